@@ -1,0 +1,41 @@
+#pragma once
+// Number texts of the memory-model library: radixes, digits, conversions between
+// 32-bit values and digit strings. Output digits are upper-case; input takes either case
+// and nothing but digits of the base (no sign, prefix, separator or blank).
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace NumGeneral {
+
+enum NumFormat : int {
+    BINARY = 0,
+    DECIMAL = 1,
+    HEXADECIMAL = 2,
+};
+
+// 2, 10, 16; throws std::invalid_argument for a value outside the enumeration.
+unsigned short numFormatToNumBase(NumFormat format);
+// "binary", "decimal", "hexadecimal"; throws std::invalid_argument otherwise.
+std::string numFormatToFormatName(NumFormat format);
+
+// The fewest digits ("0" for zero). base 2..16.
+std::string uLongToNumString(std::uint32_t value, unsigned short base);
+// Number of digits uLongToNumString writes.
+unsigned numDigitsInULong(std::uint32_t value, unsigned short base);
+// Drops leading '0's, keeping one "0" for a text of zeros only; an empty text stays empty.
+std::string removeLeadingZeros(const std::string& text);
+// Throws std::invalid_argument for an empty text or a character that is not a digit of
+// the base, std::out_of_range for a value above 2^32 - 1.
+std::uint32_t numStringToULong(const std::string& text, unsigned short base);
+// Compares the numbers written by a and b (leading zeros ignored): 1 a > b, 0 equal, -1 less.
+// Texts holding non-digits compare by their digit values as far as they are digits.
+int compairNumStrings(const std::string& a, const std::string& b, unsigned short base);
+// 1 when c is a digit of the base, 0 otherwise.
+int validateNumChar(char c, unsigned short base);
+
+// Value of a digit character in any base up to 16, or -1; the one table every parser uses.
+int digitValue(char c) noexcept;
+
+} // namespace NumGeneral

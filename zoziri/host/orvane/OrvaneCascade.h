@@ -1,0 +1,152 @@
+#pragma once
+// One memory seen through two ports (write and read) of different shapes, over one flat
+// bit image: word a of a port of width W is bits [a*W, (a+1)*W) of the image, least
+// significant bit first. Content is tracked per unit, the narrower port's word; a unit
+// never written since the last erase reads as the default unit.
+
+#include "OrvaneMemory.h"
+#include "OrvaneUtils.h"
+
+#include <cstdint>
+#include <iosfwd>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace OrvaneCascade {
+
+namespace CascadeCalculator {
+// Six words in this order; the last two are carried through untouched.
+struct UserLayerConfig {
+    std::uint32_t readDepth = 1;
+    std::uint32_t readWidth = 1;
+    std::uint32_t writeDepth = 1;
+    std::uint32_t writeWidth = 1;
+    std::uint32_t reserved1 = 0;
+    std::uint32_t reserved2 = 0;
+    friend bool operator==(const UserLayerConfig&, const UserLayerConfig&) = default;
+};
+} // namespace CascadeCalculator
+
+// Thrown by setRequirements: errorCode() 1 when the products differ, 2 when neither width
+// is a multiple of the other.
+class InvalidArgumentException : public std::invalid_argument {
+public:
+    InvalidArgumentException(int code, const std::string& message) : std::invalid_argument(message), m_code(code) {}
+    int errorCode() const noexcept { return m_code; }
+
+private:
+    int m_code;
+};
+
+// Told of the progress of a long file operation; optional, costs nothing when absent.
+class FileProgressObserver {
+public:
+    virtual ~FileProgressObserver() = default;
+    // done and total in bytes of the file (reading) or words of the port (writing).
+    virtual void onProgress(std::uint64_t done, std::uint64_t total) = 0;
+};
+
+class ContentFileIO;
+class CascadePort;
+
+class CascadeConverter {
+public:
+    enum MemoryPort : int { WRITE_PORT = 0, READ_PORT = 1 };
+    enum FileFormat : int { UNKNOWN_FORMAT = 0, INTEL_HEX = 1, MOTOROLA_S = 2, VERILOG_MEM = 3 };
+
+    // Statuses of readAll, writeAll, predictOutputFiles and validateInputFile.
+    enum FileStatus : int {
+        FILE_SUCCESS = 1,
+        FILE_CANNOT_OPEN = 2,
+        FILE_MALFORMED = 3,      // at getLastFileStatus().line
+        FILE_BEYOND_MEMORY = 4,  // data beyond the port's depth
+        FILE_WORD_TOO_WIDE = 5,  // a word with bits above the port's width
+        FILE_CANNOT_WRITE = 6,
+        FILE_UNKNOWN_FORMAT = 7,
+    };
+    struct FileStatusInfo {
+        int status = FILE_SUCCESS;
+        std::uint64_t line = 0;     // 1-based line of the fault, 0 when none applies
+        std::string text;           // for the user: what failed and where
+    };
+
+    struct ConfigStruct {
+        CascadeCalculator::UserLayerConfig userLayerConfig;
+    };
+    struct InputFileDescriptionStruct {
+        std::string fileName;
+        FileFormat fileFormat = UNKNOWN_FORMAT;
+    };
+    struct OutputFileDescriptionStruct {
+        std::string directory;
+        std::string filePrefix;
+        std::string fileExtension;
+        FileFormat fileFormat = UNKNOWN_FORMAT;
+    };
+    struct FileContentDescriptionStruct {
+        std::string fileName;
+    };
+
+    // Depth 1 and width 1 on both ports.
+    CascadeConverter();
+    // setRequirements then recalculate; throws InvalidArgumentException, or std::invalid_argument
+    // when the shape cannot be built.
+    explicit CascadeConverter(const CascadeCalculator::UserLayerConfig& requirements);
+    CascadeConverter(const CascadeConverter& other);
+    // Changes this converter's content, configuration and default in place; the port objects
+    // (and references from getMemory) stay.
+    CascadeConverter& operator=(const CascadeConverter& other);
+    ~CascadeConverter();
+
+    OrvaneMemory::MemoryInterface& getMemory(MemoryPort port);
+    const OrvaneMemory::MemoryInterface& getMemory(MemoryPort port) const;
+
+    ConfigStruct getConfig() const;
+    void setRequirements(const CascadeCalculator::UserLayerConfig& requirements);
+    // 1 and both ports reshaped when the width ratio is a power of two; else 0, shapes kept.
+    int recalculate();
+
+    // 1 valid, 2 too large, 3 zero.
+    static int validateDataDepth(std::uint32_t depth);
+    static int validateDataWidth(std::uint32_t width);
+
+    OrvaneUtils::UnlimitedVoid getDefaultWord(MemoryPort port) const;
+    // 1 valid; otherwise not (wider port: the word must repeat one unit).
+    int validateDefaultWord(const OrvaneUtils::UnlimitedVoid& word, MemoryPort port) const;
+    void setDefaultWord(const OrvaneUtils::UnlimitedVoid& word, MemoryPort port);
+
+    // All or nothing: a file that fails anywhere leaves the memory as it was.
+    int readAll(const InputFileDescriptionStruct& input, MemoryPort port, FileProgressObserver* observer = nullptr);
+    // Every word of the port to <directory><prefix>.<extension>, through a temporary file
+    // renamed over the target only when complete.
+    int writeAll(const OutputFileDescriptionStruct& output, MemoryPort port, FileProgressObserver* observer = nullptr) const;
+    int predictOutputFiles(const OutputFileDescriptionStruct& output, std::vector<FileContentDescriptionStruct>* files) const;
+    // What the last readAll, writeAll or validateInputFile on this thread reported.
+    static const FileStatusInfo& getLastFileStatus();
+
+    // 1 when the whole stream is a readable content file of a known format.
+    static int validateInputFile(std::istream& in);
+    // From the content, never the name; clears and rewinds the stream first.
+    static FileFormat detectFileFormat(std::istream& in);
+    static std::string getFormatNameString(FileFormat format);
+    static std::string getFileExtensionString(FileFormat format);
+
+private:
+    friend class ContentFileIO;
+    friend class CascadePort;
+
+    // The bit image, byte i holding bits 8i..8i+7, least significant first.
+    std::vector<std::uint8_t> m_image;
+    // One bit per unit (the narrower port's word), same bit order: set when written.
+    std::vector<std::uint8_t> m_written;
+    std::uint32_t m_unitWidth = 1;
+    // The default unit; the wider port's default word is this unit repeated.
+    OrvaneUtils::UnlimitedVoid m_defaultUnit;
+    CascadeCalculator::UserLayerConfig m_requirements;
+    std::unique_ptr<CascadePort> m_writePort;
+    std::unique_ptr<CascadePort> m_readPort;
+};
+
+} // namespace OrvaneCascade
