@@ -2,10 +2,14 @@
 // The content files of a converter: one reader and one writer class per format behind
 // these entry points. CascadeConverter's file operations forward here.
 
+#include "ContentFileError.h"
+#include "ContentRecordSink.h"
 #include "OrvaneCascade.h"
 
+#include <cstdint>
 #include <iosfwd>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace OrvaneCascade {
@@ -25,6 +29,23 @@ public:
     static std::string getFormatNameString(Converter::FileFormat format);
     static std::string getFileExtensionString(Converter::FileFormat format);
     static Converter::FileStatusInfo& lastStatus();
+
+    // What a reader saw besides the data.
+    struct ReadReport {
+        Converter::FileFormat format = Converter::UNKNOWN_FORMAT;
+        std::uint64_t lines = 0;
+        std::vector<std::pair<std::string, std::uint64_t>> records; // kinds read at least once
+    };
+    // Opens fileName and runs the reader of format (taken from the content when unknown)
+    // over it into sink. Throws ContentFileError.
+    static ReadReport readFile(const std::string& fileName, Converter::FileFormat format, ContentRecordSink& sink,
+                               FileProgressObserver* observer);
+    // Records the failure as the last status, naming the file and line, and returns its status.
+    static int report(const ContentFileError& error, const std::string& fileName);
+    static int reportSuccess();
+
+private:
+    class PortWords;
 };
 
 } // namespace OrvaneCascade

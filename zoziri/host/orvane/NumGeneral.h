@@ -3,6 +3,7 @@
 // 32-bit values and digit strings. Output digits are upper-case; input takes either case
 // and nothing but digits of the base (no sign, prefix, separator or blank).
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -30,12 +31,39 @@ std::string removeLeadingZeros(const std::string& text);
 // the base, std::out_of_range for a value above 2^32 - 1.
 std::uint32_t numStringToULong(const std::string& text, unsigned short base);
 // Compares the numbers written by a and b (leading zeros ignored): 1 a > b, 0 equal, -1 less.
-// Texts holding non-digits compare by their digit values as far as they are digits.
+// A character that is not a digit of the base counts as the digit 0.
 int compairNumStrings(const std::string& a, const std::string& b, unsigned short base);
 // 1 when c is a digit of the base, 0 otherwise.
 int validateNumChar(char c, unsigned short base);
 
+namespace detail {
+constexpr std::array<std::int8_t, 256> makeDigitTable() noexcept
+{
+    std::array<std::int8_t, 256> table{};
+    for (auto& entry : table)
+        entry = -1;
+    for (int d = 0; d < 10; ++d)
+        table[static_cast<unsigned char>('0' + d)] = static_cast<std::int8_t>(d);
+    for (int d = 0; d < 6; ++d) {
+        table[static_cast<unsigned char>('A' + d)] = static_cast<std::int8_t>(10 + d);
+        table[static_cast<unsigned char>('a' + d)] = static_cast<std::int8_t>(10 + d);
+    }
+    return table;
+}
+inline constexpr std::array<std::int8_t, 256> kDigitValues = makeDigitTable();
+} // namespace detail
+
 // Value of a digit character in any base up to 16, or -1; the one table every parser uses.
-int digitValue(char c) noexcept;
+// Inline, since the file readers call it for every character.
+constexpr int digitValue(char c) noexcept
+{
+    return detail::kDigitValues[static_cast<unsigned char>(c)];
+}
+
+// Upper-case digit of a value 0..15; the one table every writer uses.
+constexpr char digitChar(unsigned value) noexcept
+{
+    return "0123456789ABCDEF"[value & 0xFu];
+}
 
 } // namespace NumGeneral

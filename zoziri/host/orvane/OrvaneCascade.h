@@ -7,6 +7,7 @@
 #include "OrvaneMemory.h"
 #include "OrvaneUtils.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <iosfwd>
 #include <memory>
@@ -30,7 +31,7 @@ struct UserLayerConfig {
 } // namespace CascadeCalculator
 
 // Thrown by setRequirements: errorCode() 1 when the products differ, 2 when neither width
-// is a multiple of the other.
+// is a multiple of the other, 3 when a depth or width is outside its limits.
 class InvalidArgumentException : public std::invalid_argument {
 public:
     InvalidArgumentException(int code, const std::string& message) : std::invalid_argument(message), m_code(code) {}
@@ -89,6 +90,18 @@ public:
         std::string fileName;
     };
 
+    // Shape limits of validateDataDepth and validateDataWidth.
+    static constexpr std::uint32_t kMaxDepth = 1048575;
+    static constexpr std::uint32_t kMaxWidth = 576;
+    static constexpr std::size_t kMaxWordBytes = (kMaxWidth + 7) / 8;
+
+    // Results of validateDefaultWord.
+    enum DefaultWordStatus : int {
+        DEFAULT_VALID = 1,
+        DEFAULT_TOO_LARGE = 2,      // bits set above the port's width
+        DEFAULT_NOT_REPEATING = 3,  // wider port: the word is not one unit repeated
+    };
+
     // Depth 1 and width 1 on both ports.
     CascadeConverter();
     // setRequirements then recalculate; throws InvalidArgumentException, or std::invalid_argument
@@ -113,8 +126,9 @@ public:
     static int validateDataWidth(std::uint32_t width);
 
     OrvaneUtils::UnlimitedVoid getDefaultWord(MemoryPort port) const;
-    // 1 valid; otherwise not (wider port: the word must repeat one unit).
+    // A DefaultWordStatus (wider port: the word must repeat one unit).
     int validateDefaultWord(const OrvaneUtils::UnlimitedVoid& word, MemoryPort port) const;
+    // Throws std::invalid_argument for a word that validateDefaultWord refuses.
     void setDefaultWord(const OrvaneUtils::UnlimitedVoid& word, MemoryPort port);
 
     // All or nothing: a file that fails anywhere leaves the memory as it was.
@@ -136,6 +150,16 @@ public:
 private:
     friend class ContentFileIO;
     friend class CascadePort;
+
+    // The fast paths of the ports and the content files; no heap use.
+    // Reads word `address` of the port into out, ceil(W/8) bytes; unwritten units read as the default.
+    void readWord(MemoryPort port, std::uint32_t address, std::uint8_t* out) const;
+    // Stores the low W bits of bytes (bytes past count read as zero) and marks the word's units written.
+    void writeWord(MemoryPort port, std::uint32_t address, const std::uint8_t* bytes, std::size_t count);
+    void eraseContent();
+    CascadePort& portOf(MemoryPort port) const;
+    std::uint32_t unitsPerWord(MemoryPort port) const;
+    void reshape();
 
     // The bit image, byte i holding bits 8i..8i+7, least significant first.
     std::vector<std::uint8_t> m_image;

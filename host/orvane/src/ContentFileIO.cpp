@@ -1,0 +1,258 @@
+#include "ContentFileIO.h"
+
+#include "BitImage.h"
+#include "ContentFileReader.h"
+#include "ContentFileWriter.h"
+#include "ContentImageSink.h"
+#include "ContentWordSource.h"
+#include "NumGeneral.h"
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <sys/stat.h>
+
+namespace OrvaneCascade {
+
+namespace {
+
+struct FormatEntry {
+    CascadeConverter::FileFormat format;
+    const char* name;
+    const char* extension;
+};
+
+constexpr std::array<FormatEntry, 3> kFormats{{
+    {CascadeConverter::INTEL_HEX, "Intel-Hex", "hex"},
+    {CascadeConverter::MOTOROLA_S, "Motorola-S", "s"},
+    {CascadeConverter::VERILOG_MEM, "Verilog Memory", "mem"},
+}};
+
+const FormatEntry& formatEntry(CascadeConverter::FileFormat format)
+{
+    for (const FormatEntry& entry : kFormats)
+        if (entry.format == format)
+            return entry;
+    throw std::invalid_argument("EXCEPTION: Unknown file format!");
+}
+
+// The first character that is not a blank tells the format.
+CascadeConverter::FileFormat formatOfLeadingChar(char c)
+{
+    if (c == ':')
+        return CascadeConverter::INTEL_HEX;
+    if (c == 'S')
+        return CascadeConverter::MOTOROLA_S;
+    const int digit = NumGeneral::digitValue(c);
+    if (c == '@' || c == '/' || (digit >= 0 && digit < 16))
+        return CascadeConverter::VERILOG_MEM;
+    return CascadeConverter::UNKNOWN_FORMAT;
+}
+
+bool isBlankChar(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
+}
+
+// Checks syntax and records only: without a memory there is no depth or width to hold the
+// data against but the widest word there is.
+class ValidationSink final : public ContentRecordSink {
+public:
+    void putBytes(std::uint64_t, const std::uint8_t*, std::size_t) override {}
+    std::size_t wordBytes() const override { return CascadeConverter::kMaxWordBytes; }
+};
+
+std::string outputFileName(const CascadeConverter::OutputFileDescriptionStruct& output)
+{
+    return output.directory + output.filePrefix + (output.fileExtension.empty() ? "" : "." + output.fileExtension);
+}
+
+ContentFileError unknownFormat()
+{
+    return {CascadeConverter::FILE_UNKNOWN_FORMAT, 0,
+            "not an Intel-Hex, Motorola-S or Verilog memory file"};
+}
+
+} // namespace
+
+class ContentFileIO::PortWords final : public ContentWordSource {
+public:
+    PortWords(const Converter& converter, Converter::MemoryPort port)
+        : m_converter(converter), m_port(port), m_depth(converter.getMemory(port).getDataDepth()),
+          m_width(converter.getMemory(port).getDataWidth())
+    {
+    }
+    std::uint32_t depth() const override { return m_depth; }
+    std::uint32_t width() const override { return m_width; }
+    void readWord(std::uint32_t address, std::uint8_t* out) const override { m_converter.readWord(m_port, address, out); }
+
+private:
+    const Converter& m_converter;
+    Converter::MemoryPort m_port;
+    std::uint32_t m_depth;
+    std::uint32_t m_width;
+};
+
+int ContentFileIO::readAll(Converter& converter, const Converter::InputFileDescriptionStruct& input,
+                           Converter::MemoryPort port, FileProgressObserver* observer)
+{
+    const OrvaneMemory::MemoryInterface& memory = converter.getMemory(port);
+    const std::uint32_t depth = memory.getDataDepth();
+    const std::uint32_t width = memory.getDataWidth();
+    const std::uint64_t units = std::uint64_t{depth} * width / converter.m_unitWidth;
+    // A memory holding nothing takes the file straight into its image and is erased again
+    // if the file fails; one with content reads into a copy.
+    const bool direct = !BitImage::anyBitSet(converter.m_written, 0, units);
+    std::vector<std::uint8_t> stagedImage;
+    if (!direct)
+        stagedImage = converter.m_image;
+    ContentImageSink sink(direct ? std::span<std::uint8_t>(converter.m_image) : std::span<std::uint8_t>(stagedImage),
+                          depth, width);
+    try {
+        readFile(input.fileName, input.fileFormat, sink, observer);
+    } catch (const ContentFileError& error) {
+        if (direct)
+            converter.eraseContent();
+        return report(error, input.fileName);
+    } catch (...) {
+        if (direct)
+            converter.eraseContent();
+        throw;
+    }
+    const OrvaneUtils::UnlimitedVoid defaultWord = converter.getDefaultWord(port);
+    if (direct) {
+        sink.commit(converter.m_written, converter.m_unitWidth, defaultWord.getBytes());
+    } else {
+        std::vector<std::uint8_t> stagedWritten = converter.m_written;
+        sink.commit(stagedWritten, converter.m_unitWidth, defaultWord.getBytes());
+        converter.m_image.swap(stagedImage);
+        converter.m_written.swap(stagedWritten);
+    }
+    return reportSuccess();
+}
+
+int ContentFileIO::writeAll(const Converter& converter, const Converter::OutputFileDescriptionStruct& output,
+                            Converter::MemoryPort port, FileProgressObserver* observer)
+{
+    const std::string path = outputFileName(output);
+    const PortWords words(converter, port);
+    const auto writer = ContentFileWriter::create(output.fileFormat, words, observer, output.filePrefix);
+    if (!writer)
+        return report(unknownFormat(), path);
+    try {
+        writer->writeFile(path);
+    } catch (const ContentFileError& error) {
+        return report(error, path);
+    }
+    return reportSuccess();
+}
+
+int ContentFileIO::predictOutputFiles(const Converter::OutputFileDescriptionStruct& output,
+                                      std::vector<Converter::FileContentDescriptionStruct>* files)
+{
+    if (files)
+        files->clear();
+    const std::string path = outputFileName(output);
+    if (output.fileFormat == Converter::UNKNOWN_FORMAT)
+        return report(unknownFormat(), path);
+    if (files)
+        files->push_back({path});
+    return reportSuccess();
+}
+
+int ContentFileIO::validateInputFile(std::istream& in)
+{
+    const Converter::FileFormat format = detectFileFormat(in);
+    try {
+        if (format == Converter::UNKNOWN_FORMAT) {
+            if (in.peek() == std::char_traits<char>::eof())
+                throw ContentFileError{Converter::FILE_MALFORMED, 0, "the file is empty"};
+            throw unknownFormat();
+        }
+        ValidationSink sink;
+        ContentFileReader::create(format, in, sink)->read();
+    } catch (const ContentFileError& error) {
+        return report(error, {});
+    }
+    return reportSuccess();
+}
+
+CascadeConverter::FileFormat ContentFileIO::detectFileFormat(std::istream& in)
+{
+    in.clear();
+    in.seekg(0);
+    Converter::FileFormat format = Converter::UNKNOWN_FORMAT;
+    for (char c; in.get(c);) {
+        if (!isBlankChar(c)) {
+            format = formatOfLeadingChar(c);
+            break;
+        }
+    }
+    in.clear();
+    in.seekg(0);
+    return format;
+}
+
+std::string ContentFileIO::getFormatNameString(Converter::FileFormat format)
+{
+    return formatEntry(format).name;
+}
+
+std::string ContentFileIO::getFileExtensionString(Converter::FileFormat format)
+{
+    return formatEntry(format).extension;
+}
+
+CascadeConverter::FileStatusInfo& ContentFileIO::lastStatus()
+{
+    thread_local Converter::FileStatusInfo status;
+    return status;
+}
+
+ContentFileIO::ReadReport ContentFileIO::readFile(const std::string& fileName, Converter::FileFormat format,
+                                                  ContentRecordSink& sink, FileProgressObserver* observer)
+{
+    struct stat info{};
+    if (::stat(fileName.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
+        throw ContentFileError{Converter::FILE_CANNOT_OPEN, 0, "cannot open it: it is a folder"};
+    std::ifstream in(fileName, std::ios::binary);
+    if (!in)
+        throw ContentFileError{Converter::FILE_CANNOT_OPEN, 0, std::string("cannot open it: ") + std::strerror(errno)};
+    ReadReport result;
+    result.format = format == Converter::UNKNOWN_FORMAT ? detectFileFormat(in) : format;
+    const auto reader = ContentFileReader::create(result.format, in, sink);
+    if (!reader) {
+        if (in.peek() == std::char_traits<char>::eof())
+            throw ContentFileError{Converter::FILE_MALFORMED, 0, "the file is empty"};
+        throw unknownFormat();
+    }
+    reader->setProgressObserver(observer, static_cast<std::uint64_t>(info.st_size));
+    reader->read();
+    result.lines = reader->lineCount();
+    const auto kinds = reader->recordKindNames();
+    for (std::size_t kind = 0; kind < kinds.size(); ++kind)
+        if (reader->recordCount(kind) != 0)
+            result.records.emplace_back(std::string(kinds[kind]), reader->recordCount(kind));
+    return result;
+}
+
+int ContentFileIO::report(const ContentFileError& error, const std::string& fileName)
+{
+    Converter::FileStatusInfo& status = lastStatus();
+    status.status = error.status;
+    status.line = error.line;
+    std::string where = fileName;
+    if (error.line != 0)
+        where += (where.empty() ? "line " : ", line ") + std::to_string(error.line);
+    status.text = where.empty() ? error.message : where + ": " + error.message;
+    return error.status;
+}
+
+int ContentFileIO::reportSuccess()
+{
+    lastStatus() = Converter::FileStatusInfo{};
+    return Converter::FILE_SUCCESS;
+}
+
+} // namespace OrvaneCascade

@@ -1,0 +1,236 @@
+#include "ContentFileReader.h"
+
+#include "IntelHexReader.h"
+#include "MotorolaSReader.h"
+#include "NumGeneral.h"
+#include "VerilogMemReader.h"
+
+#include <algorithm>
+#include <cstring>
+#include <istream>
+
+namespace OrvaneCascade {
+
+namespace {
+
+// Large enough that a file needs few reads; a line longer than this is no record of ours.
+constexpr std::size_t kChunkBytes = std::size_t{1} << 20;
+
+constexpr char kCtrlZ = '\x1A';
+
+std::size_t pairIndex(const char* text) noexcept
+{
+    return static_cast<unsigned char>(text[0]) | (std::size_t{static_cast<unsigned char>(text[1])} << 8);
+}
+
+// Two characters index one entry, so a byte costs one look-up. Built from the library's
+// digit table, so that there is one definition of a hexadecimal digit.
+const std::int16_t* pairTable()
+{
+    static const std::vector<std::int16_t> table = [] {
+        std::vector<std::int16_t> entries(std::size_t{1} << 16, -1);
+        for (int first = 0; first < 256; ++first)
+            for (int second = 0; second < 256; ++second) {
+                const int high = NumGeneral::digitValue(static_cast<char>(first));
+                const int low = NumGeneral::digitValue(static_cast<char>(second));
+                if (high >= 0 && high < 16 && low >= 0 && low < 16) {
+                    const char text[2] = {static_cast<char>(first), static_cast<char>(second)};
+                    entries[pairIndex(text)] = static_cast<std::int16_t>(high * 16 + low);
+                }
+            }
+        return entries;
+    }();
+    return table.data();
+}
+
+bool isBlank(char c) noexcept
+{
+    return c == ' ' || c == '\t';
+}
+
+} // namespace
+
+ContentFileReader::ContentFileReader(std::istream& in, ContentRecordSink& sink)
+    : m_in(in), m_sink(sink), m_pairs(pairTable())
+{
+}
+
+std::unique_ptr<ContentFileReader> ContentFileReader::create(CascadeConverter::FileFormat format, std::istream& in,
+                                                             ContentRecordSink& sink)
+{
+    switch (format) {
+    case CascadeConverter::INTEL_HEX:
+        return std::make_unique<IntelHexReader>(in, sink);
+    case CascadeConverter::MOTOROLA_S:
+        return std::make_unique<MotorolaSReader>(in, sink);
+    case CascadeConverter::VERILOG_MEM:
+        return std::make_unique<VerilogMemReader>(in, sink);
+    case CascadeConverter::UNKNOWN_FORMAT:
+        break;
+    }
+    return nullptr;
+}
+
+void ContentFileReader::setProgressObserver(FileProgressObserver* observer, std::uint64_t totalBytes)
+{
+    m_observer = observer;
+    m_totalBytes = totalBytes;
+}
+
+void ContentFileReader::read()
+{
+    try {
+        readLines();
+    } catch (ContentFileError& error) {
+        if (error.line == 0)
+            error.line = m_line;
+        throw;
+    }
+}
+
+void ContentFileReader::readLines()
+{
+    m_buffer.resize(kChunkBytes);
+    std::size_t begin = 0;
+    std::size_t end = refill(0, 0);
+    if (end == 0)
+        fail("the file is empty");
+    bool skipLineFeed = false; // a CR ended the last line; an LF right after it belongs to it
+    for (;;) {
+        const char* data = m_buffer.data();
+        if (skipLineFeed && begin < end) {
+            if (data[begin] == '\n')
+                ++begin;
+            skipLineFeed = false;
+        }
+        const char* start = data + begin;
+        const auto* newline = static_cast<const char*>(std::memchr(start, '\n', end - begin));
+        const char* lineEnd = newline ? newline : data + end;
+        const auto* carriage = static_cast<const char*>(std::memchr(start, '\r', static_cast<std::size_t>(lineEnd - start)));
+        if (carriage)
+            lineEnd = carriage;
+        if (newline || carriage) {
+            ++m_line;
+            std::size_t next = static_cast<std::size_t>(lineEnd - data) + 1;
+            if (carriage) {
+                if (next < end)
+                    next += data[next] == '\n' ? 1 : 0;
+                else
+                    skipLineFeed = true;
+            }
+            if (!handleLine(std::string_view(start, static_cast<std::size_t>(lineEnd - start))))
+                return;
+            begin = next;
+            continue;
+        }
+        const std::size_t more = refill(begin, end);
+        if (more == 0) {
+            if (begin < end) {
+                ++m_line;
+                handleLine(std::string_view(start, end - begin));
+            }
+            return;
+        }
+        end = end - begin + more;
+        begin = 0;
+    }
+}
+
+std::size_t ContentFileReader::refill(std::size_t begin, std::size_t end)
+{
+    const std::size_t kept = end - begin;
+    if (kept == m_buffer.size()) {
+        ++m_line;
+        fail("the line is too long for a record");
+    }
+    std::memmove(m_buffer.data(), m_buffer.data() + begin, kept);
+    m_in.read(m_buffer.data() + kept, static_cast<std::streamsize>(m_buffer.size() - kept));
+    const auto got = static_cast<std::size_t>(m_in.gcount());
+    if (m_in.bad())
+        fail(CascadeConverter::FILE_CANNOT_OPEN, "the file could not be read");
+    m_bytesRead += got;
+    if (m_observer && got != 0)
+        m_observer->onProgress(m_bytesRead, std::max(m_bytesRead, m_totalBytes));
+    return got;
+}
+
+bool ContentFileReader::handleLine(std::string_view line)
+{
+    while (!line.empty() && isBlank(line.back()))
+        line.remove_suffix(1);
+    if (line.empty())
+        return true;
+    // A DOS end-of-file mark: nothing after it is content.
+    if (line.front() == kCtrlZ)
+        return false;
+    return parseLine(line);
+}
+
+void ContentFileReader::getBytes(std::string_view text, std::uint8_t* out, std::size_t count) const
+{
+    int bad = 0;
+    const char* digits = text.data();
+    for (std::size_t i = 0; i < count; ++i) {
+        const int value = m_pairs[pairIndex(digits + 2 * i)];
+        bad |= value;
+        out[i] = static_cast<std::uint8_t>(value);
+    }
+    if (bad < 0)
+        requireHexDigits(text.substr(0, 2 * count));
+}
+
+std::uint8_t ContentFileReader::get_byte(std::string_view text) const
+{
+    std::uint8_t value = 0;
+    getBytes(text, &value, 1);
+    return value;
+}
+
+std::uint8_t ContentFileReader::checksum(const std::uint8_t* bytes, std::size_t count) noexcept
+{
+    unsigned sum = 0;
+    for (std::size_t i = 0; i < count; ++i)
+        sum += bytes[i];
+    return static_cast<std::uint8_t>(sum);
+}
+
+void ContentFileReader::requireHexDigits(std::string_view text) const
+{
+    const auto bad = std::find_if(text.begin(), text.end(), [](char c) {
+        const int value = NumGeneral::digitValue(c);
+        return value < 0 || value >= 16;
+    });
+    if (bad != text.end())
+        fail(describeChar(*bad) + " is not a hexadecimal digit");
+}
+
+void ContentFileReader::fail(std::string message) const
+{
+    fail(CascadeConverter::FILE_MALFORMED, std::move(message));
+}
+
+void ContentFileReader::fail(int status, std::string message) const
+{
+    throw ContentFileError{status, m_line, std::move(message)};
+}
+
+std::string ContentFileReader::hexText(std::uint64_t value, int digits)
+{
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    std::string text;
+    while (digits-- > 0 || value != 0) {
+        text.insert(text.begin(), kDigits[value & 0xF]);
+        value >>= 4;
+    }
+    return "0x" + text;
+}
+
+std::string ContentFileReader::describeChar(char c)
+{
+    const auto code = static_cast<unsigned char>(c);
+    if (code >= 0x20 && code < 0x7F)
+        return std::string("'") + c + "'";
+    return "the character " + hexText(code, 2);
+}
+
+} // namespace OrvaneCascade

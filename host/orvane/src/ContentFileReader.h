@@ -1,0 +1,86 @@
+#pragma once
+// The shared part of the content-file readers: the stream read in large chunks and cut
+// into lines (LF, CR LF or CR), blank lines skipped, blanks at line ends dropped, hex
+// digit pairs decoded, and every fault raised with its line number. A format is then
+// little more than a switch over its record types in parseLine.
+
+#include "ContentFileError.h"
+#include "ContentRecordSink.h"
+#include "OrvaneCascade.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <iosfwd>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace OrvaneCascade {
+
+class ContentFileReader {
+public:
+    // The most record kinds a format counts.
+    static constexpr std::size_t kMaxRecordKinds = 10;
+
+    ContentFileReader(std::istream& in, ContentRecordSink& sink);
+    virtual ~ContentFileReader() = default;
+    ContentFileReader(const ContentFileReader&) = delete;
+    ContentFileReader& operator=(const ContentFileReader&) = delete;
+
+    static std::unique_ptr<ContentFileReader> create(CascadeConverter::FileFormat format, std::istream& in,
+                                                     ContentRecordSink& sink);
+
+    // totalBytes is the stream's length as far as known, 0 otherwise.
+    void setProgressObserver(FileProgressObserver* observer, std::uint64_t totalBytes);
+    // Reads up to the end record or the end of the stream; throws ContentFileError.
+    void read();
+
+    std::uint64_t lineCount() const noexcept { return m_line; }
+    // Names of the record kinds the format counts, and how many of each were read.
+    virtual std::span<const std::string_view> recordKindNames() const = 0;
+    std::uint64_t recordCount(std::size_t kind) const noexcept { return m_counts[kind]; }
+
+protected:
+    // One line without its line end and trailing blanks, never empty. Returns false after
+    // an end record: the rest of the stream is not read.
+    virtual bool parseLine(std::string_view line) = 0;
+
+    // Decodes count digit pairs from text into out; a character that is not a hexadecimal
+    // digit fails at this line, naming the character.
+    void getBytes(std::string_view text, std::uint8_t* out, std::size_t count) const;
+    std::uint8_t get_byte(std::string_view text) const;
+    // Sum of the bytes modulo 256.
+    static std::uint8_t checksum(const std::uint8_t* bytes, std::size_t count) noexcept;
+    // Fails unless every character of text is a hexadecimal digit.
+    void requireHexDigits(std::string_view text) const;
+
+    [[noreturn]] void fail(std::string message) const;
+    [[noreturn]] void fail(int status, std::string message) const;
+    void emit(std::uint64_t address, const std::uint8_t* bytes, std::size_t count) { m_sink.putBytes(address, bytes, count); }
+    void countRecord(std::size_t kind) noexcept { ++m_counts[kind]; }
+    std::size_t sinkWordBytes() const { return m_sink.wordBytes(); }
+
+    static std::string hexText(std::uint64_t value, int digits);
+    static std::string describeChar(char c);
+
+private:
+    void readLines();
+    // False once the reader has seen its end.
+    bool handleLine(std::string_view line);
+    std::size_t refill(std::size_t begin, std::size_t end);
+
+    std::istream& m_in;
+    ContentRecordSink& m_sink;
+    const std::int16_t* m_pairs;
+    std::vector<char> m_buffer;
+    std::uint64_t m_line = 0;
+    std::uint64_t m_bytesRead = 0;
+    std::uint64_t m_totalBytes = 0;
+    FileProgressObserver* m_observer = nullptr;
+    std::array<std::uint64_t, kMaxRecordKinds> m_counts{};
+};
+
+} // namespace OrvaneCascade

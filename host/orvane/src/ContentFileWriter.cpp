@@ -1,0 +1,153 @@
+#include "ContentFileWriter.h"
+
+#include "ContentFileError.h"
+#include "IntelHexWriter.h"
+#include "MotorolaSWriter.h"
+#include "VerilogMemWriter.h"
+
+#include <array>
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace OrvaneCascade {
+
+namespace {
+
+constexpr std::size_t kBufferBytes = std::size_t{1} << 20;
+
+constexpr std::array<char, 512> makeHexPairs()
+{
+    constexpr char digits[] = "0123456789ABCDEF";
+    std::array<char, 512> pairs{};
+    for (std::size_t value = 0; value < 256; ++value) {
+        pairs[2 * value] = digits[value >> 4];
+        pairs[2 * value + 1] = digits[value & 0xF];
+    }
+    return pairs;
+}
+
+constexpr std::array<char, 512> kHexPairs = makeHexPairs();
+
+[[noreturn]] void cannotWrite(const std::string& what, int error)
+{
+    throw ContentFileError{CascadeConverter::FILE_CANNOT_WRITE, 0, what + ": " + std::strerror(error)};
+}
+
+} // namespace
+
+ContentFileWriter::ContentFileWriter(const ContentWordSource& words, FileProgressObserver* observer)
+    : m_words(words), m_observer(observer)
+{
+}
+
+ContentFileWriter::~ContentFileWriter()
+{
+    if (m_fd >= 0) {
+        ::close(m_fd);
+        ::unlink(m_tempPath.c_str());
+    }
+}
+
+std::unique_ptr<ContentFileWriter> ContentFileWriter::create(CascadeConverter::FileFormat format,
+                                                             const ContentWordSource& words,
+                                                             FileProgressObserver* observer, std::string header)
+{
+    switch (format) {
+    case CascadeConverter::INTEL_HEX:
+        return std::make_unique<IntelHexWriter>(words, observer);
+    case CascadeConverter::MOTOROLA_S:
+        return std::make_unique<MotorolaSWriter>(words, observer, std::move(header));
+    case CascadeConverter::VERILOG_MEM:
+        return std::make_unique<VerilogMemWriter>(words, observer);
+    case CascadeConverter::UNKNOWN_FORMAT:
+        break;
+    }
+    return nullptr;
+}
+
+void ContentFileWriter::writeFile(const std::string& path)
+{
+    // A name of our own beside the target, so that the rename stays on one file system.
+    static std::atomic<unsigned> serial{0};
+    for (int attempt = 0; m_fd < 0; ++attempt) {
+        m_tempPath = path + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(serial++);
+        m_fd = ::open(m_tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (m_fd < 0 && (errno != EEXIST || attempt == 100))
+            cannotWrite("cannot create a temporary file beside it", errno);
+    }
+    struct stat target{};
+    if (::stat(path.c_str(), &target) == 0 && S_ISREG(target.st_mode))
+        ::fchmod(m_fd, target.st_mode & 07777);
+
+    m_out.resize(kBufferBytes);
+    m_used = 0;
+    writeBody();
+    flush();
+    const int fd = m_fd;
+    m_fd = -1;
+    if (::close(fd) != 0) {
+        const int error = errno;
+        ::unlink(m_tempPath.c_str());
+        cannotWrite("cannot write it", error);
+    }
+    if (::rename(m_tempPath.c_str(), path.c_str()) != 0) {
+        const int error = errno;
+        ::unlink(m_tempPath.c_str());
+        cannotWrite("cannot put the written file in its place", error);
+    }
+}
+
+char* ContentFileWriter::reserve()
+{
+    if (m_out.size() - m_used < kMaxLine)
+        flush();
+    return m_out.data() + m_used;
+}
+
+void ContentFileWriter::putText(std::string_view text)
+{
+    while (!text.empty()) {
+        char* out = reserve();
+        const std::size_t part = std::min(text.size(), kMaxLine);
+        std::memcpy(out, text.data(), part);
+        advance(out + part);
+        text.remove_prefix(part);
+    }
+}
+
+char* ContentFileWriter::putHexByte(char* out, std::uint8_t value) noexcept
+{
+    std::memcpy(out, kHexPairs.data() + 2 * value, 2);
+    return out + 2;
+}
+
+char* ContentFileWriter::putHex(char* out, std::uint64_t value, unsigned digits) noexcept
+{
+    for (unsigned i = digits; i-- > 0;)
+        *out++ = kHexPairs[2 * ((value >> (4 * i)) & 0xF) + 1];
+    return out;
+}
+
+void ContentFileWriter::flush()
+{
+    const char* data = m_out.data();
+    std::size_t left = m_used;
+    while (left != 0) {
+        const ssize_t done = ::write(m_fd, data, left);
+        if (done < 0) {
+            if (errno == EINTR)
+                continue;
+            cannotWrite("cannot write it", errno);
+        }
+        data += done;
+        left -= static_cast<std::size_t>(done);
+    }
+    m_used = 0;
+}
+
+} // namespace OrvaneCascade

@@ -1,0 +1,104 @@
+#include "ContentImageSink.h"
+
+#include "BitImage.h"
+#include "ContentFileError.h"
+#include "OrvaneCascade.h"
+
+#include <cstring>
+#include <string>
+
+namespace OrvaneCascade {
+
+ContentImageSink::ContentImageSink(std::span<std::uint8_t> image, std::uint32_t depth, std::uint32_t width)
+    : m_image(image), m_depth(depth), m_width(width), m_wordBytes((width + 7) / 8),
+      m_totalBytes(std::uint64_t{depth} * m_wordBytes), m_covered((m_totalBytes + 7) / 8, 0)
+{
+}
+
+void ContentImageSink::putBytes(std::uint64_t address, const std::uint8_t* bytes, std::size_t count)
+{
+    if (count == 0)
+        return;
+    if (address >= m_totalBytes || count > m_totalBytes - address)
+        beyondMemory(address >= m_totalBytes ? address : m_totalBytes);
+    // With whole-byte words the byte address is the image's byte index.
+    if (m_width % 8 == 0 && !BitImage::anyBitSet(m_covered, address, count)) {
+        std::memcpy(m_image.data() + address, bytes, count);
+        BitImage::setBits(m_covered, address, count, true);
+        m_coveredCount += count;
+        return;
+    }
+    for (std::size_t i = 0; i < count; ++i)
+        putByte(address + i, bytes[i]);
+}
+
+void ContentImageSink::putByte(std::uint64_t address, std::uint8_t value)
+{
+    const std::uint64_t word = address / m_wordBytes;
+    const std::uint64_t bitInWord = 8 * (address % m_wordBytes);
+    const auto bits = static_cast<unsigned>(std::min<std::uint64_t>(8, m_width - bitInWord));
+    if (bits < 8 && (value >> bits) != 0)
+        throw ContentFileError{CascadeConverter::FILE_WORD_TOO_WIDE, 0,
+                               "the byte at byte address " + std::to_string(address) + " sets bits above bit "
+                                   + std::to_string(m_width - 1) + " of word " + std::to_string(word)};
+    const std::uint64_t imageBit = word * m_width + bitInWord;
+    if (BitImage::testBit(m_covered, address)) {
+        std::uint8_t present = 0;
+        BitImage::copyBits(std::span<std::uint8_t>(&present, 1), 0, m_image, imageBit, bits);
+        if (present != value)
+            throw ContentFileError{CascadeConverter::FILE_MALFORMED, 0,
+                                   "two different values for byte address " + std::to_string(address)};
+        return;
+    }
+    BitImage::copyBits(m_image, imageBit, std::span<const std::uint8_t>(&value, 1), 0, bits);
+    BitImage::setBits(m_covered, address, 1, true);
+    ++m_coveredCount;
+}
+
+void ContentImageSink::beyondMemory(std::uint64_t address) const
+{
+    throw ContentFileError{CascadeConverter::FILE_BEYOND_MEMORY, 0,
+                           "data at byte address " + std::to_string(address) + " lies beyond the memory of "
+                               + std::to_string(m_depth) + " words of " + std::to_string(m_width) + " bits"};
+}
+
+void ContentImageSink::commit(std::span<std::uint8_t> written, std::uint32_t unitWidth,
+                              std::span<const std::uint8_t> defaultWord) const
+{
+    const std::uint64_t unitsPerWord = m_width / unitWidth;
+    if (m_coveredCount == m_totalBytes) {
+        BitImage::setBits(written, 0, std::uint64_t{m_depth} * unitsPerWord, true);
+        return;
+    }
+    for (std::uint32_t word = 0; m_coveredCount != 0 && word < m_depth; ++word) {
+        const std::uint64_t firstByte = std::uint64_t{word} * m_wordBytes;
+        if (!BitImage::anyBitSet(m_covered, firstByte, m_wordBytes))
+            continue;
+        if (!BitImage::allBitsSet(m_covered, firstByte, m_wordBytes))
+            fillDefault(word, written, unitWidth, defaultWord);
+        BitImage::setBits(written, std::uint64_t{word} * unitsPerWord, unitsPerWord, true);
+    }
+}
+
+void ContentImageSink::fillDefault(std::uint32_t word, std::span<std::uint8_t> written, std::uint32_t unitWidth,
+                                   std::span<const std::uint8_t> defaultWord) const
+{
+    const std::uint64_t firstByte = std::uint64_t{word} * m_wordBytes;
+    const std::uint64_t firstBit = std::uint64_t{word} * m_width;
+    const std::uint64_t firstUnit = firstBit / unitWidth;
+    for (std::size_t byte = 0; byte < m_wordBytes; ++byte) {
+        if (BitImage::testBit(m_covered, firstByte + byte))
+            continue;
+        const std::uint64_t begin = 8 * byte;
+        const std::uint64_t end = std::min<std::uint64_t>(begin + 8, m_width);
+        for (std::uint64_t bit = begin; bit < end;) {
+            const std::uint64_t unit = bit / unitWidth;
+            const std::uint64_t stop = std::min<std::uint64_t>(end, (unit + 1) * unitWidth);
+            if (!BitImage::testBit(written, firstUnit + unit))
+                BitImage::copyBits(m_image, firstBit + bit, defaultWord, bit, stop - bit);
+            bit = stop;
+        }
+    }
+}
+
+} // namespace OrvaneCascade

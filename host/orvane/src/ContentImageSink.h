@@ -1,0 +1,48 @@
+#pragma once
+// Maps a file's byte records onto a port's words in a bit image: word a of width W takes
+// the byte addresses [a*B, (a+1)*B), B = ceil(W/8), least significant byte first. Keeps
+// one bit per byte address the file gave, so that a second, different value for an
+// address is caught, and so that commit can tell which words the file touched.
+
+#include "ContentRecordSink.h"
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace OrvaneCascade {
+
+class ContentImageSink final : public ContentRecordSink {
+public:
+    // image holds the port's depth * width bits at least.
+    ContentImageSink(std::span<std::uint8_t> image, std::uint32_t depth, std::uint32_t width);
+
+    void putBytes(std::uint64_t address, const std::uint8_t* bytes, std::size_t count) override;
+    std::size_t wordBytes() const override { return m_wordBytes; }
+
+    // Marks written (one bit per unit of unitWidth bits) every word the file touched. In a
+    // word the file gave only in part, the bits of units not written before take the
+    // port's default word.
+    void commit(std::span<std::uint8_t> written, std::uint32_t unitWidth,
+                std::span<const std::uint8_t> defaultWord) const;
+
+    // One bit per byte address of the port, set where the file gave a byte.
+    std::span<const std::uint8_t> covered() const noexcept { return m_covered; }
+    std::uint64_t coveredBytes() const noexcept { return m_coveredCount; }
+
+private:
+    void putByte(std::uint64_t address, std::uint8_t value);
+    void fillDefault(std::uint32_t word, std::span<std::uint8_t> written, std::uint32_t unitWidth,
+                     std::span<const std::uint8_t> defaultWord) const;
+    [[noreturn]] void beyondMemory(std::uint64_t address) const;
+
+    std::span<std::uint8_t> m_image;
+    std::uint32_t m_depth;
+    std::uint32_t m_width;
+    std::size_t m_wordBytes;
+    std::uint64_t m_totalBytes;
+    std::vector<std::uint8_t> m_covered;
+    std::uint64_t m_coveredCount = 0;
+};
+
+} // namespace OrvaneCascade

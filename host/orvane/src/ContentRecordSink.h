@@ -1,0 +1,20 @@
+#pragma once
+// Where a content-file reader hands its data: neutral records of bytes at byte addresses,
+// never parsed further by the receiver.
+
+#include <cstddef>
+#include <cstdint>
+
+namespace OrvaneCascade {
+
+class ContentRecordSink {
+public:
+    virtual ~ContentRecordSink() = default;
+    // count bytes at consecutive byte addresses from address. A refusal throws
+    // ContentFileError with line 0; the reader fills in its line.
+    virtual void putBytes(std::uint64_t address, const std::uint8_t* bytes, std::size_t count) = 0;
+    // Bytes per word of the memory behind the sink; word-oriented files hand whole words.
+    virtual std::size_t wordBytes() const = 0;
+};
+
+} // namespace OrvaneCascade

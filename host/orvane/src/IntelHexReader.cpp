@@ -1,0 +1,121 @@
+#include "IntelHexReader.h"
+
+#include <array>
+
+namespace OrvaneCascade {
+
+namespace {
+
+enum RecordType : std::uint8_t {
+    DATA = 0,
+    END = 1,
+    EXTENDED_SEGMENT_ADDRESS = 2,
+    START_SEGMENT_ADDRESS = 3,
+    EXTENDED_LINEAR_ADDRESS = 4,
+    START_LINEAR_ADDRESS = 5,
+};
+
+constexpr std::array<std::string_view, 6> kRecordKinds{
+    "data", "end", "extended segment address", "start segment address", "extended linear address",
+    "start linear address",
+};
+
+// Byte count, two address bytes, type and checksum around the data.
+constexpr std::size_t kFrameBytes = 5;
+constexpr std::size_t kMaxRecordBytes = 255 + kFrameBytes;
+constexpr std::uint64_t kSegment = 0x10000;
+
+} // namespace
+
+std::span<const std::string_view> IntelHexReader::recordKindNames() const
+{
+    return kRecordKinds;
+}
+
+bool IntelHexReader::parseLine(std::string_view line)
+{
+    if (line.front() != ':')
+        fail("the line does not start with ':'");
+    const std::string_view digits = line.substr(1);
+    if (digits.size() % 2 != 0) {
+        requireHexDigits(digits);
+        fail("odd number of hexadecimal digits");
+    }
+    if (digits.size() < 2 * kFrameBytes) {
+        requireHexDigits(digits);
+        fail("truncated record");
+    }
+    const std::size_t count = get_byte(digits);
+    const std::size_t expected = count + kFrameBytes;
+    if (digits.size() > 2 * kMaxRecordBytes) {
+        requireHexDigits(digits);
+        fail("the byte count " + hexText(count, 2) + " disagrees with the record's length");
+    }
+    std::array<std::uint8_t, kMaxRecordBytes> record;
+    const std::size_t present = digits.size() / 2;
+    getBytes(digits, record.data(), present);
+    if (present < expected)
+        fail("truncated record: the byte count " + hexText(count, 2) + " needs " + std::to_string(2 * expected)
+             + " digits after ':', the line has " + std::to_string(digits.size()));
+    if (present > expected)
+        fail("the byte count " + hexText(count, 2) + " disagrees with the record's length of "
+             + std::to_string(present - kFrameBytes) + " data bytes");
+    if (checksum(record.data(), present) != 0)
+        fail("bad checksum " + hexText(record[present - 1], 2));
+
+    const std::uint32_t offset = static_cast<std::uint32_t>(record[1] << 8 | record[2]);
+    const std::uint8_t* data = record.data() + 4;
+    const auto value16 = [&] { return std::uint64_t{data[0]} << 8 | data[1]; };
+    switch (record[3]) {
+    case DATA:
+        putData(offset, data, count);
+        break;
+    case END:
+        if (count != 0)
+            fail("the end record (01) carries data");
+        break;
+    case EXTENDED_SEGMENT_ADDRESS:
+        requireLength(count, 2, "extended segment address record (02)");
+        m_base = value16() << 4;
+        m_segmented = true;
+        break;
+    case START_SEGMENT_ADDRESS:
+        requireLength(count, 4, "start segment address record (03)");
+        break;
+    case EXTENDED_LINEAR_ADDRESS:
+        requireLength(count, 2, "extended linear address record (04)");
+        if (offset != 0)
+            fail("the extended linear address record (04) has the address field " + hexText(offset, 4)
+                 + ", not 0x0000");
+        m_base = value16() << 16;
+        m_segmented = false;
+        break;
+    case START_LINEAR_ADDRESS:
+        requireLength(count, 4, "start linear address record (05)");
+        break;
+    default:
+        fail("unknown record type " + hexText(record[3], 2));
+    }
+    countRecord(record[3]);
+    return record[3] != END;
+}
+
+void IntelHexReader::putData(std::uint32_t offset, const std::uint8_t* bytes, std::size_t count)
+{
+    if (!m_segmented || offset + count <= kSegment) {
+        emit(m_base + offset, bytes, count);
+        return;
+    }
+    const std::size_t first = static_cast<std::size_t>(kSegment - offset);
+    emit(m_base + offset, bytes, first);
+    emit(m_base, bytes + first, count - first);
+}
+
+void IntelHexReader::requireLength(std::size_t count, std::size_t expected, std::string_view record) const
+{
+    if (count != expected)
+        fail("the " + std::string(record) + " holds " + std::to_string(count) + " bytes, not "
+             + std::to_string(expected));
+}
+
+} // namespace OrvaneCascade

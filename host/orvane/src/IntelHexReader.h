@@ -1,0 +1,28 @@
+#pragma once
+// Intel HEX: records 00 data, 01 end, 02 extended segment address, 03 start segment
+// address, 04 extended linear address, 05 start linear address.
+
+#include "ContentFileReader.h"
+
+namespace OrvaneCascade {
+
+class IntelHexReader final : public ContentFileReader {
+public:
+    using ContentFileReader::ContentFileReader;
+
+    std::span<const std::string_view> recordKindNames() const override;
+
+protected:
+    bool parseLine(std::string_view line) override;
+
+private:
+    void putData(std::uint32_t offset, const std::uint8_t* bytes, std::size_t count);
+    void requireLength(std::size_t count, std::size_t expected, std::string_view record) const;
+
+    // Set by the last 02 or 04 record; a later one replaces it.
+    std::uint64_t m_base = 0;
+    // After an 02 record offsets wrap inside the 64 KiB segment.
+    bool m_segmented = false;
+};
+
+} // namespace OrvaneCascade

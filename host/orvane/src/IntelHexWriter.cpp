@@ -1,0 +1,53 @@
+#include "IntelHexWriter.h"
+
+#include <array>
+
+namespace OrvaneCascade {
+
+namespace {
+
+constexpr std::size_t kRecordBytes = 16;
+constexpr std::uint8_t kData = 0x00;
+constexpr std::uint8_t kEnd = 0x01;
+constexpr std::uint8_t kExtendedLinearAddress = 0x04;
+
+} // namespace
+
+void IntelHexWriter::writeBody()
+{
+    std::uint64_t upper = 0;
+    forEachByteBlock(kRecordBytes, [&](std::uint64_t first, const std::uint8_t* bytes, std::size_t count) {
+        for (std::size_t done = 0; done < count; done += kRecordBytes) {
+            const std::uint64_t address = first + done;
+            if (address >> 16 != upper) {
+                upper = address >> 16;
+                const std::array<std::uint8_t, 2> high{static_cast<std::uint8_t>(upper >> 8),
+                                                       static_cast<std::uint8_t>(upper)};
+                putRecord(kExtendedLinearAddress, 0, high.data(), high.size());
+            }
+            putRecord(kData, static_cast<std::uint32_t>(address & 0xFFFF), bytes + done,
+                      std::min(kRecordBytes, count - done));
+        }
+    });
+    putRecord(kEnd, 0, nullptr, 0);
+}
+
+void IntelHexWriter::putRecord(std::uint8_t type, std::uint32_t offset, const std::uint8_t* data, std::size_t count)
+{
+    char* out = reserve();
+    *out++ = ':';
+    unsigned sum = static_cast<unsigned>(count) + (offset >> 8) + (offset & 0xFF) + type;
+    out = putHexByte(out, static_cast<std::uint8_t>(count));
+    out = putHexByte(out, static_cast<std::uint8_t>(offset >> 8));
+    out = putHexByte(out, static_cast<std::uint8_t>(offset));
+    out = putHexByte(out, type);
+    for (std::size_t i = 0; i < count; ++i) {
+        sum += data[i];
+        out = putHexByte(out, data[i]);
+    }
+    out = putHexByte(out, static_cast<std::uint8_t>(0x100 - (sum & 0xFF)));
+    *out++ = '\n';
+    advance(out);
+}
+
+} // namespace OrvaneCascade

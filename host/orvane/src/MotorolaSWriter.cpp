@@ -1,0 +1,88 @@
+#include "MotorolaSWriter.h"
+
+#include <array>
+
+namespace OrvaneCascade {
+
+namespace {
+
+constexpr std::size_t kRecordBytes = 32;
+// A record's byte count also covers its address and checksum.
+constexpr std::size_t kMaxHeaderBytes = 255 - 2 - 1;
+
+struct AddressSize {
+    std::uint64_t highest;
+    std::size_t bytes;
+    char dataType;
+    char endType;
+};
+
+constexpr std::array<AddressSize, 3> kAddressSizes{{
+    {0xFFFF, 2, '1', '9'},
+    {0xFFFFFF, 3, '2', '8'},
+    {0xFFFFFFFF, 4, '3', '7'},
+}};
+
+struct CountSize {
+    std::uint64_t highest;
+    std::size_t bytes;
+    char type;
+};
+
+constexpr std::array<CountSize, 2> kCountSizes{{
+    {0xFFFF, 2, '5'},
+    {0xFFFFFF, 3, '6'},
+}};
+
+} // namespace
+
+MotorolaSWriter::MotorolaSWriter(const ContentWordSource& words, FileProgressObserver* observer, std::string header)
+    : ContentFileWriter(words, observer), m_header(std::move(header))
+{
+}
+
+void MotorolaSWriter::writeBody()
+{
+    const std::string_view header = std::string_view(m_header).substr(0, kMaxHeaderBytes);
+    putRecord('0', 2, 0, reinterpret_cast<const std::uint8_t*>(header.data()), header.size());
+
+    const std::uint64_t highest = totalBytes() - 1;
+    const AddressSize& size = *std::find_if(kAddressSizes.begin(), kAddressSizes.end() - 1,
+                                            [&](const AddressSize& entry) { return highest <= entry.highest; });
+    std::uint64_t records = 0;
+    forEachByteBlock(kRecordBytes, [&](std::uint64_t first, const std::uint8_t* bytes, std::size_t count) {
+        for (std::size_t done = 0; done < count; done += kRecordBytes, ++records)
+            putRecord(size.dataType, size.bytes, first + done, bytes + done, std::min(kRecordBytes, count - done));
+    });
+    for (const CountSize& entry : kCountSizes)
+        if (records <= entry.highest) {
+            putRecord(entry.type, entry.bytes, records, nullptr, 0);
+            break;
+        }
+    putRecord(size.endType, size.bytes, 0, nullptr, 0);
+}
+
+void MotorolaSWriter::putRecord(char type, std::size_t addressBytes, std::uint64_t address, const std::uint8_t* data,
+                                std::size_t count)
+{
+    char* out = reserve();
+    *out++ = 'S';
+    *out++ = type;
+    const std::size_t length = addressBytes + count + 1;
+    unsigned sum = static_cast<unsigned>(length);
+    out = putHexByte(out, static_cast<std::uint8_t>(length));
+    for (std::size_t i = addressBytes; i-- > 0;) {
+        const auto byte = static_cast<std::uint8_t>(address >> (8 * i));
+        sum += byte;
+        out = putHexByte(out, byte);
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        sum += data[i];
+        out = putHexByte(out, data[i]);
+    }
+    out = putHexByte(out, static_cast<std::uint8_t>(~sum));
+    *out++ = '\n';
+    advance(out);
+}
+
+} // namespace OrvaneCascade

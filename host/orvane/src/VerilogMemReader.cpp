@@ -1,0 +1,110 @@
+#include "VerilogMemReader.h"
+
+#include "NumGeneral.h"
+
+#include <algorithm>
+#include <array>
+
+namespace OrvaneCascade {
+
+namespace {
+
+enum RecordKind : std::size_t { WORD = 0, ADDRESS = 1 };
+
+constexpr std::array<std::string_view, 2> kRecordKinds{"word", "address"};
+
+// Beyond every memory, and still far from overflowing once multiplied by a word's bytes.
+constexpr std::uint64_t kAddressLimit = std::uint64_t{1} << 40;
+
+bool isSeparator(char c) noexcept
+{
+    return c == ' ' || c == '\t' || c == '\f' || c == '\v';
+}
+
+bool startsComment(std::string_view line, std::size_t pos) noexcept
+{
+    return line.substr(pos, 2) == "//";
+}
+
+} // namespace
+
+std::span<const std::string_view> VerilogMemReader::recordKindNames() const
+{
+    return kRecordKinds;
+}
+
+bool VerilogMemReader::parseLine(std::string_view line)
+{
+    std::size_t pos = 0;
+    for (;;) {
+        while (pos < line.size() && isSeparator(line[pos]))
+            ++pos;
+        if (pos == line.size() || startsComment(line, pos))
+            return true;
+        std::size_t end = pos;
+        while (end < line.size() && !isSeparator(line[end]) && !startsComment(line, end))
+            ++end;
+        const std::string_view token = line.substr(pos, end - pos);
+        if (token.front() == '@')
+            setAddress(token.substr(1));
+        else
+            putWord(token);
+        pos = end;
+    }
+}
+
+template <typename Fn>
+void VerilogMemReader::forEachDigitFromLow(std::string_view digits, Fn fn) const
+{
+    bool any = false;
+    for (auto it = digits.rbegin(); it != digits.rend(); ++it) {
+        if (*it == '_')
+            continue;
+        const int value = NumGeneral::digitValue(*it);
+        if (value < 0 || value >= 16)
+            fail(describeChar(*it) + " is not a hexadecimal digit");
+        fn(static_cast<unsigned>(value));
+        any = true;
+    }
+    if (!any)
+        fail("a word or address without digits");
+}
+
+void VerilogMemReader::setAddress(std::string_view digits)
+{
+    std::uint64_t address = 0;
+    bool overflow = false;
+    unsigned shift = 0;
+    forEachDigitFromLow(digits, [&](unsigned value) {
+        if (shift < 40)
+            address |= std::uint64_t{value} << shift;
+        else
+            overflow = overflow || value != 0;
+        shift += 4;
+    });
+    m_address = overflow ? kAddressLimit : address;
+    countRecord(ADDRESS);
+}
+
+void VerilogMemReader::putWord(std::string_view digits)
+{
+    std::array<std::uint8_t, CascadeConverter::kMaxWordBytes> word{};
+    const std::size_t wordBytes = std::min(sinkWordBytes(), word.size());
+    std::size_t nibble = 0;
+    bool tooWide = false;
+    forEachDigitFromLow(digits, [&](unsigned value) {
+        if (nibble < 2 * wordBytes)
+            word[nibble / 2] = static_cast<std::uint8_t>(word[nibble / 2] | value << (4 * (nibble % 2)));
+        else
+            tooWide = tooWide || value != 0;
+        ++nibble;
+    });
+    if (tooWide)
+        fail(CascadeConverter::FILE_WORD_TOO_WIDE,
+             "the word for address " + std::to_string(m_address) + " has more digits than the port's words hold");
+    emit(m_address * wordBytes, word.data(), wordBytes);
+    m_address = std::min(m_address + 1, kAddressLimit);
+    countRecord(WORD);
+}
+
+} // namespace OrvaneCascade

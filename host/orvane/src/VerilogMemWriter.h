@@ -1,0 +1,17 @@
+#pragma once
+// Verilog memory files for $readmemh: one word per line in address order, ceil(w/4)
+// upper-case hexadecimal digits.
+
+#include "ContentFileWriter.h"
+
+namespace OrvaneCascade {
+
+class VerilogMemWriter final : public ContentFileWriter {
+public:
+    using ContentFileWriter::ContentFileWriter;
+
+protected:
+    void writeBody() override;
+};
+
+} // namespace OrvaneCascade

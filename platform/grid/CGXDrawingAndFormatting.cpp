@@ -1,0 +1,94 @@
+#include "CGXDrawingAndFormatting.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+std::unique_ptr<CGXDrawingAndFormatting>& installedDrawing()
+{
+    static std::unique_ptr<CGXDrawingAndFormatting> drawing;
+    return drawing;
+}
+
+int textWidth(const CGXDevice& dc, const char* text, int count)
+{
+    return dc.GetTextExtent(text, count).width();
+}
+
+} // namespace
+
+CGXDrawingAndFormatting::~CGXDrawingAndFormatting() = default;
+
+int CGXDrawingAndFormatting::GXDrawTextLikeMultiLineEdit(CGXDevice* dc, const char* text, int count, QRect rect,
+                                                         UINT format, const QRect*)
+{
+    if (count < 0)
+        count = static_cast<int>(std::strlen(text));
+    int starts[kMaxLines];
+    int lengths[kMaxLines];
+    const int lines = GXGetMultiLineTextBreakCount(dc, text, count, &rect, format, starts, lengths, kMaxLines);
+    const GXTextMetrics metrics = dc->GetTextMetrics();
+    const int right = rect.x() + rect.width();
+    int y = rect.top();
+    for (int i = 0; i < lines; ++i) {
+        const char* line = text + starts[i];
+        int x = rect.left();
+        if (format & (DT_RIGHT | DT_CENTER)) {
+            const int width = textWidth(*dc, line, lengths[i]);
+            x = (format & DT_RIGHT) ? right - width : rect.left() + (rect.width() - width) / 2;
+            x = std::max(x, rect.left());
+        }
+        dc->TextOut(x, y, line, lengths[i]);
+        y += metrics.tmHeight + metrics.tmExternalLeading;
+    }
+    return 0;
+}
+
+int CGXDrawingAndFormatting::GXGetMultiLineTextBreakCount(CGXDevice* dc, const char* text, int count,
+                                                          const QRect* rect, UINT, int* lineStarts,
+                                                          int* lineLengths, int capacity)
+{
+    if (count < 0)
+        count = static_cast<int>(std::strlen(text));
+    const int width = rect->width();
+    int lines = 0;
+    int start = 0;
+    while (start < count && lines < capacity) {
+        const int rest = count - start;
+        int fit = 1;
+        while (fit < rest && textWidth(*dc, text + start, fit + 1) <= width)
+            ++fit;
+        int length = fit;
+        if (fit < rest) {
+            if (text[start + fit] == ' ') {
+                length = fit + 1;
+            } else {
+                const char* blank = std::find(std::make_reverse_iterator(text + start + fit),
+                                              std::make_reverse_iterator(text + start), ' ').base();
+                if (blank != text + start)
+                    length = static_cast<int>(blank - (text + start));
+            }
+        }
+        lineStarts[lines] = start;
+        lineLengths[lines] = length;
+        ++lines;
+        start += length;
+    }
+    return lines;
+}
+
+void GXSetDrawingAndFormatting(CGXDrawingAndFormatting* drawing)
+{
+    if (installedDrawing().get() != drawing)
+        installedDrawing().reset(drawing);
+}
+
+CGXDrawingAndFormatting* GXGetDrawingAndFormatting()
+{
+    std::unique_ptr<CGXDrawingAndFormatting>& drawing = installedDrawing();
+    if (!drawing)
+        drawing = std::make_unique<CGXDrawingAndFormatting>();
+    return drawing.get();
+}

@@ -1,0 +1,106 @@
+#include "CGXGridDelegate.h"
+
+#include "CGXControl.h"
+#include "CGXDrawingAndFormatting.h"
+#include "CGXGridWnd.h"
+#include "CGXPainterDevice.h"
+#include "CGXStyle.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <QStyle>
+
+namespace {
+
+ROWCOL gridRow(const QModelIndex& index)
+{
+    return static_cast<ROWCOL>(index.row()) + 1;
+}
+
+ROWCOL gridCol(const QModelIndex& index)
+{
+    return static_cast<ROWCOL>(index.column());
+}
+
+void clipTo(QPainter& painter, const QRect& rect)
+{
+    painter.setClipRect(rect, painter.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+}
+
+} // namespace
+
+CGXGridDelegate::CGXGridDelegate(CGXGridWnd& grid) : QStyledItemDelegate(&grid), m_grid(grid) {}
+
+void CGXGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    const ROWCOL col = gridCol(index);
+    CGXStyle style;
+    m_grid.ComposeStyleRowCol(gridRow(index), col, style);
+
+    const QWidget* widget = option.widget;
+    QStyle* qstyle = widget ? widget->style() : QApplication::style();
+    QStyleOptionViewItem cell(option);
+    QColor textColor;
+    painter->save();
+    if (col == 0) {
+        painter->fillRect(cell.rect, cell.palette.button());
+        textColor = cell.palette.color(QPalette::ButtonText);
+    } else {
+        if (!style.GetEnabled())
+            cell.state &= ~QStyle::State_Enabled;
+        qstyle->drawPrimitive(QStyle::PE_PanelItemViewItem, &cell, painter, widget);
+        const QPalette::ColorGroup group = (cell.state & QStyle::State_Enabled) ? QPalette::Normal : QPalette::Disabled;
+        textColor = cell.palette.color(group, (cell.state & QStyle::State_Selected) ? QPalette::HighlightedText
+                                                                                     : QPalette::Text);
+    }
+
+    // The drawing object lays lines out from the top: centre the first one in the cell and
+    // keep every line inside it.
+    clipTo(*painter, cell.rect);
+    painter->setFont(cell.font);
+    painter->setPen(textColor);
+    const int margin = qstyle->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+    QRect textRect = cell.rect.adjusted(margin, 0, -margin, 0);
+    textRect.setTop(cell.rect.top() + (cell.rect.height() - painter->fontMetrics().height()) / 2);
+    CGXPainterDevice dc(*painter);
+    GXGetDrawingAndFormatting()->GXDrawTextLikeMultiLineEdit(&dc, style.GetValue().c_str(), -1, textRect,
+                                                              style.GetHorizontalAlignment(), &cell.rect);
+    painter->restore();
+
+    if (col != 0 && (cell.state & QStyle::State_HasFocus)) {
+        QStyleOptionFocusRect focus;
+        focus.QStyleOption::operator=(cell);
+        focus.backgroundColor = cell.palette.color(QPalette::Highlight);
+        qstyle->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, painter, widget);
+    }
+}
+
+QWidget* CGXGridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const
+{
+    CGXControl* control = m_grid.BeginEditing(gridRow(index), gridCol(index));
+    if (!control)
+        return nullptr;
+    QWidget* editor = control->GetWidget();
+    if (editor->parentWidget() != parent)
+        editor->setParent(parent);
+    return editor;
+}
+
+void CGXGridDelegate::setEditorData(QWidget*, const QModelIndex& index) const
+{
+    if (CGXControl* control = m_grid.GetEditingControl())
+        control->Init(gridRow(index), gridCol(index));
+}
+
+void CGXGridDelegate::setModelData(QWidget*, QAbstractItemModel* model, const QModelIndex& index) const
+{
+    CGXControl* control = m_grid.GetEditingControl();
+    // An edit left as loaded stores nothing: storing would make the cell's word written.
+    if (control && control->GetModify())
+        model->setData(index, QString::fromStdString(control->GetCurrentText()), Qt::EditRole);
+}
+
+void CGXGridDelegate::destroyEditor(QWidget*, const QModelIndex&) const
+{
+    m_grid.EndEditing();
+}

@@ -1,0 +1,140 @@
+#pragma once
+// The grid window: a table view whose cells live nowhere in the grid. A derived window
+// supplies each cell through GetStyleRowCol when a cell is drawn or edited, and receives
+// each edit through StoreStyleRowCol. Only the cells on the screen are ever asked for, so a
+// grid of a million rows costs what a grid of sixteen does.
+//
+// Grid coordinates: row 0 is the heading row (the view's horizontal header), rows 1..n are
+// cells; column 0 is the row-heading column (drawn as a heading, never current or edited),
+// columns 1..m are cells.
+
+#include "CGXGridParam.h"
+#include "CGXRange.h"
+#include "CGXStyle.h"
+#include "GXDefs.h"
+
+#include <QPersistentModelIndex>
+#include <QTableView>
+
+#include <map>
+#include <memory>
+
+class CGXControl;
+class CGXGridDelegate;
+class CGXGridModel;
+
+class CGXGridWnd : public QTableView {
+    Q_OBJECT
+public:
+    explicit CGXGridWnd(QWidget* parent = nullptr);
+    ~CGXGridWnd() override;
+
+    // Takes the place of a dialog's placeholder control (geometry, visibility, tab order)
+    // and deletes the placeholder.
+    BOOL AttachToPlaceholder(QWidget* placeholder);
+    // Runs the grid's initial update (OnGridInitialUpdate).
+    void Initialize();
+    QWidget* GetSafeHwnd() { return this; }
+
+    // Shape. Counts leave the heading row and column out.
+    BOOL SetRowCount(ROWCOL rows, UINT flags = GX_UPDATENOW);
+    BOOL SetColCount(ROWCOL cols, UINT flags = GX_UPDATENOW);
+    ROWCOL GetRowCount() const;
+    ROWCOL GetColCount() const;
+    // Row 0 is the heading row: height 0 hides it.
+    BOOL SetRowHeight(ROWCOL from, ROWCOL to, int height, UINT flags = GX_UPDATENOW);
+    int GetRowHeight(ROWCOL row) const;
+    BOOL SetColWidth(ROWCOL from, ROWCOL to, int width, UINT flags = GX_UPDATENOW);
+    int GetColWidth(ROWCOL col) const;
+
+    // Styles of whole columns, kept by the grid as the base of every cell of the column.
+    BOOL SetStyleRange(const CGXRange& range, const CGXStyle& style, GXModifyType modifyType = gxOverride,
+                       int styleKind = 0, UINT flags = GX_UPDATENOW);
+    // The style a cell is drawn and edited with: its column's, then GetStyleRowCol's.
+    void ComposeStyleRowCol(ROWCOL row, ROWCOL col, CGXStyle& style);
+    // Hands an edited text to StoreStyleRowCol; focus changes while it runs (a message box)
+    // are no focus loss.
+    BOOL SetValueRowCol(ROWCOL row, ROWCOL col, const std::string& value);
+
+    // Cell editors by control id. The grid deletes those it is told to; the default one
+    // edits cells whose style names no registered id.
+    void RegisterControl(WORD id, CGXControl* control, BOOL isDefault = FALSE, BOOL deleteWithGrid = TRUE);
+    CGXControl* GetRegisteredControl(WORD id) const;
+    // The editor open on the current cell, or null.
+    CGXControl* GetEditingControl() const { return m_editingControl; }
+
+    // The current cell. (GX_INVALID, GX_INVALID) leaves the grid without one; heading and
+    // disabled cells cannot become current. A pending edit is stored first.
+    virtual BOOL SetCurrentCell(ROWCOL row, ROWCOL col, UINT flags = GX_SCROLLINVIEW | GX_UPDATENOW);
+    BOOL GetCurrentCell(ROWCOL& row, ROWCOL& col) const;
+    // Between the current cell and its open editor: TRUE stores the editor's text, FALSE
+    // loads the editor from the cell again.
+    BOOL TransferCurrentCell(BOOL saveAndValidate = TRUE, UINT flags = GX_UPDATENOW);
+
+    void SetTopRow(ROWCOL row, UINT flags = GX_UPDATENOW);
+    ROWCOL GetTopRow() const;
+    // GX_UPDATENOW repaints at once, anything else later; nothing while updates are locked.
+    void Redraw(UINT flags = GX_INVALIDATE, BOOL recalc = TRUE);
+    // Returns the previous state.
+    BOOL LockUpdate(BOOL lock = TRUE);
+    BOOL IsLockUpdate() const { return m_lockUpdate; }
+    CGXGridParam* GetParam() { return &m_param; }
+
+    // Raised by a cell editor while it hides itself, so that the focus it gives away is no
+    // focus loss to react to.
+    BOOL m_bIgnoreFocus = FALSE;
+
+    virtual void OnGridInitialUpdate();
+    // Cells of rows >= 1 are not kept: the base answers FALSE and leaves the style alone.
+    // Row 0 holds the column styles.
+    virtual BOOL GetStyleRowCol(ROWCOL row, ROWCOL col, CGXStyle& style, GXModifyType modifyType, int styleKind);
+    // The base keeps column styles (row 0) and accepts cells without keeping them.
+    virtual BOOL StoreStyleRowCol(ROWCOL row, ROWCOL col, const CGXStyle* style, GXModifyType modifyType,
+                                  int styleKind);
+    // A left click released on the cell it was pressed on; the press made it current.
+    virtual BOOL OnLButtonClickedRowCol(ROWCOL row, ROWCOL col, UINT keyFlags, QPoint point);
+    // The focus left the grid and its editors for good (not for a popup menu).
+    virtual void OnKillFocus(QWidget* newFocus);
+
+    // The delegate's side of an edit.
+    CGXControl* BeginEditing(ROWCOL row, ROWCOL col);
+    void EndEditing();
+
+protected:
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+    void keyboardSearch(const QString& search) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct Registration {
+        CGXControl* control;
+        bool owned;
+    };
+
+    void noteFocusOut(const QFocusEvent& event);
+    void applyColumnWidths();
+    void redrawFor(UINT flags);
+    CGXControl* standardControl();
+
+    CGXGridModel* m_model;
+    CGXGridDelegate* m_delegate;
+    CGXGridParam m_param;
+    std::map<ROWCOL, CGXStyle> m_columnStyles;
+    std::map<ROWCOL, int> m_columnWidths;
+    std::map<WORD, Registration> m_controls;
+    CGXControl* m_defaultControl = nullptr;
+    std::unique_ptr<CGXControl> m_standardControl;
+    CGXControl* m_editingControl = nullptr;
+    QPersistentModelIndex m_pressedIndex;
+    int m_headingHeight;
+    BOOL m_lockUpdate = FALSE;
+    bool m_storing = false;
+};
+
+// The grid's part of a dialog's data exchange: when saving, the edit still open in the
+// grid is stored.
+void GXDDX_Grid(bool saveAndValidate, CGXGridWnd& grid);

@@ -1,0 +1,7 @@
+#include "GXAppData.h"
+
+GXAppData* GXGetAppData()
+{
+    static GXAppData data;
+    return &data;
+}

@@ -1,0 +1,85 @@
+#pragma once
+// An edit control over QLineEdit, with Win32's rules:
+// - EN_CHANGE for every change of the text, typed or set from code, and for every
+//   SetWindowText, also when the text stays the same;
+// - LimitText limits only what the user types or pastes; text set from code is kept whole;
+// - EN_KILLFOCUS when the edit loses the focus (a popup opening is no loss);
+// - keys pass PreTranslateMessage first; characters (typed text, Backspace and the Ctrl
+//   letters) arrive as WM_CHAR and other keys as WM_KEYDOWN at WindowProc, whose default
+//   processing is the standard edit control's. Cut, copy, paste, clear, undo and set-text run
+//   as the messages WM_CUT ... WM_SETTEXT through WindowProc too, so a derived edit can take
+//   them over.
+// With the multi-line style the text shows on several lines ("\r\n" or "\n" separated) in a
+// plain-text view laid over the edit.
+
+#include "CWnd.h"
+
+#include <QLineEdit>
+
+class QKeyEvent;
+class QPlainTextEdit;
+
+class CEdit : public QLineEdit, public CWnd {
+public:
+    CEdit();
+    ~CEdit() override;
+
+    // 0 restores the default (no limit).
+    void LimitText(int nChars = 0);
+    int GetLimitText() const;
+    BOOL SetReadOnly(BOOL bReadOnly = TRUE);
+    // EM_LINELENGTH: with -1, the text length less the selected characters.
+    int LineLength(int nLine = -1) const;
+    // EM_SETSEL: nStart is the anchor, nEnd the caret; (0, -1) selects all, nStart -1 removes
+    // the selection. The caret stays in view.
+    void SetSel(int nStart, int nEnd, BOOL bNoScroll = FALSE);
+    void GetSel(int& nStart, int& nEnd) const;
+    // EM_SCROLLCARET: the line edit keeps its caret in view by itself.
+    void ScrollCaret();
+    void Cut();
+    void Copy();
+    void Paste();
+    void Clear();
+    void Undo();
+
+    void applyTemplateStyle(mfc::ControlStyle style) override;
+    void applyTemplateText(const CString& text) override;
+
+protected:
+    // Sends a message through WindowProc, remembering it for Default().
+    LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+    virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+    // The standard edit control's processing of a message. WM_SETTEXT takes a const CString*
+    // in lParam (null: empty); WM_CHAR the character in wParam and the repeat count in the low
+    // word of lParam; WM_KEYDOWN processes the key event being delivered.
+    LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+    // DefWindowProc of the message that WindowProc is handling.
+    LRESULT Default();
+
+    CString windowText() const override;
+    void setWindowText(const CString& text) override;
+
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    struct Message {
+        UINT message;
+        WPARAM wParam;
+        LPARAM lParam;
+    };
+
+    // Inserts text in place of the selection, as much as the limit leaves room for.
+    void insertLimited(const QString& text);
+    void enterChar(UINT ch);
+    void showMultiLine(bool on);
+    void updateMultiLineView();
+
+    int m_limit = 0;
+    QKeyEvent* m_currentKey = nullptr;
+    Message m_current{0, 0, 0};
+    QPlainTextEdit* m_multiLineView = nullptr;
+};

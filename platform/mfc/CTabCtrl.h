@@ -1,0 +1,24 @@
+#pragma once
+// A tab control over QTabBar. TCN_SELCHANGE is raised when the user selects a tab; inserting
+// and selecting tabs from code raise nothing, as in Win32.
+
+#include "CWnd.h"
+
+#include <QTabBar>
+
+class CTabCtrl : public QTabBar, public CWnd {
+public:
+    CTabCtrl();
+    ~CTabCtrl() override;
+
+    // Returns the index of the new tab, -1 on failure.
+    int InsertItem(int nItem, const CString& text);
+    BOOL DeleteAllItems();
+    int GetItemCount() const;
+    int GetCurSel() const;
+    // Returns the previously selected tab, -1 when none was or nItem is out of range.
+    int SetCurSel(int nItem);
+
+private:
+    bool m_fromCode = false;
+};

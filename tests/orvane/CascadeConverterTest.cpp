@@ -1,0 +1,438 @@
+#include "OrvaneCascade.h"
+#include "OrvaneTestPrinters.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+using OrvaneCascade::CascadeConverter;
+using OrvaneCascade::InvalidArgumentException;
+using OrvaneCascade::CascadeCalculator::UserLayerConfig;
+using OrvaneUtils::UnlimitedVoid;
+
+namespace {
+
+constexpr auto WRITE = CascadeConverter::WRITE_PORT;
+constexpr auto READ = CascadeConverter::READ_PORT;
+
+UserLayerConfig shape(std::uint32_t writeDepth, std::uint32_t writeWidth, std::uint32_t readDepth, std::uint32_t readWidth)
+{
+    return UserLayerConfig{.readDepth = readDepth, .readWidth = readWidth, .writeDepth = writeDepth, .writeWidth = writeWidth};
+}
+
+UnlimitedVoid read(CascadeConverter& converter, CascadeConverter::MemoryPort port, std::uint32_t address)
+{
+    return converter.getMemory(port)[address];
+}
+
+void write(CascadeConverter& converter, CascadeConverter::MemoryPort port, std::uint32_t address, std::uint32_t value)
+{
+    auto& memory = converter.getMemory(port);
+    memory[address] = UnlimitedVoid(value, memory.getDataWidth());
+}
+
+std::string hexOf(const UnlimitedVoid& word)
+{
+    std::string text;
+    OrvaneUtils::uvoidToNumString(word, NumGeneral::HEXADECIMAL, text);
+    return text;
+}
+
+UnlimitedVoid fromHex(const std::string& text, unsigned width)
+{
+    UnlimitedVoid word;
+    EXPECT_EQ(OrvaneUtils::numStringToUVoid(text, NumGeneral::HEXADECIMAL, width, word), 1);
+    return word;
+}
+
+TEST(CascadeConverter, ShapeLimits)
+{
+    struct Case {
+        std::uint32_t value;
+        int depth;
+        int width;
+    };
+    constexpr Case cases[] = {{0, 3, 3},   {1, 1, 1},       {576, 1, 1},       {577, 1, 2},
+                              {1048575, 1, 2}, {1048576, 2, 2}, {UINT32_MAX, 2, 2}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(CascadeConverter::validateDataDepth(c.value), c.depth) << c.value;
+        EXPECT_EQ(CascadeConverter::validateDataWidth(c.value), c.width) << c.value;
+    }
+}
+
+TEST(CascadeConverter, SetRequirementsReportsTheBrokenRuleAndStoresOnlyAccepted)
+{
+    struct Case {
+        UserLayerConfig requirements;
+        int code; // 0: accepted
+    };
+    const Case cases[] = {
+        {shape(1024, 8, 256, 32), 0},
+        {shape(300, 12, 400, 9), 2},   // equal products, 12 and 9 not multiples
+        {shape(1024, 8, 512, 32), 1},
+        {shape(10, 12, 10, 9), 1},     // both rules broken: the product rule is reported
+        {shape(0, 8, 0, 16), 3},       // equal (zero) products, but no memory has depth 0
+        {shape(1, 0, 1, 0), 3},
+        {shape(1048576, 1, 2048, 512), 3},
+        {shape(300, 12, 100, 36), 0},  // passes both rules, even if it cannot be built
+    };
+    for (const auto& c : cases) {
+        CascadeConverter converter(shape(16, 4, 8, 8));
+        const UserLayerConfig before = converter.getConfig().userLayerConfig;
+        if (c.code == 0) {
+            converter.setRequirements(c.requirements);
+            EXPECT_EQ(converter.getConfig().userLayerConfig, c.requirements);
+            continue;
+        }
+        try {
+            converter.setRequirements(c.requirements);
+            ADD_FAILURE() << "accepted requirements that break a rule, expected code " << c.code;
+        } catch (const InvalidArgumentException& e) {
+            EXPECT_EQ(e.errorCode(), c.code);
+        }
+        EXPECT_EQ(converter.getConfig().userLayerConfig, before);
+    }
+}
+
+TEST(CascadeConverter, RequirementsPassBothUntouchedWords)
+{
+    UserLayerConfig requirements = shape(1024, 8, 256, 32);
+    requirements.reserved1 = 0xDEAD;
+    requirements.reserved2 = 7;
+    CascadeConverter converter(requirements);
+    EXPECT_EQ(converter.getConfig().userLayerConfig, requirements);
+}
+
+TEST(CascadeConverter, RecalculateRefusesWidthRatiosThatAreNoPowerOfTwo)
+{
+    CascadeConverter converter(shape(1024, 8, 256, 32));
+    write(converter, WRITE, 0, 0x5A);
+    converter.setRequirements(shape(300, 12, 100, 36));
+    EXPECT_EQ(converter.recalculate(), 0);
+    EXPECT_EQ(converter.getConfig().userLayerConfig, shape(300, 12, 100, 36));
+    EXPECT_EQ(converter.getMemory(WRITE).getDataDepth(), 1024u);
+    EXPECT_EQ(converter.getMemory(WRITE).getDataWidth(), 8u);
+    EXPECT_EQ(converter.getMemory(READ).getDataDepth(), 256u);
+    EXPECT_EQ(converter.getMemory(READ).getDataWidth(), 32u);
+    EXPECT_EQ(read(converter, WRITE, 0), UnlimitedVoid(0x5A, 8));
+
+    // 576 = 9 * 64: a multiple, but no power of two.
+    converter.setRequirements(shape(576, 1, 1, 576));
+    EXPECT_EQ(converter.recalculate(), 0);
+    EXPECT_EQ(converter.getMemory(READ).getDataWidth(), 32u);
+
+    EXPECT_THROW(CascadeConverter(shape(300, 12, 100, 36)), std::invalid_argument);
+    EXPECT_THROW(CascadeConverter(shape(1024, 8, 512, 32)), InvalidArgumentException);
+}
+
+TEST(CascadeConverter, PortsAreTwoViewsOfOneImage)
+{
+    CascadeConverter converter(shape(1024, 8, 256, 32));
+    for (std::uint32_t a = 0; a < 4; ++a)
+        write(converter, WRITE, a, 0x11 * (a + 1));
+    EXPECT_EQ(read(converter, READ, 0), UnlimitedVoid(0x44332211, 32));
+
+    write(converter, READ, 255, 0xA1B2C3D4);
+    EXPECT_EQ(read(converter, WRITE, 1020), UnlimitedVoid(0xD4, 8));
+    EXPECT_EQ(read(converter, WRITE, 1023), UnlimitedVoid(0xA1, 8));
+}
+
+// A word written through one port reads back through the other as the same bits, for
+// shapes with byte-aligned, unaligned and single-bit words.
+TEST(CascadeConverter, WordsWrittenThroughOnePortReadThroughTheOther)
+{
+    const UserLayerConfig shapes[] = {
+        shape(1024, 8, 256, 32), shape(256, 32, 1024, 8), shape(64, 9, 32, 18),
+        shape(32, 18, 64, 9),    shape(1024, 1, 2, 512),  shape(2, 512, 1024, 1),
+        shape(128, 9, 2, 576),   shape(2, 576, 128, 9),   shape(40, 33, 20, 66),
+    };
+    std::mt19937 random(12345);
+    for (const auto& s : shapes) {
+        for (auto from : {WRITE, READ}) {
+            const auto to = from == WRITE ? READ : WRITE;
+            CascadeConverter converter(s);
+            auto& source = converter.getMemory(from);
+            auto& target = converter.getMemory(to);
+            const std::uint32_t w = source.getDataWidth();
+            const std::uint64_t bits = std::uint64_t{source.getDataDepth()} * w;
+            std::vector<bool> expected(bits, false);
+            for (std::uint32_t a : {0u, 1u, source.getDataDepth() / 2, source.getDataDepth() - 1}) {
+                std::vector<unsigned char> bytes(w / 8 + 1);
+                for (auto& b : bytes)
+                    b = static_cast<unsigned char>(random());
+                const UnlimitedVoid word(bytes.data(), bytes.size(), w);
+                source[a] = word;
+                for (std::uint32_t i = 0; i < w; ++i)
+                    expected[std::uint64_t{a} * w + i] = (word.getBytes()[i / 8] >> (i % 8)) & 1;
+            }
+            const std::uint32_t tw = target.getDataWidth();
+            for (std::uint32_t a = 0; a < target.getDataDepth(); ++a) {
+                const UnlimitedVoid got = target[a];
+                ASSERT_EQ(got.getWidth(), tw);
+                for (std::uint32_t i = 0; i < tw; ++i)
+                    ASSERT_EQ(((got.getBytes()[i / 8] >> (i % 8)) & 1) != 0, expected[std::uint64_t{a} * tw + i])
+                        << "write width " << s.writeWidth << " read width " << s.readWidth << " from port " << from
+                        << " address " << a << " bit " << i;
+            }
+        }
+    }
+}
+
+TEST(CascadeConverter, UnwrittenUnitsReadAsTheDefaultUnit)
+{
+    CascadeConverter converter(shape(1024, 8, 256, 32));
+    converter.setDefaultWord(UnlimitedVoid(0xAB, 8), WRITE);
+    write(converter, WRITE, 1, 0x00);
+    EXPECT_EQ(read(converter, READ, 0), UnlimitedVoid(0xABAB00AB, 32));
+    EXPECT_EQ(read(converter, READ, 1), UnlimitedVoid(0xABABABAB, 32));
+    EXPECT_EQ(read(converter, WRITE, 0), UnlimitedVoid(0xAB, 8));
+
+    // A write through the wider port writes all its units: a later default does not show there.
+    write(converter, READ, 1, 0);
+    converter.setDefaultWord(UnlimitedVoid(0x11, 8), WRITE);
+    for (std::uint32_t a = 4; a < 8; ++a)
+        EXPECT_EQ(read(converter, WRITE, a), UnlimitedVoid(0, 8)) << a;
+    EXPECT_EQ(read(converter, READ, 0), UnlimitedVoid(0x11110011, 32));
+}
+
+TEST(CascadeConverter, DefaultWordRulesPerPort)
+{
+    struct Case {
+        UserLayerConfig shape;
+        CascadeConverter::MemoryPort port;
+        std::string hex;
+        int status;
+    };
+    const Case cases[] = {
+        {shape(1024, 8, 256, 32), WRITE, "5A", CascadeConverter::DEFAULT_VALID},
+        {shape(1024, 8, 256, 32), WRITE, "1FF", CascadeConverter::DEFAULT_TOO_LARGE},
+        {shape(1024, 8, 256, 32), READ, "5A5A5A5A", CascadeConverter::DEFAULT_VALID},
+        {shape(1024, 8, 256, 32), READ, "0", CascadeConverter::DEFAULT_VALID},
+        {shape(1024, 8, 256, 32), READ, "5A5A5A5B", CascadeConverter::DEFAULT_NOT_REPEATING},
+        {shape(1024, 8, 256, 32), READ, "5A", CascadeConverter::DEFAULT_NOT_REPEATING},
+        {shape(1024, 8, 256, 32), READ, "15A5A5A5A", CascadeConverter::DEFAULT_TOO_LARGE},
+        {shape(256, 32, 1024, 8), READ, "C3", CascadeConverter::DEFAULT_VALID},
+        {shape(256, 32, 1024, 8), WRITE, "C3C3C3C3", CascadeConverter::DEFAULT_VALID},
+        {shape(256, 32, 1024, 8), WRITE, "12345678", CascadeConverter::DEFAULT_NOT_REPEATING},
+        {shape(64, 9, 32, 18), READ, "2B5AD", CascadeConverter::DEFAULT_NOT_REPEATING},
+        {shape(64, 9, 32, 18), READ, "15AAD", CascadeConverter::DEFAULT_VALID}, // 0x0AD twice at 9 bits
+        {shape(512, 16, 512, 16), WRITE, "1234", CascadeConverter::DEFAULT_VALID},
+        {shape(512, 16, 512, 16), READ, "ABCD", CascadeConverter::DEFAULT_VALID},
+        {shape(1024, 1, 2, 512), READ, std::string(128, 'F'), CascadeConverter::DEFAULT_VALID},
+        {shape(1024, 1, 2, 512), READ, "1", CascadeConverter::DEFAULT_NOT_REPEATING},
+        {shape(1024, 1, 2, 512), WRITE, "1", CascadeConverter::DEFAULT_VALID},
+        {shape(128, 9, 2, 576), READ, std::string(144, 'F'), CascadeConverter::DEFAULT_VALID},
+        {shape(128, 9, 2, 576), READ, std::string(143, 'F'), CascadeConverter::DEFAULT_NOT_REPEATING},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.hex + " through port " + std::to_string(c.port) + " of width "
+                     + std::to_string(c.port == WRITE ? c.shape.writeWidth : c.shape.readWidth));
+        CascadeConverter converter(c.shape);
+        const auto width = converter.getMemory(c.port).getDataWidth();
+        const UnlimitedVoid word = fromHex(c.hex, width);
+        EXPECT_EQ(converter.validateDefaultWord(word, c.port), c.status);
+        if (c.status != CascadeConverter::DEFAULT_VALID) {
+            EXPECT_THROW(converter.setDefaultWord(word, c.port), std::invalid_argument);
+            EXPECT_TRUE(converter.getDefaultWord(c.port).isZero());
+            continue;
+        }
+        converter.setDefaultWord(word, c.port);
+        EXPECT_EQ(converter.getDefaultWord(c.port), UnlimitedVoid(word.getBytes().data(), word.getBytes().size(), width));
+        // Both ports show the one default, and so does every unwritten word.
+        for (auto port : {WRITE, READ})
+            EXPECT_EQ(read(converter, port, 1), converter.getDefaultWord(port)) << "port " << port;
+    }
+}
+
+TEST(CascadeConverter, DefaultThroughTheWidePortSetsTheUnit)
+{
+    CascadeConverter converter(shape(1024, 8, 256, 32));
+    converter.setDefaultWord(UnlimitedVoid(0x12121212, 32), READ);
+    EXPECT_EQ(converter.getDefaultWord(WRITE), UnlimitedVoid(0x12, 8));
+    EXPECT_EQ(read(converter, WRITE, 1023), UnlimitedVoid(0x12, 8));
+}
+
+TEST(CascadeConverter, EraseThroughEitherPortErasesTheWholeMemory)
+{
+    for (auto port : {WRITE, READ}) {
+        CascadeConverter converter(shape(1024, 8, 256, 32));
+        converter.setDefaultWord(UnlimitedVoid(0x77, 8), WRITE);
+        write(converter, WRITE, 3, 0x01);
+        write(converter, READ, 200, 0x01020304);
+        converter.getMemory(port).eraseAllData();
+        EXPECT_EQ(read(converter, WRITE, 3), UnlimitedVoid(0x77, 8));
+        EXPECT_EQ(read(converter, READ, 200), UnlimitedVoid(0x77777777, 32));
+        EXPECT_EQ(converter.getDefaultWord(WRITE), UnlimitedVoid(0x77, 8)) << "erase keeps the default";
+    }
+}
+
+TEST(CascadeConverter, PortsCheckAddressesAndWordWidths)
+{
+    CascadeConverter converter(shape(1024, 8, 256, 32));
+    auto& memory = converter.getMemory(READ);
+    EXPECT_THROW(read(converter, READ, 256), std::out_of_range);
+    EXPECT_THROW(memory[256] = UnlimitedVoid(1, 32), std::out_of_range);
+    EXPECT_THROW(converter.getMemory(static_cast<CascadeConverter::MemoryPort>(2)), std::invalid_argument);
+
+    EXPECT_EQ(memory.validateMemData(fromHex("FFFFFFFF", 32)), 1);
+    EXPECT_EQ(memory.validateMemData(fromHex("1FFFFFFFF", 32)), 2);
+    EXPECT_EQ(converter.getMemory(WRITE).validateMemData(fromHex("100", 8)), 2);
+
+    // A narrower word stores as its value; a wider one stores its low bits.
+    memory[0] = UnlimitedVoid(5, 3);
+    EXPECT_EQ(read(converter, READ, 0), UnlimitedVoid(5, 32));
+    memory[1] = fromHex("ABCDEF0123", 32);
+    EXPECT_EQ(read(converter, READ, 1), UnlimitedVoid(0xCDEF0123, 32));
+    EXPECT_EQ(read(converter, WRITE, 4), UnlimitedVoid(0x23, 8));
+}
+
+TEST(CascadeConverter, CopyCarriesContentConfigurationAndDefault)
+{
+    CascadeConverter original(shape(1024, 8, 256, 32));
+    original.setDefaultWord(UnlimitedVoid(0x3C, 8), WRITE);
+    write(original, WRITE, 5, 0x99);
+
+    CascadeConverter copy(original);
+    EXPECT_EQ(copy.getConfig().userLayerConfig, original.getConfig().userLayerConfig);
+    EXPECT_EQ(read(copy, WRITE, 5), UnlimitedVoid(0x99, 8));
+    EXPECT_EQ(read(copy, WRITE, 6), UnlimitedVoid(0x3C, 8));
+    EXPECT_NE(&copy.getMemory(WRITE), &original.getMemory(WRITE));
+
+    // The copy's ports are views of the copy only.
+    write(copy, WRITE, 5, 0x01);
+    copy.setDefaultWord(UnlimitedVoid(0, 8), WRITE);
+    EXPECT_EQ(read(original, WRITE, 5), UnlimitedVoid(0x99, 8));
+    EXPECT_EQ(read(original, WRITE, 6), UnlimitedVoid(0x3C, 8));
+}
+
+TEST(CascadeConverter, AssignmentChangesContentInPlaceAndKeepsPortObjects)
+{
+    CascadeConverter saved(shape(1024, 8, 256, 32));
+    write(saved, READ, 0, 0xCAFEBABE);
+
+    CascadeConverter target(shape(64, 9, 32, 18));
+    target.setDefaultWord(UnlimitedVoid(0x1FF, 9), WRITE);
+    OrvaneMemory::MemoryInterface& writePort = target.getMemory(WRITE);
+    OrvaneMemory::MemoryInterface& readPort = target.getMemory(READ);
+
+    target = saved;
+    EXPECT_EQ(&target.getMemory(WRITE), &writePort);
+    EXPECT_EQ(&target.getMemory(READ), &readPort);
+    EXPECT_EQ(writePort.getDataDepth(), 1024u);
+    EXPECT_EQ(writePort.getDataWidth(), 8u);
+    EXPECT_EQ(readPort.getDataDepth(), 256u);
+    EXPECT_EQ(static_cast<UnlimitedVoid>(readPort[0]), UnlimitedVoid(0xCAFEBABE, 32));
+    EXPECT_EQ(static_cast<UnlimitedVoid>(writePort[4]), UnlimitedVoid(0, 8));
+    EXPECT_EQ(target.getConfig().userLayerConfig, saved.getConfig().userLayerConfig);
+
+    // Writing through the kept references changes the target, never the source.
+    writePort[0] = UnlimitedVoid(0x01, 8);
+    EXPECT_EQ(read(saved, WRITE, 0), UnlimitedVoid(0xBE, 8));
+    EXPECT_EQ(read(target, READ, 0), UnlimitedVoid(0xCAFEBA01, 32));
+
+    auto& self = target;
+    target = self;
+    EXPECT_EQ(read(target, READ, 0), UnlimitedVoid(0xCAFEBA01, 32));
+}
+
+TEST(CascadeConverter, ReshapeKeepsTheLeadingBits)
+{
+    CascadeConverter converter(shape(1024, 8, 256, 32));
+    for (std::uint32_t a = 0; a < 1024; ++a)
+        write(converter, WRITE, a, a & 0xFF);
+
+    converter.setRequirements(shape(512, 8, 128, 32));
+    ASSERT_EQ(converter.recalculate(), 1);
+    EXPECT_EQ(converter.getMemory(WRITE).getDataDepth(), 512u);
+    EXPECT_EQ(read(converter, WRITE, 511), UnlimitedVoid(0xFF, 8));
+    EXPECT_EQ(read(converter, READ, 127), UnlimitedVoid(0xFFFEFDFC, 32));
+
+    converter.setDefaultWord(UnlimitedVoid(0xEE, 8), WRITE);
+    converter.setRequirements(shape(2048, 8, 512, 32));
+    ASSERT_EQ(converter.recalculate(), 1);
+    EXPECT_EQ(read(converter, WRITE, 300), UnlimitedVoid(300 & 0xFF, 8));
+    EXPECT_EQ(read(converter, WRITE, 511), UnlimitedVoid(0xFF, 8));
+    // Bits beyond the smaller shape start unwritten, not as the old content.
+    EXPECT_EQ(read(converter, WRITE, 512), UnlimitedVoid(0xEE, 8));
+    EXPECT_EQ(read(converter, WRITE, 2047), UnlimitedVoid(0xEE, 8));
+}
+
+TEST(CascadeConverter, ReshapeToAWiderUnitKeepsWhatTheMemoryShowed)
+{
+    CascadeConverter converter(shape(1024, 8, 256, 32));
+    converter.setDefaultWord(UnlimitedVoid(0xAB, 8), WRITE);
+    write(converter, WRITE, 0, 0x12);
+
+    converter.setRequirements(shape(512, 16, 256, 32));
+    ASSERT_EQ(converter.recalculate(), 1);
+    EXPECT_EQ(converter.getDefaultWord(WRITE), UnlimitedVoid(0xABAB, 16));
+    EXPECT_EQ(read(converter, WRITE, 0), UnlimitedVoid(0xAB12, 16));
+    EXPECT_EQ(read(converter, READ, 0), UnlimitedVoid(0xABABAB12, 32));
+
+    // Word 0 now counts as written (one of its bits was); word 1 follows the default.
+    converter.setDefaultWord(UnlimitedVoid(0, 16), WRITE);
+    EXPECT_EQ(read(converter, WRITE, 0), UnlimitedVoid(0xAB12, 16));
+    EXPECT_EQ(read(converter, WRITE, 1), UnlimitedVoid(0, 16));
+}
+
+TEST(CascadeConverter, ReshapeToANarrowerUnitTakesTheDefaultsFirstBits)
+{
+    CascadeConverter converter(shape(256, 32, 1024, 8));
+    converter.setDefaultWord(UnlimitedVoid(0x5A, 8), READ);
+    write(converter, READ, 0, 0x12);
+
+    converter.setRequirements(shape(2048, 4, 256, 32));
+    ASSERT_EQ(converter.recalculate(), 1);
+    EXPECT_EQ(converter.getDefaultWord(WRITE), UnlimitedVoid(0xA, 4));
+    EXPECT_EQ(converter.getDefaultWord(READ), UnlimitedVoid(0xAAAAAAAA, 32));
+    EXPECT_EQ(read(converter, WRITE, 0), UnlimitedVoid(0x2, 4));
+    EXPECT_EQ(read(converter, WRITE, 1), UnlimitedVoid(0x1, 4));
+    EXPECT_EQ(read(converter, WRITE, 2), UnlimitedVoid(0xA, 4));
+    EXPECT_EQ(read(converter, READ, 0), UnlimitedVoid(0xAAAAAA12, 32));
+}
+
+TEST(CascadeConverter, ReshapeAcrossUnalignedUnits)
+{
+    // 9-bit units become 18-bit units and back: what each address showed stays.
+    CascadeConverter converter(shape(64, 9, 32, 18));
+    converter.setDefaultWord(UnlimitedVoid(0x155, 9), WRITE);
+    write(converter, WRITE, 3, 0x0F0);
+    const std::uint32_t word1 = (0x0F0u << 9) | 0x155u;
+    const std::uint32_t default18 = (0x155u << 9) | 0x155u;
+
+    converter.setRequirements(shape(32, 18, 16, 36));
+    ASSERT_EQ(converter.recalculate(), 1);
+    EXPECT_EQ(read(converter, WRITE, 1), UnlimitedVoid(word1, 18));
+    EXPECT_EQ(converter.getDefaultWord(WRITE), UnlimitedVoid(default18, 18));
+    EXPECT_EQ(hexOf(read(converter, READ, 0)), "78556AB55");
+
+    converter.setRequirements(shape(64, 9, 32, 18));
+    ASSERT_EQ(converter.recalculate(), 1);
+    EXPECT_EQ(converter.getDefaultWord(WRITE), UnlimitedVoid(0x155, 9));
+    converter.setDefaultWord(UnlimitedVoid(0, 9), WRITE);
+    EXPECT_EQ(read(converter, WRITE, 3), UnlimitedVoid(0x0F0, 9));
+    EXPECT_EQ(read(converter, WRITE, 2), UnlimitedVoid(0x155, 9)) << "a unit sharing a written word counts as written";
+    EXPECT_EQ(read(converter, WRITE, 0), UnlimitedVoid(0, 9));
+}
+
+TEST(CascadeConverter, RecalculateThatChangesNoShapeChangesNothing)
+{
+    CascadeConverter converter(shape(1024, 8, 256, 32));
+    converter.setDefaultWord(UnlimitedVoid(0x42, 8), WRITE);
+    write(converter, WRITE, 7, 0x24);
+    converter.setRequirements(shape(1024, 8, 256, 32));
+    EXPECT_EQ(converter.recalculate(), 1);
+    EXPECT_EQ(read(converter, WRITE, 7), UnlimitedVoid(0x24, 8));
+    EXPECT_EQ(read(converter, WRITE, 6), UnlimitedVoid(0x42, 8));
+
+    // The ports trade shapes: the image and the unit stay, so does what each address shows.
+    converter.setRequirements(shape(256, 32, 1024, 8));
+    ASSERT_EQ(converter.recalculate(), 1);
+    EXPECT_EQ(read(converter, READ, 7), UnlimitedVoid(0x24, 8));
+    EXPECT_EQ(read(converter, WRITE, 1), UnlimitedVoid(0x24424242, 32));
+}
+
+} // namespace

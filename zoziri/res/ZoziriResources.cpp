@@ -1,0 +1,145 @@
+#include "ZoziriResources.h"
+
+namespace {
+
+using mfc::ControlKind;
+using mfc::ControlTemplate;
+using mfc::DialogTemplate;
+using mfc::MenuItemTemplate;
+using mfc::MenuTemplate;
+using mfc::StringResource;
+using enum mfc::ControlStyle;
+
+constexpr const char kGridClass[] = "GXWND";
+
+constexpr auto kConfigLabel = StyleVCentre;
+constexpr auto kConfigEdit = StyleReadOnly | StyleBorder | StyleNoTabStop;
+constexpr auto kGrid = StyleBorder | StyleVScroll | StyleHScroll;
+constexpr auto kDefaultDataEdit = StyleRight | StyleBorder;
+
+constexpr ControlTemplate kMemEditControls[] = {
+    {IDC_STATIC_FAMILY, ControlKind::Label, "Target Family:", 51, 2, 48, 8, StyleHidden},
+    {IDC_COMBO_FAMILY, ControlKind::DropDownList, "", 105, 0, 80, 110, StyleSorted | StyleHidden | StyleDisabled},
+    {IDC_GROUP_RAM_CONFIG, ControlKind::GroupBox, "RAM Configuration", 14, 9, 276, 49, StyleNone},
+    {IDC_STATIC_WRITE_DEPTH, ControlKind::Label, "Write Depth:", 30, 21, 48, 14, kConfigLabel},
+    {IDC_EDIT_WRITE_DEPTH, ControlKind::Edit, "", 84, 21, 54, 14, kConfigEdit},
+    {IDC_STATIC_WRITE_WIDTH, ControlKind::Label, "Write Width:", 30, 39, 48, 14, kConfigLabel},
+    {IDC_EDIT_WRITE_WIDTH, ControlKind::Edit, "", 84, 39, 54, 14, kConfigEdit},
+    {IDC_STATIC_READ_DEPTH, ControlKind::Label, "Read Depth:", 152, 21, 48, 14, kConfigLabel},
+    {IDC_EDIT_READ_DEPTH, ControlKind::Edit, "", 206, 21, 59, 14, kConfigEdit},
+    {IDC_STATIC_READ_WIDTH, ControlKind::Label, "Read Width:", 152, 39, 48, 14, kConfigLabel},
+    {IDC_EDIT_READ_WIDTH, ControlKind::Edit, "", 206, 39, 60, 14, kConfigEdit},
+    {IDC_BUTTON_APPLY, ControlKind::PushButton, "Apply", 250, 0, 53, 14, StyleHidden | StyleNotify},
+    {IDC_STATIC_GOTO_ADDRESS, ControlKind::Label, "Go To Address:", 20, 78, 54, 8, StyleNone},
+    {IDC_EDIT_GOTO_ADDRESS, ControlKind::Edit, "", 18, 90, 83, 14, StyleBorder},
+    {IDC_BUTTON_GO, ControlKind::PushButton, "Go", 104, 89, 17, 14, StyleNone},
+    {IDC_TAB_MEM_PORT, ControlKind::TabControl, "", 14, 61, 276, 294, StyleNone},
+    {IDC_GROUP_ADDRESS, ControlKind::GroupBox, "", 18, 104, 85, 24, StyleNone},
+    {IDC_STATIC_ADDRESS, ControlKind::Label, "Address", 29, 113, 27, 8, StyleNone},
+    {IDC_GROUP_DATA, ControlKind::GroupBox, "", 104, 104, 169, 24, StyleNone},
+    {IDC_STATIC_DATA, ControlKind::Label, "Data", 160, 113, 16, 8, StyleNone},
+    {IDC_GRID_WRITE_PORT, ControlKind::Custom, "Custom1", 18, 127, 267, 179, kGrid, kGridClass},
+    {IDC_GRID_READ_PORT, ControlKind::Custom, "Custom1", 18, 127, 267, 179, kGrid, kGridClass},
+    {IDC_STATIC_DEFAULT_DATA_READ, ControlKind::Label, "Default Data Value:", 36, 316, 63, 8, StyleNone},
+    {IDC_EDIT_DEFAULT_DATA_WRITE, ControlKind::Edit, "", 104, 313, 168, 14, kDefaultDataEdit},
+    {IDC_EDIT_DEFAULT_DATA_READ, ControlKind::Edit, "", 104, 313, 168, 14, kDefaultDataEdit},
+    {IDC_BUTTON_SAVE, ControlKind::PushButton, "OK", 174, 360, 48, 14, StyleNone},
+    {IDC_BUTTON_CANCEL, ControlKind::PushButton, "Cancel", 242, 360, 48, 14, StyleNone},
+    {IDC_STATIC_CASC_WARN, ControlKind::Label,
+     "( Write Depth * Write Width )\nMUST EQUAL\n( Read Depth * Read Width )\nAND\n"
+     "One width must be a multiple of the other",
+     199, 0, 36, 14, StyleCentre | StyleHidden},
+    {IDC_BUTTON_HELP, ControlKind::PushButton, "Help", 14, 360, 50, 14, StyleNone},
+    {IDC_COMBO_ADDRESS_NMODE, ControlKind::DropDownList, "", 59, 111, 31, 87, StyleNone},
+    {IDC_COMBO_DATA_NMODE, ControlKind::DropDownList, "", 180, 111, 31, 80, StyleNone},
+    {IDC_BUTTON_IMPORT, ControlKind::PushButton, "Import from file...", 204, 336, 68, 14, StyleNone},
+    {IDC_BUTTON_RESET, ControlKind::PushButton, "Reset all values", 126, 336, 68, 14, StyleNone},
+    {IDC_STATIC_DEFAULT_DATA_WRITE, ControlKind::Label, "Default Data Value:", 36, 316, 63, 8, StyleNone},
+};
+
+constexpr auto kExportEdit = StyleBorder | StyleAutoHScroll;
+
+constexpr ControlTemplate kExportControls[] = {
+    {IDC_STATIC_FILE_PREFIX, ControlKind::Label, "File Prefix:", 12, 12, 35, 12, StyleNone},
+    {IDC_EDIT_FILE_PREFIX, ControlKind::Edit, "", 72, 12, 228, 14, kExportEdit},
+    {IDC_STATIC_FILE_TYPE, ControlKind::Label, "File Type:", 12, 36, 42, 12, StyleNone},
+    {IDC_COMBO_FILE_TYPE, ControlKind::DropDownList, "", 72, 36, 102, 96, StyleVScroll},
+    {IDC_STATIC_EXPORT_LOCATION, ControlKind::Label, "Export Location:", 12, 60, 54, 12, StyleNone},
+    {IDC_EDIT_EXPORT_LOCATION, ControlKind::Edit, "", 72, 60, 210, 14, kExportEdit},
+    {IDC_BUTTON_BROWSE, ControlKind::PushButton, "...", 282, 60, 18, 14, StyleNone},
+    {IDC_STATIC_OUTPUT_FILES, ControlKind::Label, "Output File(s):", 12, 84, 48, 8, StyleNone},
+    {IDC_GROUP_OUTPUT_FILES, ControlKind::GroupBox, "", 72, 78, 228, 32, StyleNone},
+    {IDC_EDIT_OUTPUT_FILES, ControlKind::Edit, "", 73, 83, 224, 25,
+     StyleReadOnly | StyleMultiLine | StyleAutoHScroll | StyleNoTabStop},
+    {IDC_BUTTON_EXPORT, ControlKind::PushButton, "Export", 84, 120, 50, 14, StyleDefPushButton},
+    {IDC_BUTTON_CANCEL, ControlKind::PushButton, "Cancel", 186, 120, 50, 14, StyleNone},
+};
+
+constexpr ControlTemplate kExistingDataControls[] = {
+    {IDC_STATIC_EXISTING_DATA, ControlKind::Label, "What should be done to existing data before importing new data?",
+     12, 10, 196, 20, StyleNone},
+    {IDC_BUTTON_KEEP, ControlKind::PushButton, "Keep", 22, 40, 50, 14, StyleDefPushButton},
+    {IDC_BUTTON_CLEAR, ControlKind::PushButton, "Clear", 85, 40, 50, 14, StyleNone},
+    {IDC_BUTTON_CANCEL, ControlKind::PushButton, "Cancel", 148, 40, 50, 14, StyleNone},
+};
+
+constexpr DialogTemplate kDialogs[] = {
+    {IDD_ZOZIRI_MEMEDIT_DIALOG, "Customize RAM Content", 303, 387, kMemEditControls},
+    {IDD_EXPORT_CONTENT_DIALOG, "Export Content", 316, 150, kExportControls},
+    {IDD_IMPORT_EXISTING_DATA_DIALOG, "Dialog", 220, 64, kExistingDataControls},
+};
+
+constexpr MenuItemTemplate kImportItems[] = {
+    {"&Write Port ...", ID_IMPORTMEMORYCONTENT_THROUGHWRITEPORT},
+    {"&Read Port ...", ID_IMPORTMEMORYCONTENT_THROUGHREADPORT},
+};
+
+constexpr MenuItemTemplate kExportItems[] = {
+    {"&Write Port ...", ID_EXPORTMEMORYCONTENT_THROUGHWRITEPORT},
+    {"&Read Port ...", ID_EXPORTMEMORYCONTENT_THROUGHREADPORT},
+};
+
+constexpr MenuItemTemplate kFileItems[] = {
+    {"&Import Memory Content", 0, kImportItems},
+    {"&Export Memory Content", 0, kExportItems},
+    {"Reset Data", ID_FILE_RESET},
+};
+
+constexpr MenuItemTemplate kAddressRadixItems[] = {
+    {"&Hexadecimal", ID_ADDRESS_HEXADECIMAL},
+    {"&Binary", ID_ADDRESS_BINARY},
+    {"&Decimal", ID_ADDRESS_DECIMAL},
+};
+
+constexpr MenuItemTemplate kDataRadixItems[] = {
+    {"&Hexadecimal", ID_DATA_HEXADECIMAL},
+    {"&Binary", ID_DATA_BINARY},
+    {"&Decimal", ID_DATA_DECIMAL},
+};
+
+constexpr MenuItemTemplate kRadixItems[] = {
+    {"&Address", 0, kAddressRadixItems},
+    {"&Data", 0, kDataRadixItems},
+};
+
+constexpr MenuItemTemplate kMenuBar[] = {
+    {"&File", 0, kFileItems},
+    {"&Radix", 0, kRadixItems},
+};
+
+constexpr MenuTemplate kMenus[] = {
+    {IDR_MENU_MEMEDIT, kMenuBar},
+};
+
+constexpr StringResource kStrings[] = {
+    {IDS_CUSTOM_GRID_EDIT, "Custom edit control used by hex grid"},
+};
+
+constexpr mfc::ResourceSet kResources{kDialogs, kMenus, kStrings, {}};
+
+} // namespace
+
+const mfc::ResourceSet& zoziriResources()
+{
+    return kResources;
+}

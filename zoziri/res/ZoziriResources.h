@@ -1,0 +1,89 @@
+#pragma once
+// The module's resource script: dialogs 102, 134 and 135, menu 130 and the string table,
+// with the ids the module's code refers to them by.
+
+#include "Resources.h"
+
+// Dialogs, menu and strings.
+inline constexpr int IDD_ZOZIRI_MEMEDIT_DIALOG = 102;
+inline constexpr int IDR_MENU_MEMEDIT = 130;
+inline constexpr int IDD_EXPORT_CONTENT_DIALOG = 134;
+inline constexpr int IDD_IMPORT_EXISTING_DATA_DIALOG = 135;
+inline constexpr int IDS_CUSTOM_GRID_EDIT = 1070;  // also the cell editor's control id
+
+// The application's icon; it belongs to the host program, not to the module.
+inline constexpr int IDR_MAINFRAME = 128;
+
+// Controls shared by several dialogs.
+inline constexpr int IDC_STATIC = -1;
+inline constexpr int IDC_BUTTON_CANCEL = 1011;
+
+// Dialog 102, "Customize RAM Content".
+inline constexpr int IDC_STATIC_FAMILY = 1006;
+inline constexpr int IDC_COMBO_FAMILY = 1001;
+inline constexpr int IDC_GROUP_RAM_CONFIG = 1052;
+inline constexpr int IDC_STATIC_WRITE_DEPTH = 1007;
+inline constexpr int IDC_EDIT_WRITE_DEPTH = 1002;
+inline constexpr int IDC_STATIC_WRITE_WIDTH = 1008;
+inline constexpr int IDC_EDIT_WRITE_WIDTH = 1003;
+inline constexpr int IDC_STATIC_READ_DEPTH = 1036;
+inline constexpr int IDC_EDIT_READ_DEPTH = 1034;
+inline constexpr int IDC_STATIC_READ_WIDTH = 1037;
+inline constexpr int IDC_EDIT_READ_WIDTH = 1035;
+inline constexpr int IDC_BUTTON_APPLY = 1054;
+inline constexpr int IDC_STATIC_GOTO_ADDRESS = 1010;
+inline constexpr int IDC_EDIT_GOTO_ADDRESS = 1005;
+inline constexpr int IDC_BUTTON_GO = 1021;
+inline constexpr int IDC_TAB_MEM_PORT = 1063;
+inline constexpr int IDC_GROUP_ADDRESS = 1014;
+inline constexpr int IDC_STATIC_ADDRESS = 1017;
+inline constexpr int IDC_GROUP_DATA = 1015;
+inline constexpr int IDC_STATIC_DATA = 1020;
+inline constexpr int IDC_GRID_WRITE_PORT = 1028;
+inline constexpr int IDC_GRID_READ_PORT = 1027;
+inline constexpr int IDC_STATIC_DEFAULT_DATA_READ = 1009;
+inline constexpr int IDC_EDIT_DEFAULT_DATA_WRITE = 1018;
+inline constexpr int IDC_EDIT_DEFAULT_DATA_READ = 1004;
+inline constexpr int IDC_BUTTON_SAVE = 1013;
+inline constexpr int IDC_STATIC_CASC_WARN = 1065;
+inline constexpr int IDC_BUTTON_HELP = 1066;
+inline constexpr int IDC_COMBO_ADDRESS_NMODE = 1067;
+inline constexpr int IDC_COMBO_DATA_NMODE = 1068;
+inline constexpr int IDC_BUTTON_IMPORT = 1058;
+inline constexpr int IDC_BUTTON_RESET = 1012;
+inline constexpr int IDC_STATIC_DEFAULT_DATA_WRITE = 1016;
+inline constexpr int IDC_BUTTON_APPLY_DDV = 1064;  // a command only: no control carries it
+
+// Menu 130.
+inline constexpr int ID_IMPORTMEMORYCONTENT_THROUGHWRITEPORT = 32789;
+inline constexpr int ID_IMPORTMEMORYCONTENT_THROUGHREADPORT = 32782;
+inline constexpr int ID_EXPORTMEMORYCONTENT_THROUGHWRITEPORT = 32785;
+inline constexpr int ID_EXPORTMEMORYCONTENT_THROUGHREADPORT = 32784;
+inline constexpr int ID_FILE_RESET = 32790;
+inline constexpr int ID_ADDRESS_HEXADECIMAL = 32786;
+inline constexpr int ID_ADDRESS_BINARY = 32777;
+inline constexpr int ID_ADDRESS_DECIMAL = 32778;
+inline constexpr int ID_DATA_HEXADECIMAL = 32779;
+inline constexpr int ID_DATA_BINARY = 32780;
+inline constexpr int ID_DATA_DECIMAL = 32781;
+
+// Dialog 134, "Export Content".
+inline constexpr int IDC_STATIC_FILE_PREFIX = 1039;
+inline constexpr int IDC_EDIT_FILE_PREFIX = 1042;
+inline constexpr int IDC_STATIC_FILE_TYPE = 1044;
+inline constexpr int IDC_COMBO_FILE_TYPE = 1046;
+inline constexpr int IDC_STATIC_EXPORT_LOCATION = 1038;
+inline constexpr int IDC_EDIT_EXPORT_LOCATION = 1036;
+inline constexpr int IDC_BUTTON_BROWSE = 1043;
+inline constexpr int IDC_STATIC_OUTPUT_FILES = 1040;
+inline constexpr int IDC_GROUP_OUTPUT_FILES = 1051;
+inline constexpr int IDC_EDIT_OUTPUT_FILES = 1041;
+inline constexpr int IDC_BUTTON_EXPORT = 1030;
+
+// Dialog 135, the unused question about existing data before an import.
+inline constexpr int IDC_STATIC_EXISTING_DATA = IDC_STATIC;
+inline constexpr int IDC_BUTTON_KEEP = 1055;
+inline constexpr int IDC_BUTTON_CLEAR = 1057;
+
+// Registered under the module's handle when the library is loaded.
+const mfc::ResourceSet& zoziriResources();

@@ -1,0 +1,193 @@
+#include "ZoziriMessages.h"
+
+#include "ZoziriModule.h"
+
+#include "MdbMessages.h"
+
+#include <array>
+#include <cstddef>
+#include <initializer_list>
+#include <type_traits>
+#include <variant>
+
+namespace {
+
+constexpr const char kModuleKey[] = "zoziri";
+constexpr int kCodeBase = 0x05140000;
+
+enum class Arg { Text, Integer };
+
+struct ClassPair {
+    int first;
+    int second;
+};
+constexpr ClassPair kError{1, 203};
+constexpr ClassPair kQuestion{2, 205};
+
+struct CatalogueEntry {
+    int number;  // the code is kCodeBase + number
+    const char* identifier;
+    const char* defaultText;
+    std::size_t argumentCount;
+    std::array<Arg, 4> arguments;
+    ClassPair classPair;
+};
+
+using enum Arg;
+
+constexpr CatalogueEntry kCatalogue[] = {
+    {0, "BAD_NUMBER_STRING", "Given %s is not a valid %s number.\n", 2, {Text, Text}, kError},
+    {1, "TOO_LARGE", "Given %s is too large.\n", 1, {Text}, kError},
+    {2, "TOO_LARGE_FOR_DEC", "Given %s is too large to be a decimal number.\n", 1, {Text}, kError},
+    {3, "CANT_DISPLAY_AS_DEC", "%s is too wide to be displayed as decimal.\n", 1, {Text}, kError},
+    {4, "BAD_RANGE", "%s \"%s\" is not between %d and %d.\n", 4, {Text, Text, Integer, Integer}, kError},
+    {5, "BAD_RANGE", "%s \"%s\" is not between %s and %s.\n", 4, {Text, Text, Text, Text}, kError},
+    {6, "INVALID_PARAMETER", "Given %s is invalid.\n", 1, {Text}, kError},
+    {8, "COULD_NOT_CASCADE", "Could not find a cascading scheme matching requested cascade configuration.\n", 0, {},
+     kError},
+    {9, "UNABLE_TO_FIND", "Unable to find %s.\n", 1, {Text}, kError},
+    {10, "UNABLE_TO_OPEN", "Unable to open %s.\n", 1, {Text}, kError},
+    {11, "UNKNOWN_FORMAT", "The %s has an unknown format.\n", 1, {Text}, kError},
+    {12, "FILES_ARE_DIRS",
+     "The following %d files cannot be written since directories of the same name already exist:\n%s\n", 2,
+     {Integer, Text}, kError},
+    {13, "WDXWW_MUST_EQUAL_RDXRW",
+     "Please enter a cascade configuration such that Write Depth * Write Width must equal Read Depth * Read "
+     "Width.\n",
+     0, {}, kError},
+    {14, "WW_AND_RW_NOT_MULTIPLES", "Please enter data widths such that one is a multiple of the other.\n", 0, {},
+     kError},
+    {15, "CONFIRM_OVERWRITE", "The following %d files already exist. Would you like to overwrite them?\n%s.\n", 2,
+     {Integer, Text}, kQuestion},
+};
+
+consteval const CatalogueEntry& entryOf(int number)
+{
+    for (const CatalogueEntry& entry : kCatalogue) {
+        if (entry.number == number)
+            return entry;
+    }
+    throw "no catalogue entry of that number";
+}
+
+using Argument = std::variant<const char*, int>;
+
+template <typename T>
+constexpr Arg kindOf()
+{
+    return std::is_same_v<T, int> ? Integer : Text;
+}
+
+// The raiser's parameters must be the entry's arguments, in kind and number.
+template <typename... Args>
+consteval bool matches(const CatalogueEntry& entry)
+{
+    std::size_t i = 0;
+    return sizeof...(Args) == entry.argumentCount && ((entry.arguments[i++] == kindOf<Args>()) && ...);
+}
+
+struct SlotFiller {
+    int set;
+    int index;
+    void operator()(const char* text) const { MdbArgSetString(set, index, text); }
+    void operator()(int value) const { MdbArgSetInteger(set, index, value); }
+};
+
+int query(const CatalogueEntry& entry, HWND owner, int defaultAnswer, std::initializer_list<Argument> arguments)
+{
+    const int set = MdbArgSetInit(static_cast<int>(arguments.size()));
+    int index = 0;
+    for (const Argument& argument : arguments)
+        std::visit(SlotFiller{set, index++}, argument);
+    return MdbQuery(owner, set, ZoziriGetModuleHandle(), kModuleKey, entry.identifier, entry.classPair.first,
+                    entry.classPair.second, entry.defaultText, kCodeBase + entry.number, defaultAnswer, 0, 0, 0, "");
+}
+
+template <int Number, typename... Args>
+int raise(HWND owner, int defaultAnswer, Args... arguments)
+{
+    static_assert(matches<Args...>(entryOf(Number)), "the raiser's parameters differ from its catalogue entry");
+    return query(entryOf(Number), owner, defaultAnswer, {Argument(arguments)...});
+}
+
+} // namespace
+
+extern "C" {
+
+int ZoziriMsgBadNumberString(HWND owner, int defaultAnswer, const char* given, const char* radixName)
+{
+    return raise<0>(owner, defaultAnswer, given, radixName);
+}
+
+int ZoziriMsgTooLarge(HWND owner, int defaultAnswer, const char* given)
+{
+    return raise<1>(owner, defaultAnswer, given);
+}
+
+int ZoziriMsgTooLargeForDec(HWND owner, int defaultAnswer, const char* given)
+{
+    return raise<2>(owner, defaultAnswer, given);
+}
+
+int ZoziriMsgCantDisplayAsDec(HWND owner, int defaultAnswer, const char* subject)
+{
+    return raise<3>(owner, defaultAnswer, subject);
+}
+
+int ZoziriMsgBadRangeNumbers(HWND owner, int defaultAnswer, const char* label, const char* value, int lower, int upper)
+{
+    return raise<4>(owner, defaultAnswer, label, value, lower, upper);
+}
+
+int ZoziriMsgBadRangeTexts(HWND owner, int defaultAnswer, const char* label, const char* value, const char* lower,
+                           const char* upper)
+{
+    return raise<5>(owner, defaultAnswer, label, value, lower, upper);
+}
+
+int ZoziriMsgInvalidParameter(HWND owner, int defaultAnswer, const char* given)
+{
+    return raise<6>(owner, defaultAnswer, given);
+}
+
+int ZoziriMsgCouldNotCascade(HWND owner, int defaultAnswer)
+{
+    return raise<8>(owner, defaultAnswer);
+}
+
+int ZoziriMsgUnableToFind(HWND owner, int defaultAnswer, const char* what)
+{
+    return raise<9>(owner, defaultAnswer, what);
+}
+
+int ZoziriMsgUnableToOpen(HWND owner, int defaultAnswer, const char* what)
+{
+    return raise<10>(owner, defaultAnswer, what);
+}
+
+int ZoziriMsgUnknownFormat(HWND owner, int defaultAnswer, const char* what)
+{
+    return raise<11>(owner, defaultAnswer, what);
+}
+
+int ZoziriMsgFilesAreDirs(HWND owner, int defaultAnswer, int count, const char* list)
+{
+    return raise<12>(owner, defaultAnswer, count, list);
+}
+
+int ZoziriMsgWdxwwMustEqualRdxrw(HWND owner, int defaultAnswer)
+{
+    return raise<13>(owner, defaultAnswer);
+}
+
+int ZoziriMsgWwAndRwNotMultiples(HWND owner, int defaultAnswer)
+{
+    return raise<14>(owner, defaultAnswer);
+}
+
+int ZoziriMsgConfirmOverwrite(HWND owner, int defaultAnswer, int count, const char* list)
+{
+    return raise<15>(owner, defaultAnswer, count, list);
+}
+
+} // extern "C"

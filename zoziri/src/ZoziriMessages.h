@@ -1,0 +1,24 @@
+#pragma once
+// The module's message catalogue: one raiser per message. Each packs its arguments into an
+// argument set and asks the host's message service; every raiser shares one algorithm.
+
+#include "Win32Types.h"
+
+extern "C" {
+int ZoziriMsgBadNumberString(HWND owner, int defaultAnswer, const char* given, const char* radixName);
+int ZoziriMsgTooLarge(HWND owner, int defaultAnswer, const char* given);
+int ZoziriMsgTooLargeForDec(HWND owner, int defaultAnswer, const char* given);
+int ZoziriMsgCantDisplayAsDec(HWND owner, int defaultAnswer, const char* subject);
+int ZoziriMsgBadRangeNumbers(HWND owner, int defaultAnswer, const char* label, const char* value, int lower, int upper);
+int ZoziriMsgBadRangeTexts(HWND owner, int defaultAnswer, const char* label, const char* value, const char* lower,
+                           const char* upper);
+int ZoziriMsgInvalidParameter(HWND owner, int defaultAnswer, const char* given);
+int ZoziriMsgCouldNotCascade(HWND owner, int defaultAnswer);
+int ZoziriMsgUnableToFind(HWND owner, int defaultAnswer, const char* what);
+int ZoziriMsgUnableToOpen(HWND owner, int defaultAnswer, const char* what);
+int ZoziriMsgUnknownFormat(HWND owner, int defaultAnswer, const char* what);
+int ZoziriMsgFilesAreDirs(HWND owner, int defaultAnswer, int count, const char* list);
+int ZoziriMsgWdxwwMustEqualRdxrw(HWND owner, int defaultAnswer);
+int ZoziriMsgWwAndRwNotMultiples(HWND owner, int defaultAnswer);
+int ZoziriMsgConfirmOverwrite(HWND owner, int defaultAnswer, int count, const char* list);
+}
