@@ -17,7 +17,7 @@
 #include <QTableView>
 
 #include <map>
-#include <memory>
+#include <string>
 
 class CGXControl;
 class CGXGridDelegate;
@@ -118,7 +118,8 @@ private:
     void noteFocusOut(const QFocusEvent& event);
     void applyColumnWidths();
     void redrawFor(UINT flags);
-    CGXControl* standardControl();
+    CGXControl* defaultControl();
+    bool isControlWidget(const QObject* object) const;
 
     CGXGridModel* m_model;
     CGXGridDelegate* m_delegate;
@@ -127,10 +128,8 @@ private:
     std::map<ROWCOL, int> m_columnWidths;
     std::map<WORD, Registration> m_controls;
     CGXControl* m_defaultControl = nullptr;
-    std::unique_ptr<CGXControl> m_standardControl;
     CGXControl* m_editingControl = nullptr;
     QPersistentModelIndex m_pressedIndex;
-    int m_headingHeight;
     BOOL m_lockUpdate = FALSE;
     bool m_storing = false;
 };

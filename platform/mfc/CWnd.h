@@ -11,6 +11,7 @@
 #include <QIcon>
 
 class QFocusEvent;
+class QKeyEvent;
 class QRect;
 class CDialog;
 
@@ -67,6 +68,13 @@ public:
     // Win32's focus-loss rule: a focus-out caused by opening a menu or popup, or focus moving
     // into one of control's own children, is no loss of the focus.
     static bool isFocusLoss(const QWidget* control, const QFocusEvent* event);
+
+    // The key message (WM_KEYDOWN or WM_KEYUP) of a Qt key event: the virtual key in wParam,
+    // repeat count and key state in lParam.
+    static MSG keyMessage(HWND hwnd, UINT message, const QKeyEvent* event);
+    // The template styles every kind of control takes, also one that is no CWnd: hidden,
+    // disabled, and no tab stop (a control that takes the focus then takes it by click only).
+    static void applyCommonStyle(QWidget* control, mfc::ControlStyle style);
 
     // Applies the template styles this window kind knows (the dialog calls it when it builds
     // or binds the control): visibility, enabled state and tab stop for every kind.

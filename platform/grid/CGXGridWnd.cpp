@@ -1,0 +1,417 @@
+#include "CGXGridWnd.h"
+
+#include "CGXControl.h"
+#include "CGXEditControl.h"
+#include "CGXGridDelegate.h"
+#include "CGXGridModel.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <QScopedValueRollback>
+#include <QScrollBar>
+
+#include <algorithm>
+#include <climits>
+
+namespace {
+
+UINT keyFlags(Qt::KeyboardModifiers modifiers)
+{
+    return (modifiers & Qt::ShiftModifier ? MK_SHIFT : 0) | (modifiers & Qt::ControlModifier ? MK_CONTROL : 0);
+}
+
+} // namespace
+
+CGXGridWnd::CGXGridWnd(QWidget* parent)
+    : QTableView(parent), m_model(new CGXGridModel(*this)), m_delegate(new CGXGridDelegate(*this))
+{
+    setModel(m_model);
+    setItemDelegate(m_delegate);
+
+    // Uniform rows: the view places any row by arithmetic and never measures one.
+    QHeaderView* rows = verticalHeader();
+    rows->hide();
+    rows->setSectionResizeMode(QHeaderView::Fixed);
+    rows->setMinimumSectionSize(0);
+    rows->setDefaultSectionSize(fontMetrics().height() + 4);
+    QHeaderView* columns = horizontalHeader();
+    columns->setSectionResizeMode(QHeaderView::Fixed);
+    columns->setHighlightSections(false);
+
+    setSelectionMode(SingleSelection);
+    setSelectionBehavior(SelectItems);
+    setEditTriggers(DoubleClicked | EditKeyPressed | AnyKeyPressed);
+    setVerticalScrollMode(ScrollPerItem);
+    setWordWrap(false);
+    setCornerButtonEnabled(false);
+}
+
+CGXGridWnd::~CGXGridWnd()
+{
+    m_editingControl = nullptr;
+    for (const auto& [id, registration] : m_controls) {
+        QWidget* widget = registration.control->GetWidget();
+        widget->removeEventFilter(this);
+        if (registration.owned)
+            delete registration.control;
+        else
+            widget->setParent(nullptr);
+    }
+}
+
+BOOL CGXGridWnd::AttachToPlaceholder(QWidget* placeholder)
+{
+    if (!placeholder)
+        return FALSE;
+    setParent(placeholder->parentWidget());
+    setGeometry(placeholder->geometry());
+    setObjectName(placeholder->objectName());
+    for (const QByteArray& name : placeholder->dynamicPropertyNames())
+        setProperty(name.constData(), placeholder->property(name.constData()));
+    setEnabled(placeholder->isEnabled());
+    setVisible(!placeholder->isHidden());
+    stackUnder(placeholder);
+    QWidget::setTabOrder(placeholder, this);
+    delete placeholder;
+    return TRUE;
+}
+
+void CGXGridWnd::Initialize()
+{
+    OnGridInitialUpdate();
+}
+
+BOOL CGXGridWnd::SetRowCount(ROWCOL rows, UINT flags)
+{
+    if (rows > static_cast<ROWCOL>(INT_MAX))
+        return FALSE;
+    m_model->setRowCount(static_cast<int>(rows));
+    Redraw(flags);
+    return TRUE;
+}
+
+BOOL CGXGridWnd::SetColCount(ROWCOL cols, UINT flags)
+{
+    if (cols >= static_cast<ROWCOL>(INT_MAX))
+        return FALSE;
+    m_model->setColumnCount(static_cast<int>(cols) + 1);
+    applyColumnWidths();
+    Redraw(flags);
+    return TRUE;
+}
+
+ROWCOL CGXGridWnd::GetRowCount() const
+{
+    return static_cast<ROWCOL>(m_model->rowCount());
+}
+
+ROWCOL CGXGridWnd::GetColCount() const
+{
+    return static_cast<ROWCOL>(m_model->columnCount() - 1);
+}
+
+BOOL CGXGridWnd::SetRowHeight(ROWCOL from, ROWCOL to, int height, UINT flags)
+{
+    if (from == 0) {
+        horizontalHeader()->setVisible(height > 0);
+        if (height > 0)
+            horizontalHeader()->setFixedHeight(height);
+        from = 1;
+    }
+    for (ROWCOL row = from; row <= std::min(to, GetRowCount()); ++row)
+        setRowHeight(static_cast<int>(row - 1), height);
+    Redraw(flags);
+    return TRUE;
+}
+
+int CGXGridWnd::GetRowHeight(ROWCOL row) const
+{
+    if (row == 0)
+        return horizontalHeader()->isHidden() ? 0 : horizontalHeader()->height();
+    return rowHeight(static_cast<int>(row - 1));
+}
+
+BOOL CGXGridWnd::SetColWidth(ROWCOL from, ROWCOL to, int width, UINT flags)
+{
+    for (ROWCOL col = from; col <= std::min(to, GetColCount()); ++col)
+        m_columnWidths[col] = width;
+    applyColumnWidths();
+    Redraw(flags);
+    return TRUE;
+}
+
+int CGXGridWnd::GetColWidth(ROWCOL col) const
+{
+    const auto found = m_columnWidths.find(col);
+    return found != m_columnWidths.end() ? found->second : horizontalHeader()->defaultSectionSize();
+}
+
+BOOL CGXGridWnd::SetStyleRange(const CGXRange& range, const CGXStyle& style, GXModifyType modifyType, int styleKind,
+                               UINT flags)
+{
+    if (!range.IsCols())
+        return FALSE;
+    BOOL stored = TRUE;
+    for (ROWCOL col = range.left; col <= std::min(range.right, GetColCount()); ++col)
+        stored = StoreStyleRowCol(0, col, &style, modifyType, styleKind) && stored;
+    Redraw(flags);
+    return stored;
+}
+
+void CGXGridWnd::ComposeStyleRowCol(ROWCOL row, ROWCOL col, CGXStyle& style)
+{
+    style.Free();
+    GetStyleRowCol(0, col, style, gxCopy, 0);
+    if (row != 0)
+        GetStyleRowCol(row, col, style, gxOverride, 0);
+}
+
+BOOL CGXGridWnd::SetValueRowCol(ROWCOL row, ROWCOL col, const std::string& value)
+{
+    CGXStyle style;
+    style.SetValue(value);
+    const QScopedValueRollback storing(m_storing, true);
+    return StoreStyleRowCol(row, col, &style, gxOverride, 0);
+}
+
+void CGXGridWnd::RegisterControl(WORD id, CGXControl* control, BOOL isDefault, BOOL deleteWithGrid)
+{
+    const auto previous = m_controls.find(id);
+    if (previous != m_controls.end() && previous->second.control != control) {
+        if (m_defaultControl == previous->second.control)
+            m_defaultControl = nullptr;
+        if (previous->second.owned)
+            delete previous->second.control;
+    }
+    m_controls[id] = Registration{control, deleteWithGrid != FALSE};
+    QWidget* widget = control->GetWidget();
+    if (widget->parentWidget() != viewport()) {
+        widget->setParent(viewport());
+        widget->hide();
+    }
+    widget->installEventFilter(this);
+    if (isDefault)
+        m_defaultControl = control;
+}
+
+CGXControl* CGXGridWnd::GetRegisteredControl(WORD id) const
+{
+    const auto found = m_controls.find(id);
+    return found != m_controls.end() ? found->second.control : nullptr;
+}
+
+BOOL CGXGridWnd::SetCurrentCell(ROWCOL row, ROWCOL col, UINT flags)
+{
+    if (row == GX_INVALID || col == GX_INVALID) {
+        selectionModel()->clearCurrentIndex();
+        selectionModel()->clearSelection();
+        Redraw(flags);
+        return TRUE;
+    }
+    if (row < 1 || row > GetRowCount() || col < 1 || col > GetColCount())
+        return FALSE;
+    const QModelIndex index = m_model->index(static_cast<int>(row - 1), static_cast<int>(col));
+    if (!(m_model->flags(index) & Qt::ItemIsEnabled))
+        return FALSE;
+    selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+    if (flags & GX_SCROLLINVIEW)
+        scrollTo(index);
+    Redraw(flags);
+    return TRUE;
+}
+
+BOOL CGXGridWnd::GetCurrentCell(ROWCOL& row, ROWCOL& col) const
+{
+    const QModelIndex index = currentIndex();
+    if (!index.isValid())
+        return FALSE;
+    row = static_cast<ROWCOL>(index.row()) + 1;
+    col = static_cast<ROWCOL>(index.column());
+    return TRUE;
+}
+
+BOOL CGXGridWnd::TransferCurrentCell(BOOL saveAndValidate, UINT flags)
+{
+    CGXControl* control = m_editingControl;
+    if (!control)
+        return TRUE;
+    BOOL result = TRUE;
+    if (!saveAndValidate) {
+        control->Init(control->m_nRow, control->m_nCol);
+    } else if (control->GetModify()) {
+        const QModelIndex index = m_model->index(static_cast<int>(control->m_nRow - 1), static_cast<int>(control->m_nCol));
+        result = m_model->setData(index, QString::fromStdString(control->GetCurrentText())) ? TRUE : FALSE;
+    }
+    Redraw(flags);
+    return result;
+}
+
+void CGXGridWnd::SetTopRow(ROWCOL row, UINT flags)
+{
+    if (row < 1 || row > GetRowCount())
+        return;
+    executeDelayedItemsLayout();
+    verticalScrollBar()->setValue(static_cast<int>(row - 1));
+    Redraw(flags);
+}
+
+ROWCOL CGXGridWnd::GetTopRow() const
+{
+    return static_cast<ROWCOL>(verticalScrollBar()->value()) + 1;
+}
+
+void CGXGridWnd::Redraw(UINT flags, BOOL)
+{
+    if (m_lockUpdate)
+        return;
+    if (flags & GX_UPDATENOW)
+        viewport()->repaint();
+    else if (flags & GX_INVALIDATE)
+        viewport()->update();
+}
+
+BOOL CGXGridWnd::LockUpdate(BOOL lock)
+{
+    const BOOL previous = m_lockUpdate;
+    m_lockUpdate = lock;
+    viewport()->setUpdatesEnabled(!lock);
+    return previous;
+}
+
+void CGXGridWnd::OnGridInitialUpdate() {}
+
+BOOL CGXGridWnd::GetStyleRowCol(ROWCOL row, ROWCOL col, CGXStyle& style, GXModifyType modifyType, int)
+{
+    if (row != 0)
+        return FALSE;
+    const auto found = m_columnStyles.find(col);
+    if (found == m_columnStyles.end())
+        return FALSE;
+    style.ChangeStyle(found->second, modifyType);
+    return TRUE;
+}
+
+BOOL CGXGridWnd::StoreStyleRowCol(ROWCOL row, ROWCOL col, const CGXStyle* style, GXModifyType modifyType, int)
+{
+    if (row == 0)
+        m_columnStyles[col].ChangeStyle(*style, modifyType);
+    return TRUE;
+}
+
+BOOL CGXGridWnd::OnLButtonClickedRowCol(ROWCOL, ROWCOL, UINT, QPoint)
+{
+    return TRUE;
+}
+
+void CGXGridWnd::OnKillFocus(QWidget*)
+{
+    viewport()->update();
+}
+
+CGXControl* CGXGridWnd::BeginEditing(ROWCOL row, ROWCOL col)
+{
+    if (m_editingControl)
+        return nullptr;
+    CGXStyle style;
+    ComposeStyleRowCol(row, col, style);
+    CGXControl* control = style.GetControl() ? GetRegisteredControl(style.GetControl()) : nullptr;
+    m_editingControl = control ? control : defaultControl();
+    return m_editingControl;
+}
+
+void CGXGridWnd::EndEditing()
+{
+    if (m_editingControl)
+        m_editingControl->SetActive(FALSE);
+    m_editingControl = nullptr;
+}
+
+bool CGXGridWnd::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
+{
+    const bool editing = QTableView::edit(index, trigger, event);
+    if (editing && m_editingControl && !m_editingControl->IsActive())
+        m_editingControl->SetActive(TRUE);
+    return editing;
+}
+
+// Typing where no cell can be edited searches nothing: a search would read every row.
+void CGXGridWnd::keyboardSearch(const QString&) {}
+
+// Gaining the focus makes no current cell (the item view would pick the first one).
+void CGXGridWnd::focusInEvent(QFocusEvent* event)
+{
+    QAbstractScrollArea::focusInEvent(event);
+    viewport()->update();
+}
+
+void CGXGridWnd::focusOutEvent(QFocusEvent* event)
+{
+    QTableView::focusOutEvent(event);
+    noteFocusOut(*event);
+}
+
+void CGXGridWnd::mousePressEvent(QMouseEvent* event)
+{
+    m_pressedIndex = indexAt(event->position().toPoint());
+    QTableView::mousePressEvent(event);
+}
+
+void CGXGridWnd::mouseReleaseEvent(QMouseEvent* event)
+{
+    QTableView::mouseReleaseEvent(event);
+    const QPoint point = event->position().toPoint();
+    const QModelIndex index = indexAt(point);
+    if (event->button() == Qt::LeftButton && index.isValid() && index == m_pressedIndex)
+        OnLButtonClickedRowCol(static_cast<ROWCOL>(index.row()) + 1, static_cast<ROWCOL>(index.column()),
+                               keyFlags(event->modifiers()), point);
+    m_pressedIndex = QPersistentModelIndex();
+}
+
+bool CGXGridWnd::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusOut && isControlWidget(watched))
+        noteFocusOut(*static_cast<QFocusEvent*>(event));
+    return QTableView::eventFilter(watched, event);
+}
+
+// The grid and its editors are one for the focus: moving between them loses nothing, and
+// neither does a popup menu or a message box raised while an edit is stored.
+void CGXGridWnd::noteFocusOut(const QFocusEvent& event)
+{
+    if (m_storing || event.reason() == Qt::PopupFocusReason)
+        return;
+    QWidget* next = QApplication::focusWidget();
+    if (next && (next == this || isAncestorOf(next)))
+        return;
+    OnKillFocus(next);
+}
+
+void CGXGridWnd::applyColumnWidths()
+{
+    const int columns = m_model->columnCount();
+    for (const auto& [col, width] : m_columnWidths) {
+        if (col < static_cast<ROWCOL>(columns))
+            setColumnWidth(static_cast<int>(col), width);
+    }
+}
+
+CGXControl* CGXGridWnd::defaultControl()
+{
+    if (!m_defaultControl)
+        RegisterControl(0, new CGXEditControl(this, 0), TRUE, TRUE);
+    return m_defaultControl;
+}
+
+bool CGXGridWnd::isControlWidget(const QObject* object) const
+{
+    return std::any_of(m_controls.begin(), m_controls.end(),
+                       [object](const auto& entry) { return entry.second.control->GetWidget() == object; });
+}
+
+void GXDDX_Grid(bool saveAndValidate, CGXGridWnd& grid)
+{
+    if (saveAndValidate)
+        grid.TransferCurrentCell(TRUE);
+}
