@@ -6,11 +6,8 @@
 
 namespace {
 
-std::unique_ptr<CGXDrawingAndFormatting>& installedDrawing()
-{
-    static std::unique_ptr<CGXDrawingAndFormatting> drawing;
-    return drawing;
-}
+// At namespace scope, so that it goes after the statics of every library that uses the kit.
+std::unique_ptr<CGXDrawingAndFormatting> installedDrawing;
 
 int textWidth(const CGXDevice& dc, const char* text, int count)
 {
@@ -81,14 +78,13 @@ int CGXDrawingAndFormatting::GXGetMultiLineTextBreakCount(CGXDevice* dc, const c
 
 void GXSetDrawingAndFormatting(CGXDrawingAndFormatting* drawing)
 {
-    if (installedDrawing().get() != drawing)
-        installedDrawing().reset(drawing);
+    if (installedDrawing.get() != drawing)
+        installedDrawing.reset(drawing);
 }
 
 CGXDrawingAndFormatting* GXGetDrawingAndFormatting()
 {
-    std::unique_ptr<CGXDrawingAndFormatting>& drawing = installedDrawing();
-    if (!drawing)
-        drawing = std::make_unique<CGXDrawingAndFormatting>();
-    return drawing.get();
+    if (!installedDrawing)
+        installedDrawing = std::make_unique<CGXDrawingAndFormatting>();
+    return installedDrawing.get();
 }

@@ -3,20 +3,15 @@
 #include "CGXGridWnd.h"
 #include "CGXStyle.h"
 
-#include <algorithm>
+#include <QScopedValueRollback>
 
-namespace {
-
-// QLineEdit's own default: no limit of its own.
-constexpr int kNoLengthLimit = 32767;
-
-} // namespace
-
-CGXEditControl::CGXEditControl(CGXGridCore* grid, UINT id)
-    : QLineEdit(grid ? grid->viewport() : nullptr), CGXControl(grid, id)
+CGXEditControl::CGXEditControl(CGXGridCore* grid, UINT id) : CGXControl(grid, id)
 {
+    SetDlgCtrlID(static_cast<int>(id));
     setFrame(false);
     QLineEdit::setVisible(false);
+    if (grid)
+        setParent(grid->viewport());
 }
 
 CGXEditControl::~CGXEditControl() = default;
@@ -26,11 +21,8 @@ void CGXEditControl::Init(ROWCOL row, ROWCOL col)
     CGXControl::Init(row, col);
     CGXStyle style;
     Grid()->ComposeStyleRowCol(row, col, style);
-    const QString text = QString::fromStdString(style.GetValue());
-    const int limit = style.GetMaxLength() ? style.GetMaxLength() : kNoLengthLimit;
-    // The limit is for typing: the cell's own text stays whole.
-    setMaxLength(std::max(limit, static_cast<int>(text.size())));
-    setText(text);
+    LimitText(style.GetMaxLength());
+    SetWindowText(QString::fromStdString(style.GetValue()));
     m_cellAlignment = style.GetAlignmentFlags();
     applyAlignment();
 }
@@ -39,7 +31,7 @@ void CGXEditControl::SetActive(BOOL active)
 {
     CGXControl::SetActive(active);
     if (active)
-        deselect();
+        SetSel(-1, 0);
 }
 
 void CGXEditControl::Hide()
@@ -55,27 +47,6 @@ std::string CGXEditControl::GetCurrentText() const
 BOOL CGXEditControl::GetModify() const
 {
     return isModified() ? TRUE : FALSE;
-}
-
-int CGXEditControl::LineLength(int) const
-{
-    return static_cast<int>(text().size() - selectedText().size());
-}
-
-void CGXEditControl::SetSel(int start, int end)
-{
-    if (start < 0) {
-        deselect();
-        return;
-    }
-    if (end < 0)
-        end = static_cast<int>(text().size());
-    if (start == end) {
-        deselect();
-        setCursorPosition(end);
-    } else {
-        setSelection(start, end - start);
-    }
 }
 
 BOOL CGXEditControl::ModifyStyleEx(DWORD remove, DWORD add, UINT)
@@ -95,17 +66,19 @@ void CGXEditControl::MoveWindow(int x, int y, int width, int height, BOOL)
     setGeometry(x, y, width, height);
 }
 
-void CGXEditControl::ShowWindow(int command)
-{
-    QLineEdit::setVisible(command != SW_HIDE);
-}
-
 void CGXEditControl::setVisible(bool visible)
 {
-    if (visible)
-        QLineEdit::setVisible(true);
-    else
-        Hide();
+    if (visible || m_hiding) {
+        CEdit::setVisible(visible);
+        return;
+    }
+    const QScopedValueRollback hiding(m_hiding, true);
+    Hide();
+}
+
+BOOL CGXEditControl::OnChildNotify(UINT, WPARAM, LPARAM, LRESULT*)
+{
+    return TRUE;
 }
 
 void CGXEditControl::applyAlignment()

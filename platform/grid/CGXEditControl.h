@@ -1,12 +1,10 @@
 #pragma once
-// The grid's text cell editor: a line edit laid over the cell being edited, with the Win32
-// edit-control roles that editor subclasses use.
+// The grid's text cell editor: an edit control laid over the cell being edited.
 
+#include "CEdit.h"
 #include "CGXControl.h"
 
-#include <QLineEdit>
-
-class CGXEditControl : public QLineEdit, public CGXControl {
+class CGXEditControl : public CEdit, public CGXControl {
     Q_OBJECT
 public:
     CGXEditControl(CGXGridCore* grid, UINT id);
@@ -21,25 +19,23 @@ public:
     std::string GetCurrentText() const override;
     BOOL GetModify() const override;
 
-    // EM_LINELENGTH with -1: the characters of the text that are not selected.
-    int LineLength(int line = -1) const;
-    // EM_SETSEL: start -1 removes the selection, end -1 means the end of the text; the caret
-    // goes to end.
-    void SetSel(int start, int end);
-
     DWORD GetExStyle() const { return m_exStyle; }
+    // WS_EX_RTLREADING right-aligns the text, whatever the cell's alignment.
     BOOL ModifyStyleEx(DWORD remove, DWORD add, UINT flags = 0);
-    // The editor's own visibility, whatever its grid's.
+    // The editor's own visibility: its grid may be hidden while it is open.
     BOOL IsWindowVisible() const;
     void MoveWindow(int x, int y, int width, int height, BOOL repaint = TRUE);
-    void ShowWindow(int command);
 
-    // Hiding goes through Hide(), whoever hides the editor.
+    // However the editor is hidden (by its grid's view too), it goes through Hide().
     void setVisible(bool visible) override;
+
+    // Notifications of a cell editor are its grid's affair, not the dialog's.
+    BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
 
 private:
     void applyAlignment();
 
     DWORD m_exStyle = 0;
     Qt::Alignment m_cellAlignment = Qt::AlignLeft;
+    bool m_hiding = false;
 };

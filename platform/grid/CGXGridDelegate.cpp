@@ -7,6 +7,7 @@
 #include "CGXStyle.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QStyle>
 
@@ -103,4 +104,20 @@ void CGXGridDelegate::setModelData(QWidget*, QAbstractItemModel* model, const QM
 void CGXGridDelegate::destroyEditor(QWidget*, const QModelIndex&) const
 {
     m_grid.EndEditing();
+}
+
+// Return stores the edit there and then and stays with the grid, as a cell editor that wants
+// every key does: the dialog around the grid must not take it for its default button.
+bool CGXGridDelegate::eventFilter(QObject* object, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        auto* editor = qobject_cast<QWidget*>(object);
+        if (editor && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+            emit commitData(editor);
+            emit closeEditor(editor, QAbstractItemDelegate::SubmitModelCache);
+            return true;
+        }
+    }
+    return QStyledItemDelegate::eventFilter(object, event);
 }

@@ -1,9 +1,11 @@
 #include "CGXGridWnd.h"
 
+#include "CDataExchange.h"
 #include "CGXControl.h"
 #include "CGXEditControl.h"
 #include "CGXGridDelegate.h"
 #include "CGXGridModel.h"
+#include "ResourceChain.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -25,7 +27,7 @@ UINT keyFlags(Qt::KeyboardModifiers modifiers)
 } // namespace
 
 CGXGridWnd::CGXGridWnd(QWidget* parent)
-    : QTableView(parent), m_model(new CGXGridModel(*this)), m_delegate(new CGXGridDelegate(*this))
+    : QTableView(parent), CWnd(this), m_model(new CGXGridModel(*this)), m_delegate(new CGXGridDelegate(*this))
 {
     setModel(m_model);
     setItemDelegate(m_delegate);
@@ -59,23 +61,6 @@ CGXGridWnd::~CGXGridWnd()
         else
             widget->setParent(nullptr);
     }
-}
-
-BOOL CGXGridWnd::AttachToPlaceholder(QWidget* placeholder)
-{
-    if (!placeholder)
-        return FALSE;
-    setParent(placeholder->parentWidget());
-    setGeometry(placeholder->geometry());
-    setObjectName(placeholder->objectName());
-    for (const QByteArray& name : placeholder->dynamicPropertyNames())
-        setProperty(name.constData(), placeholder->property(name.constData()));
-    setEnabled(placeholder->isEnabled());
-    setVisible(!placeholder->isHidden());
-    stackUnder(placeholder);
-    QWidget::setTabOrder(placeholder, this);
-    delete placeholder;
-    return TRUE;
 }
 
 void CGXGridWnd::Initialize()
@@ -192,6 +177,9 @@ void CGXGridWnd::RegisterControl(WORD id, CGXControl* control, BOOL isDefault, B
         widget->hide();
     }
     widget->installEventFilter(this);
+    // A control's name is the string resource of its id.
+    if (const std::optional<std::string> name = mfc::loadString(id))
+        widget->setAccessibleName(QString::fromStdString(*name));
     if (isDefault)
         m_defaultControl = control;
 }
@@ -410,8 +398,8 @@ bool CGXGridWnd::isControlWidget(const QObject* object) const
                        [object](const auto& entry) { return entry.second.control->GetWidget() == object; });
 }
 
-void GXDDX_Grid(bool saveAndValidate, CGXGridWnd& grid)
+void GXDDX_Grid(CDataExchange* pDX, CGXGridWnd& grid)
 {
-    if (saveAndValidate)
+    if (pDX->m_bSaveAndValidate)
         grid.TransferCurrentCell(TRUE);
 }

@@ -11,6 +11,7 @@
 #include "CGXGridParam.h"
 #include "CGXRange.h"
 #include "CGXStyle.h"
+#include "CWnd.h"
 #include "GXDefs.h"
 
 #include <QPersistentModelIndex>
@@ -23,18 +24,15 @@ class CGXControl;
 class CGXGridDelegate;
 class CGXGridModel;
 
-class CGXGridWnd : public QTableView {
+class CGXGridWnd : public QTableView, public CWnd {
     Q_OBJECT
 public:
     explicit CGXGridWnd(QWidget* parent = nullptr);
     ~CGXGridWnd() override;
 
-    // Takes the place of a dialog's placeholder control (geometry, visibility, tab order)
-    // and deletes the placeholder.
-    BOOL AttachToPlaceholder(QWidget* placeholder);
-    // Runs the grid's initial update (OnGridInitialUpdate).
+    // A dialog places the grid on its template control with SubclassDlgItem, then runs the
+    // grid's initial update (OnGridInitialUpdate) with Initialize.
     void Initialize();
-    QWidget* GetSafeHwnd() { return this; }
 
     // Shape. Counts leave the heading row and column out.
     BOOL SetRowCount(ROWCOL rows, UINT flags = GX_UPDATENOW);
@@ -56,8 +54,8 @@ public:
     // are no focus loss.
     BOOL SetValueRowCol(ROWCOL row, ROWCOL col, const std::string& value);
 
-    // Cell editors by control id. The grid deletes those it is told to; the default one
-    // edits cells whose style names no registered id.
+    // Cell editors by control id, named by the string resource of that id. The grid deletes
+    // those it is told to; the default one edits cells whose style names no registered id.
     void RegisterControl(WORD id, CGXControl* control, BOOL isDefault = FALSE, BOOL deleteWithGrid = TRUE);
     CGXControl* GetRegisteredControl(WORD id) const;
     // The editor open on the current cell, or null.
@@ -134,6 +132,8 @@ private:
     bool m_storing = false;
 };
 
+class CDataExchange;
+
 // The grid's part of a dialog's data exchange: when saving, the edit still open in the
 // grid is stored.
-void GXDDX_Grid(bool saveAndValidate, CGXGridWnd& grid);
+void GXDDX_Grid(CDataExchange* pDX, CGXGridWnd& grid);

@@ -1,7 +1,7 @@
 #pragma once
 // Coordinates, update flags, modify modes and text formats of the grid kit.
 
-#include "Win32Types.h"
+#include "Win32Messages.h"
 
 #include <cstdint>
 
@@ -35,8 +35,5 @@ inline constexpr UINT DT_RIGHT = 2;
 inline constexpr UINT MK_SHIFT = 0x0004;
 inline constexpr UINT MK_CONTROL = 0x0008;
 
-// Window roles of the cell editor.
-using DWORD = std::uint32_t;
-inline constexpr DWORD WS_EX_RTLREADING = 0x2000;  // here: the editor's text is right-aligned
-inline constexpr int SW_HIDE = 0;
-inline constexpr int SW_SHOW = 5;
+// Extended window style of the cell editor; here it right-aligns the editor's text.
+inline constexpr DWORD WS_EX_RTLREADING = 0x2000;

@@ -13,7 +13,6 @@ public:
     ~CButton() override;
 
     void applyTemplateStyle(mfc::ControlStyle style) override;
-    void applyTemplateText(const CString& text) override;
 
 protected:
     CString windowText() const override;

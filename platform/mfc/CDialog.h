@@ -12,6 +12,7 @@
 #include "CWnd.h"
 
 #include <QDialog>
+#include <QPointer>
 
 #include <vector>
 
@@ -77,7 +78,8 @@ protected:
 private:
     struct Control {
         const mfc::ControlTemplate* tmpl;
-        QWidget* widget;
+        QPointer<QWidget> widget;
+        bool fromTemplate;  // built by the dialog, not a member bound to the control
     };
 
     bool createWindow();
@@ -88,6 +90,7 @@ private:
     void colourControls();
     const Control* findControl(int id) const;
     void pressReturn();
+    void connectMenu(QWidget* menu);
 
     UINT m_nIDTemplate;
     const mfc::DialogTemplate* m_template = nullptr;

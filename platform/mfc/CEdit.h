@@ -7,8 +7,8 @@
 // - keys pass PreTranslateMessage first; characters (typed text, Backspace and the Ctrl
 //   letters) arrive as WM_CHAR and other keys as WM_KEYDOWN at WindowProc, whose default
 //   processing is the standard edit control's. Cut, copy, paste, clear, undo and set-text run
-//   as the messages WM_CUT ... WM_SETTEXT through WindowProc too, so a derived edit can take
-//   them over.
+//   as the messages WM_CUT ... WM_SETTEXT through WindowProc too, from keys, calls and the
+//   context menu alike, so a derived edit can take them over.
 // With the multi-line style the text shows on several lines ("\r\n" or "\n" separated) in a
 // plain-text view laid over the edit.
 
@@ -50,8 +50,8 @@ protected:
     LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
     virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
     // The standard edit control's processing of a message. WM_SETTEXT takes a const CString*
-    // in lParam (null: empty); WM_CHAR the character in wParam and the repeat count in the low
-    // word of lParam; WM_KEYDOWN processes the key event being delivered.
+    // in lParam (null: empty); WM_CHAR enters the character in wParam; WM_KEYDOWN processes
+    // the key event being delivered; EM_SETSEL selects from wParam to lParam.
     LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
     // DefWindowProc of the message that WindowProc is handling.
     LRESULT Default();
@@ -64,6 +64,8 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    // The multi-line view's focus changes are the edit's.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     struct Message {
@@ -74,6 +76,8 @@ private:
 
     // Inserts text in place of the selection, as much as the limit leaves room for.
     void insertLimited(const QString& text);
+    // Whether the context menu offers the message's command now.
+    bool canDo(UINT message) const;
     void enterChar(UINT ch);
     void showMultiLine(bool on);
     void updateMultiLineView();

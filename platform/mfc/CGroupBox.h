@@ -12,8 +12,6 @@ public:
     CGroupBox();
     ~CGroupBox() override;
 
-    void applyTemplateText(const CString& text) override;
-
 protected:
     CString windowText() const override;
     void setWindowText(const CString& text) override;

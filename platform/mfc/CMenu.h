@@ -6,10 +6,11 @@
 #include "Resources.h"
 #include "Win32Messages.h"
 
+#include <QPointer>
+#include <QMenuBar>
+
 class QAction;
 class QMenu;
-class QMenuBar;
-class QWidget;
 
 class CMenu {
 public:
@@ -30,7 +31,7 @@ public:
     UINT CheckMenuItem(UINT nIDCheckItem, UINT nCheck);
     QAction* findCommand(UINT nID) const;
 
-    QMenuBar* menuBar() const { return m_bar; }
+    QMenuBar* menuBar() const { return m_bar.data(); }
     QMenu* popup() const { return m_popup; }
 
     // The dialog that shows the menu bar owns its widgets from then on.
@@ -39,7 +40,7 @@ public:
 private:
     QWidget* menuWidget() const;
 
-    QMenuBar* m_bar = nullptr;
+    QPointer<QMenuBar> m_bar;
     QMenu* m_popup = nullptr;
     bool m_ownsBar = false;
 };

@@ -12,7 +12,6 @@ public:
     ~CStatic() override;
 
     void applyTemplateStyle(mfc::ControlStyle style) override;
-    void applyTemplateText(const CString& text) override;
 
 protected:
     CString windowText() const override;

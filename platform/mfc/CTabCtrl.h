@@ -1,6 +1,8 @@
 #pragma once
 // A tab control over QTabBar. TCN_SELCHANGE is raised when the user selects a tab; inserting
-// and selecting tabs from code raise nothing, as in Win32.
+// and selecting tabs from code raise nothing, as in Win32. The control covers its whole
+// template rectangle, and as in Win32 only its tab strip takes the mouse: clicks on its
+// display area reach the controls that lie there.
 
 #include "CWnd.h"
 
@@ -19,6 +21,12 @@ public:
     // Returns the previously selected tab, -1 when none was or nItem is out of range.
     int SetCurSel(int nItem);
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void tabLayoutChange() override;
+
 private:
+    void updateMask();
+
     bool m_fromCode = false;
 };

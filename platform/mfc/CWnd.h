@@ -57,8 +57,8 @@ public:
     // dialog or has no such control.
     BOOL SubclassDlgItem(UINT nID, CWnd* pParent);
 
-    // Called for every key-down and key-up the window receives, before the window or its
-    // dialog processes it; TRUE consumes the key.
+    // Edits call it for every key-down and key-up they receive, before they or their dialog
+    // process it; TRUE consumes the key.
     virtual BOOL PreTranslateMessage(MSG* pMsg);
 
     // A notification of this window to its parent is offered here first; TRUE keeps it from

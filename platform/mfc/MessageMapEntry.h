@@ -12,12 +12,12 @@
 //   };
 //   BOOL CSomeDlg::OnCmdMsg(int id, UINT code)
 //   {
-//       return mfc::dispatchMessage(*this, std::span(messageMap), id, code) || CDialog::OnCmdMsg(id, code);
+//       return mfc::dispatchMessage(*this, messageMap, id, code) || CDialog::OnCmdMsg(id, code);
 //   }
 
 #include "Win32Messages.h"
 
-#include <span>
+#include <cstddef>
 
 namespace mfc {
 
@@ -29,8 +29,8 @@ struct MessageMapEntry {
 };
 
 // Runs the handler of the first matching entry; false when no entry matches.
-template <class T>
-bool dispatchMessage(T& target, std::span<const MessageMapEntry<T>> map, int id, UINT code)
+template <class T, std::size_t N>
+bool dispatchMessage(T& target, const MessageMapEntry<T> (&map)[N], int id, UINT code)
 {
     for (const MessageMapEntry<T>& entry : map) {
         if (entry.id == id && entry.code == code) {

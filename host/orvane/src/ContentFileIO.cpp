@@ -60,7 +60,7 @@ bool isBlankChar(char c)
 class ValidationSink final : public ContentRecordSink {
 public:
     void putBytes(std::uint64_t, const std::uint8_t*, std::size_t) override {}
-    std::size_t wordBytes() const override { return CascadeConverter::kMaxWordBytes; }
+    std::uint32_t wordWidth() const override { return CascadeConverter::kMaxWidth; }
 };
 
 std::string outputFileName(const CascadeConverter::OutputFileDescriptionStruct& output)

@@ -95,6 +95,12 @@ void ContentFileReader::readLines()
     std::size_t end = refill(0, 0);
     if (end == 0)
         fail("the file is empty");
+    // The next CR at or after begin, or end; searched once per buffer in files of LF lines.
+    const auto findCarriage = [&](std::size_t from, std::size_t to) {
+        const auto* found = static_cast<const char*>(std::memchr(m_buffer.data() + from, '\r', to - from));
+        return found ? static_cast<std::size_t>(found - m_buffer.data()) : to;
+    };
+    std::size_t carriage = findCarriage(0, end);
     bool skipLineFeed = false; // a CR ended the last line; an LF right after it belongs to it
     for (;;) {
         const char* data = m_buffer.data();
@@ -103,22 +109,23 @@ void ContentFileReader::readLines()
                 ++begin;
             skipLineFeed = false;
         }
-        const char* start = data + begin;
-        const auto* newline = static_cast<const char*>(std::memchr(start, '\n', end - begin));
-        const char* lineEnd = newline ? newline : data + end;
-        const auto* carriage = static_cast<const char*>(std::memchr(start, '\r', static_cast<std::size_t>(lineEnd - start)));
-        if (carriage)
+        if (carriage < begin)
+            carriage = findCarriage(begin, end);
+        const auto* newline = static_cast<const char*>(std::memchr(data + begin, '\n', end - begin));
+        std::size_t lineEnd = newline ? static_cast<std::size_t>(newline - data) : end;
+        const bool byCarriage = carriage < lineEnd;
+        if (byCarriage)
             lineEnd = carriage;
-        if (newline || carriage) {
+        if (newline || byCarriage) {
             ++m_line;
-            std::size_t next = static_cast<std::size_t>(lineEnd - data) + 1;
-            if (carriage) {
+            std::size_t next = lineEnd + 1;
+            if (byCarriage) {
                 if (next < end)
                     next += data[next] == '\n' ? 1 : 0;
                 else
                     skipLineFeed = true;
             }
-            if (!handleLine(std::string_view(start, static_cast<std::size_t>(lineEnd - start))))
+            if (!handleLine(std::string_view(data + begin, lineEnd - begin)))
                 return;
             begin = next;
             continue;
@@ -127,12 +134,13 @@ void ContentFileReader::readLines()
         if (more == 0) {
             if (begin < end) {
                 ++m_line;
-                handleLine(std::string_view(start, end - begin));
+                handleLine(std::string_view(data + begin, end - begin));
             }
             return;
         }
         end = end - begin + more;
         begin = 0;
+        carriage = findCarriage(0, end);
     }
 }
 
@@ -166,17 +174,20 @@ bool ContentFileReader::handleLine(std::string_view line)
     return parseLine(line);
 }
 
-void ContentFileReader::getBytes(std::string_view text, std::uint8_t* out, std::size_t count) const
+std::uint8_t ContentFileReader::getBytes(std::string_view text, std::uint8_t* out, std::size_t count) const
 {
     int bad = 0;
+    unsigned sum = 0;
     const char* digits = text.data();
     for (std::size_t i = 0; i < count; ++i) {
         const int value = m_pairs[pairIndex(digits + 2 * i)];
         bad |= value;
+        sum += static_cast<unsigned>(value);
         out[i] = static_cast<std::uint8_t>(value);
     }
     if (bad < 0)
         requireHexDigits(text.substr(0, 2 * count));
+    return static_cast<std::uint8_t>(sum);
 }
 
 std::uint8_t ContentFileReader::get_byte(std::string_view text) const
@@ -184,14 +195,6 @@ std::uint8_t ContentFileReader::get_byte(std::string_view text) const
     std::uint8_t value = 0;
     getBytes(text, &value, 1);
     return value;
-}
-
-std::uint8_t ContentFileReader::checksum(const std::uint8_t* bytes, std::size_t count) noexcept
-{
-    unsigned sum = 0;
-    for (std::size_t i = 0; i < count; ++i)
-        sum += bytes[i];
-    return static_cast<std::uint8_t>(sum);
 }
 
 void ContentFileReader::requireHexDigits(std::string_view text) const

@@ -48,12 +48,11 @@ protected:
     // an end record: the rest of the stream is not read.
     virtual bool parseLine(std::string_view line) = 0;
 
-    // Decodes count digit pairs from text into out; a character that is not a hexadecimal
-    // digit fails at this line, naming the character.
-    void getBytes(std::string_view text, std::uint8_t* out, std::size_t count) const;
+    // Decodes count digit pairs from text into out and returns the bytes' sum modulo 256,
+    // for the checksums. A character that is not a hexadecimal digit fails at this line,
+    // naming the character.
+    std::uint8_t getBytes(std::string_view text, std::uint8_t* out, std::size_t count) const;
     std::uint8_t get_byte(std::string_view text) const;
-    // Sum of the bytes modulo 256.
-    static std::uint8_t checksum(const std::uint8_t* bytes, std::size_t count) noexcept;
     // Fails unless every character of text is a hexadecimal digit.
     void requireHexDigits(std::string_view text) const;
 
@@ -61,7 +60,7 @@ protected:
     [[noreturn]] void fail(int status, std::string message) const;
     void emit(std::uint64_t address, const std::uint8_t* bytes, std::size_t count) { m_sink.putBytes(address, bytes, count); }
     void countRecord(std::size_t kind) noexcept { ++m_counts[kind]; }
-    std::size_t sinkWordBytes() const { return m_sink.wordBytes(); }
+    std::uint32_t sinkWordWidth() const { return m_sink.wordWidth(); }
 
     static std::string hexText(std::uint64_t value, int digits);
     static std::string describeChar(char c);

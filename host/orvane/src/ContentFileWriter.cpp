@@ -20,19 +20,6 @@ namespace {
 
 constexpr std::size_t kBufferBytes = std::size_t{1} << 20;
 
-constexpr std::array<char, 512> makeHexPairs()
-{
-    constexpr char digits[] = "0123456789ABCDEF";
-    std::array<char, 512> pairs{};
-    for (std::size_t value = 0; value < 256; ++value) {
-        pairs[2 * value] = digits[value >> 4];
-        pairs[2 * value + 1] = digits[value & 0xF];
-    }
-    return pairs;
-}
-
-constexpr std::array<char, 512> kHexPairs = makeHexPairs();
-
 [[noreturn]] void cannotWrite(const std::string& what, int error)
 {
     throw ContentFileError{CascadeConverter::FILE_CANNOT_WRITE, 0, what + ": " + std::strerror(error)};
@@ -118,12 +105,6 @@ void ContentFileWriter::putText(std::string_view text)
         advance(out + part);
         text.remove_prefix(part);
     }
-}
-
-char* ContentFileWriter::putHexByte(char* out, std::uint8_t value) noexcept
-{
-    std::memcpy(out, kHexPairs.data() + 2 * value, 2);
-    return out + 2;
 }
 
 char* ContentFileWriter::putHex(char* out, std::uint64_t value, unsigned digits) noexcept

@@ -7,14 +7,27 @@
 #include "OrvaneCascade.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace OrvaneCascade {
+
+// The two digits of every byte value, so that a byte costs one copy.
+inline constexpr std::array<char, 512> kHexPairs = [] {
+    constexpr char digits[] = "0123456789ABCDEF";
+    std::array<char, 512> pairs{};
+    for (std::size_t value = 0; value < 256; ++value) {
+        pairs[2 * value] = digits[value >> 4];
+        pairs[2 * value + 1] = digits[value & 0xF];
+    }
+    return pairs;
+}();
 
 class ContentFileWriter {
 public:
@@ -40,7 +53,11 @@ protected:
     char* reserve();
     void advance(const char* end) noexcept { m_used = static_cast<std::size_t>(end - m_out.data()); }
     void putText(std::string_view text);
-    static char* putHexByte(char* out, std::uint8_t value) noexcept;
+    static char* putHexByte(char* out, std::uint8_t value) noexcept
+    {
+        std::memcpy(out, kHexPairs.data() + 2 * value, 2);
+        return out + 2;
+    }
     // digits upper-case hexadecimal digits of value, most significant first.
     static char* putHex(char* out, std::uint64_t value, unsigned digits) noexcept;
 

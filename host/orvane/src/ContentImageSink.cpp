@@ -4,6 +4,7 @@
 #include "ContentFileError.h"
 #include "OrvaneCascade.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -22,14 +23,30 @@ void ContentImageSink::putBytes(std::uint64_t address, const std::uint8_t* bytes
     if (address >= m_totalBytes || count > m_totalBytes - address)
         beyondMemory(address >= m_totalBytes ? address : m_totalBytes);
     // With whole-byte words the byte address is the image's byte index.
-    if (m_width % 8 == 0 && !BitImage::anyBitSet(m_covered, address, count)) {
+    if (m_width % 8 == 0 && claimNew(address, count)) {
         std::memcpy(m_image.data() + address, bytes, count);
-        BitImage::setBits(m_covered, address, count, true);
         m_coveredCount += count;
         return;
     }
     for (std::size_t i = 0; i < count; ++i)
         putByte(address + i, bytes[i]);
+}
+
+bool ContentImageSink::claimNew(std::uint64_t address, std::size_t count)
+{
+    // Records of whole bitmap bytes at whole-byte addresses, as most files have them.
+    if (address % 8 == 0 && count % 8 == 0) {
+        std::uint8_t* flags = m_covered.data() + address / 8;
+        const std::size_t flagBytes = count / 8;
+        if (std::any_of(flags, flags + flagBytes, [](std::uint8_t flag) { return flag != 0; }))
+            return false;
+        std::memset(flags, 0xFF, flagBytes);
+        return true;
+    }
+    if (BitImage::anyBitSet(m_covered, address, count))
+        return false;
+    BitImage::setBits(m_covered, address, count, true);
+    return true;
 }
 
 void ContentImageSink::putByte(std::uint64_t address, std::uint8_t value)

@@ -18,7 +18,8 @@ public:
     ContentImageSink(std::span<std::uint8_t> image, std::uint32_t depth, std::uint32_t width);
 
     void putBytes(std::uint64_t address, const std::uint8_t* bytes, std::size_t count) override;
-    std::size_t wordBytes() const override { return m_wordBytes; }
+    std::uint32_t wordWidth() const override { return m_width; }
+    std::size_t wordBytes() const noexcept { return m_wordBytes; }
 
     // Marks written (one bit per unit of unitWidth bits) every word the file touched. In a
     // word the file gave only in part, the bits of units not written before take the
@@ -31,6 +32,8 @@ public:
     std::uint64_t coveredBytes() const noexcept { return m_coveredCount; }
 
 private:
+    // Marks [address, address + count) given and returns true when none of it was before.
+    bool claimNew(std::uint64_t address, std::size_t count);
     void putByte(std::uint64_t address, std::uint8_t value);
     void fillDefault(std::uint32_t word, std::span<std::uint8_t> written, std::uint32_t unitWidth,
                      std::span<const std::uint8_t> defaultWord) const;

@@ -13,8 +13,9 @@ public:
     // count bytes at consecutive byte addresses from address. A refusal throws
     // ContentFileError with line 0; the reader fills in its line.
     virtual void putBytes(std::uint64_t address, const std::uint8_t* bytes, std::size_t count) = 0;
-    // Bytes per word of the memory behind the sink; word-oriented files hand whole words.
-    virtual std::size_t wordBytes() const = 0;
+    // Bits per word of the memory behind the sink; word-oriented files hand whole words of
+    // ceil(width / 8) bytes.
+    virtual std::uint32_t wordWidth() const = 0;
 };
 
 } // namespace OrvaneCascade

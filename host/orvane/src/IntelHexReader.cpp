@@ -53,15 +53,16 @@ bool IntelHexReader::parseLine(std::string_view line)
     }
     std::array<std::uint8_t, kMaxRecordBytes> record;
     const std::size_t present = digits.size() / 2;
-    getBytes(digits, record.data(), present);
+    const std::uint8_t sum = getBytes(digits, record.data(), present);
     if (present < expected)
         fail("truncated record: the byte count " + hexText(count, 2) + " needs " + std::to_string(2 * expected)
              + " digits after ':', the line has " + std::to_string(digits.size()));
     if (present > expected)
         fail("the byte count " + hexText(count, 2) + " disagrees with the record's length of "
              + std::to_string(present - kFrameBytes) + " data bytes");
-    if (checksum(record.data(), present) != 0)
-        fail("bad checksum " + hexText(record[present - 1], 2));
+    if (sum != 0)
+        fail("bad checksum " + hexText(record[present - 1], 2) + ", "
+             + hexText(static_cast<std::uint8_t>(record[present - 1] - sum), 2) + " expected");
 
     const std::uint32_t offset = static_cast<std::uint32_t>(record[1] << 8 | record[2]);
     const std::uint8_t* data = record.data() + 4;

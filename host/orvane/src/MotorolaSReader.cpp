@@ -67,7 +67,7 @@ bool MotorolaSReader::parseLine(std::string_view line)
         fail("truncated record");
     std::array<std::uint8_t, kMaxRecordBytes> record;
     const std::size_t present = digits.size() / 2;
-    getBytes(digits, record.data(), present);
+    const std::uint8_t sum = getBytes(digits, record.data(), present);
     const std::size_t count = record[0];
     if (present < count + 1)
         fail("truncated record: the byte count " + hexText(count, 2) + " needs " + std::to_string(2 * (count + 1))
@@ -77,8 +77,9 @@ bool MotorolaSReader::parseLine(std::string_view line)
              + std::to_string(present - 1) + " bytes");
     if (count < type.addressBytes + 1)
         fail("the byte count " + hexText(count, 2) + " is too small for an " + name() + " record");
-    if (checksum(record.data(), present) != 0xFF)
-        fail("bad checksum " + hexText(record[present - 1], 2));
+    if (sum != 0xFF)
+        fail("bad checksum " + hexText(record[present - 1], 2) + ", "
+             + hexText(static_cast<std::uint8_t>(record[present - 1] + 0xFF - sum), 2) + " expected");
 
     std::uint64_t address = 0;
     for (std::size_t i = 1; i <= type.addressBytes; ++i)

@@ -11,7 +11,7 @@ namespace {
 
 enum RecordKind : std::size_t { WORD = 0, ADDRESS = 1 };
 
-constexpr std::array<std::string_view, 2> kRecordKinds{"word", "address"};
+constexpr std::array<std::string_view, 2> kRecordKinds{"data", "address"};
 
 // Beyond every memory, and still far from overflowing once multiplied by a word's bytes.
 constexpr std::uint64_t kAddressLimit = std::uint64_t{1} << 40;
@@ -89,19 +89,20 @@ void VerilogMemReader::setAddress(std::string_view digits)
 void VerilogMemReader::putWord(std::string_view digits)
 {
     std::array<std::uint8_t, CascadeConverter::kMaxWordBytes> word{};
-    const std::size_t wordBytes = std::min(sinkWordBytes(), word.size());
-    std::size_t nibble = 0;
+    const std::uint32_t width = std::min(sinkWordWidth(), CascadeConverter::kMaxWidth);
+    std::uint32_t bit = 0;
     bool tooWide = false;
     forEachDigitFromLow(digits, [&](unsigned value) {
-        if (nibble < 2 * wordBytes)
-            word[nibble / 2] = static_cast<std::uint8_t>(word[nibble / 2] | value << (4 * (nibble % 2)));
-        else
-            tooWide = tooWide || value != 0;
-        ++nibble;
+        const unsigned room = bit < width ? std::min(4u, width - bit) : 0;
+        tooWide = tooWide || (value >> room) != 0;
+        if (room != 0)
+            word[bit / 8] = static_cast<std::uint8_t>(word[bit / 8] | value << (bit % 8));
+        bit += 4;
     });
     if (tooWide)
-        fail(CascadeConverter::FILE_WORD_TOO_WIDE,
-             "the word for address " + std::to_string(m_address) + " has more digits than the port's words hold");
+        fail(CascadeConverter::FILE_WORD_TOO_WIDE, "the word for address " + std::to_string(m_address)
+                                                       + " does not fit the port's " + std::to_string(width) + " bits");
+    const std::size_t wordBytes = (width + 7) / 8;
     emit(m_address * wordBytes, word.data(), wordBytes);
     m_address = std::min(m_address + 1, kAddressLimit);
     countRecord(WORD);

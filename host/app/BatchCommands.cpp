@@ -1,0 +1,145 @@
+#include "BatchCommands.h"
+
+#include "ContentFileSummary.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <ostream>
+
+namespace ZoziriHost {
+
+namespace {
+
+using OrvaneCascade::CascadeConverter;
+
+struct ExtensionEntry {
+    std::string_view extension;
+    CascadeConverter::FileFormat format;
+};
+
+constexpr std::array<ExtensionEntry, 9> kExtensions{{
+    {"hex", CascadeConverter::INTEL_HEX},
+    {"ihex", CascadeConverter::INTEL_HEX},
+    {"s", CascadeConverter::MOTOROLA_S},
+    {"srec", CascadeConverter::MOTOROLA_S},
+    {"s19", CascadeConverter::MOTOROLA_S},
+    {"s28", CascadeConverter::MOTOROLA_S},
+    {"s37", CascadeConverter::MOTOROLA_S},
+    {"mot", CascadeConverter::MOTOROLA_S},
+    {"mem", CascadeConverter::VERILOG_MEM},
+}};
+
+constexpr std::string_view kProgram = "zoziri-host: ";
+
+constexpr std::array<std::string_view, 2> kPortNames{"write port", "read port"};
+
+// directory (with its trailing '/'), prefix, extension
+struct PathParts {
+    std::string directory;
+    std::string prefix;
+    std::string extension;
+};
+
+PathParts splitPath(std::string_view path)
+{
+    const std::size_t slash = path.rfind('/');
+    const std::size_t nameStart = slash == std::string_view::npos ? 0 : slash + 1;
+    const std::string_view name = path.substr(nameStart);
+    const std::size_t dot = name.rfind('.');
+    if (dot == std::string_view::npos)
+        return {std::string(path.substr(0, nameStart)), std::string(name), {}};
+    return {std::string(path.substr(0, nameStart)), std::string(name.substr(0, dot)),
+            std::string(name.substr(dot + 1))};
+}
+
+int fileFailure(std::ostream& err)
+{
+    err << kProgram << CascadeConverter::getLastFileStatus().text << '\n';
+    return 1;
+}
+
+void printRanges(std::ostream& out, const std::vector<OrvaneCascade::ContentFileSummary::Range>& ranges,
+                 std::uint64_t count, bool hex)
+{
+    const auto number = [&](std::uint64_t value) {
+        if (hex)
+            out << "0x" << std::hex << std::uppercase << value << std::dec;
+        else
+            out << value;
+    };
+    out << " in " << count << (count == 1 ? " range" : " ranges");
+    for (std::size_t i = 0; i < ranges.size(); ++i) {
+        out << (i == 0 ? ": " : ", ");
+        number(ranges[i].first);
+        if (ranges[i].last != ranges[i].first) {
+            out << '-';
+            number(ranges[i].last);
+        }
+    }
+    if (count > ranges.size())
+        out << " and " << count - ranges.size() << " more";
+    out << '\n';
+}
+
+} // namespace
+
+CascadeConverter::FileFormat formatOfExtension(std::string_view path)
+{
+    std::string extension = splitPath(path).extension;
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
+    for (const ExtensionEntry& entry : kExtensions)
+        if (entry.extension == extension)
+            return entry.format;
+    return CascadeConverter::UNKNOWN_FORMAT;
+}
+
+int runConvertCommand(const HostOptions& options, std::ostream&, std::ostream& err)
+{
+    const CascadeConverter::FileFormat format = formatOfExtension(options.output);
+    if (format == CascadeConverter::UNKNOWN_FORMAT) {
+        err << kProgram << "cannot tell the format of " << options.output
+            << " from its extension: use .hex, .ihex, .s, .srec, .s19, .s28, .s37, .mot or .mem\n";
+        return 2;
+    }
+    CascadeConverter converter = options.makeConverter();
+    if (converter.readAll({options.input, CascadeConverter::UNKNOWN_FORMAT}, options.fromPort)
+        != CascadeConverter::FILE_SUCCESS)
+        return fileFailure(err);
+    PathParts parts = splitPath(options.output);
+    if (converter.writeAll({std::move(parts.directory), std::move(parts.prefix), std::move(parts.extension), format},
+                           options.toPort)
+        != CascadeConverter::FILE_SUCCESS)
+        return fileFailure(err);
+    return 0;
+}
+
+int runInfoCommand(const HostOptions& options, std::ostream& out, std::ostream& err)
+{
+    const CascadeConverter converter = options.makeConverter();
+    constexpr CascadeConverter::MemoryPort port = CascadeConverter::WRITE_PORT;
+    OrvaneCascade::ContentFileSummary summary;
+    if (OrvaneCascade::summarizeContentFile(converter, port, options.file, summary) != CascadeConverter::FILE_SUCCESS)
+        return fileFailure(err);
+
+    out << options.file << ": " << CascadeConverter::getFormatNameString(summary.format) << ", " << summary.lines
+        << (summary.lines == 1 ? " line\n" : " lines\n");
+    out << "records:";
+    if (summary.records.empty())
+        out << " none";
+    for (std::size_t i = 0; i < summary.records.size(); ++i)
+        out << (i == 0 ? " " : ", ") << summary.records[i].second << ' ' << summary.records[i].first;
+    out << '\n';
+    if (summary.format != CascadeConverter::VERILOG_MEM) {
+        out << "bytes: " << summary.dataBytes;
+        printRanges(out, summary.byteRanges, summary.byteRangeCount, true);
+    }
+    const OrvaneMemory::MemoryInterface& memory = converter.getMemory(port);
+    out << kPortNames[port] << " (" << memory.getDataDepth() << " x " << memory.getDataWidth() << "): " << summary.words
+        << (summary.words == 1 ? " word" : " words");
+    printRanges(out, summary.wordRanges, summary.wordRangeCount, false);
+    return 0;
+}
+
+} // namespace ZoziriHost

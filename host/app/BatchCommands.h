@@ -1,0 +1,23 @@
+#pragma once
+// The commands of zoziri-host that run without a window. Each returns the exit status:
+// 0 done, 1 a file operation failed (told on err, naming the file and line), 2 bad arguments.
+// A --ram that no two-port memory can have throws HostOptions::UsageError.
+
+#include "HostOptions.h"
+
+#include <iosfwd>
+#include <string_view>
+
+namespace ZoziriHost {
+
+// Imports options.input through options.fromPort and exports options.output through
+// options.toPort, in the format of the output's extension. A failure leaves the output
+// file as it was.
+int runConvertCommand(const HostOptions& options, std::ostream& out, std::ostream& err);
+// Tells the format of options.file, its records and what its data covers in the write port.
+int runInfoCommand(const HostOptions& options, std::ostream& out, std::ostream& err);
+
+// The format an output file's extension names (case ignored), UNKNOWN_FORMAT for none.
+OrvaneCascade::CascadeConverter::FileFormat formatOfExtension(std::string_view path);
+
+} // namespace ZoziriHost

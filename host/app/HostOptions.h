@@ -1,0 +1,45 @@
+#pragma once
+// The command line of zoziri-host:
+//   zoziri-host [edit] [FILE] [--ram WDxWW[/RDxRW]] [--radix ADDR,DATA] [--screenshot PNG]
+//   zoziri-host convert IN OUT [--ram ...] [--from write|read] [--to write|read]
+//   zoziri-host info FILE [--ram ...]
+//   zoziri-host --help | --version
+
+#include "NumGeneral.h"
+#include "OrvaneCascade.h"
+
+#include <stdexcept>
+#include <string>
+
+namespace ZoziriHost {
+
+struct HostOptions {
+    enum class Command { Edit, Convert, Info, Help, Version };
+
+    // A command line that cannot be run: exit status 2.
+    class UsageError : public std::runtime_error {
+    public:
+        using std::runtime_error::runtime_error;
+    };
+
+    // argv[0] is the program. Throws UsageError.
+    static HostOptions parse(int argc, const char* const* argv);
+    static std::string usage();
+
+    // The RAM of --ram, built; throws UsageError when no two-port memory has that shape.
+    OrvaneCascade::CascadeConverter makeConverter() const;
+
+    Command command = Command::Edit;
+    std::string file;   // edit (may stay empty), info
+    std::string input;  // convert
+    std::string output; // convert
+    // The example RAM's shape: write 1024 x 8, read 256 x 32.
+    OrvaneCascade::CascadeCalculator::UserLayerConfig ram{256, 32, 1024, 8, 0, 0};
+    NumGeneral::NumFormat addressRadix = NumGeneral::HEXADECIMAL;
+    NumGeneral::NumFormat dataRadix = NumGeneral::HEXADECIMAL;
+    std::string screenshot;
+    OrvaneCascade::CascadeConverter::MemoryPort fromPort = OrvaneCascade::CascadeConverter::WRITE_PORT;
+    OrvaneCascade::CascadeConverter::MemoryPort toPort = OrvaneCascade::CascadeConverter::WRITE_PORT;
+};
+
+} // namespace ZoziriHost

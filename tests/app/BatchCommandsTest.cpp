@@ -1,0 +1,140 @@
+// convert and info: the formats they read and write, what they report, and that a failed
+// convert leaves its output file alone.
+
+#include "BatchCommands.h"
+#include "ContentFileTestSupport.h"
+#include "ContentRecords.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace ZoziriHost {
+namespace {
+
+using ContentFileTest::ihex;
+using ContentFileTest::ihexEnd;
+using ContentFileTest::readText;
+using ContentFileTest::ScratchDir;
+using OrvaneCascade::CascadeConverter;
+
+HostOptions parse(std::vector<std::string> args)
+{
+    std::vector<const char*> argv{"zoziri-host"};
+    for (const std::string& arg : args)
+        argv.push_back(arg.c_str());
+    return HostOptions::parse(static_cast<int>(argv.size()), argv.data());
+}
+
+struct Run {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+Run convert(const std::vector<std::string>& args)
+{
+    std::ostringstream out, err;
+    const int status = runConvertCommand(parse(args), out, err);
+    return {status, out.str(), err.str()};
+}
+
+Run info(const std::vector<std::string>& args)
+{
+    std::ostringstream out, err;
+    const int status = runInfoCommand(parse(args), out, err);
+    return {status, out.str(), err.str()};
+}
+
+TEST(BatchCommands, OutputFormatComesFromTheExtension)
+{
+    const std::vector<std::pair<const char*, CascadeConverter::FileFormat>> cases = {
+        {"a.hex", CascadeConverter::INTEL_HEX},  {"dir.x/A.IHEX", CascadeConverter::INTEL_HEX},
+        {"a.s", CascadeConverter::MOTOROLA_S},   {"a.srec", CascadeConverter::MOTOROLA_S},
+        {"a.s19", CascadeConverter::MOTOROLA_S}, {"a.S28", CascadeConverter::MOTOROLA_S},
+        {"a.s37", CascadeConverter::MOTOROLA_S}, {"a.mot", CascadeConverter::MOTOROLA_S},
+        {"a.mem", CascadeConverter::VERILOG_MEM}, {"a.bin", CascadeConverter::UNKNOWN_FORMAT},
+        {"hex", CascadeConverter::UNKNOWN_FORMAT}, {"dir.hex/a", CascadeConverter::UNKNOWN_FORMAT},
+    };
+    for (const auto& [path, format] : cases)
+        EXPECT_EQ(formatOfExtension(path), format) << path;
+}
+
+TEST(BatchCommands, ConvertCarriesTheWordsFromOnePortToTheOther)
+{
+    ScratchDir dir;
+    const std::string in = dir.write("in.hex", ihex(0, 0, {1, 2, 3, 4, 5}) + ihexEnd());
+    const Run toRead = convert({"convert", in, dir.path("words.mem"), "--ram", "8x8/2x32", "--to", "read"});
+    ASSERT_EQ(toRead.status, 0) << toRead.err;
+    EXPECT_EQ(readText(dir.path("words.mem")), "04030201\n00000005\n");
+
+    const Run back = convert({"convert", dir.path("words.mem"), dir.path("bytes.s19"), "--ram", "8x8/2x32", "--from",
+                              "read"});
+    ASSERT_EQ(back.status, 0) << back.err;
+    EXPECT_EQ(readText(dir.path("bytes.s19")),
+              ContentFileTest::srec('0', 0, {'b', 'y', 't', 'e', 's'})
+                  + ContentFileTest::srec('1', 0, {1, 2, 3, 4, 5, 0, 0, 0}) + ContentFileTest::srec('5', 1)
+                  + ContentFileTest::srec('9', 0));
+}
+
+TEST(BatchCommands, FailedConvertNamesFileAndLineAndLeavesTheOutputAlone)
+{
+    ScratchDir dir;
+    const std::string out = dir.write("out.hex", "old\n");
+    const std::string in = dir.write("in.hex", ihex(0, 0, {1}) + ":0100010002FD\n");
+    const Run bad = convert({"convert", in, out});
+    EXPECT_EQ(bad.status, 1);
+    EXPECT_EQ(bad.err, "zoziri-host: " + in + ", line 2: bad checksum 0xFD, 0xFC expected\n");
+    EXPECT_EQ(readText(out), "old\n");
+
+    const Run missing = convert({"convert", dir.path("missing.hex"), out});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_NE(missing.err.find(dir.path("missing.hex") + ": cannot open it"), std::string::npos) << missing.err;
+
+    const Run tooBig = convert({"convert", dir.write("big.hex", ihex(0x400, 0, {1})), out});
+    EXPECT_EQ(tooBig.status, 1);
+    EXPECT_NE(tooBig.err.find("line 1: data at byte address 1024 lies beyond the memory of 1024 words of 8 bits"),
+              std::string::npos)
+        << tooBig.err;
+    EXPECT_EQ(readText(out), "old\n");
+}
+
+TEST(BatchCommands, OutputWithoutAKnownExtensionIsABadArgument)
+{
+    ScratchDir dir;
+    const Run run = convert({"convert", dir.write("in.hex", ihexEnd()), dir.path("out.bin")});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("cannot tell the format of"), std::string::npos);
+    EXPECT_EQ(dir.names(), std::vector<std::string>{"in.hex"});
+}
+
+TEST(BatchCommands, InfoTellsFormatRecordsRangesAndWords)
+{
+    ScratchDir dir;
+    const std::string in = dir.write("in.hex", ihex(0, 4, {0, 0}) + ihex(0x10, 0, {1, 2, 3}) + ihex(0x13, 0, {4})
+                                                   + ihex(0x20, 0, {5}) + ihexEnd());
+    const Run run = info({"info", in, "--ram", "64x16/32x32"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, in + ": Intel-Hex, 5 lines\n"
+                            "records: 3 data, 1 end, 1 extended linear address\n"
+                            "bytes: 5 in 2 ranges: 0x10-0x13, 0x20\n"
+                            "write port (64 x 16): 3 words in 2 ranges: 8-9, 16\n");
+
+    const std::string mem = dir.write("in.mem", "@2 A B\n");
+    const Run words = info({"info", mem});
+    ASSERT_EQ(words.status, 0) << words.err;
+    EXPECT_EQ(words.out, mem + ": Verilog Memory, 1 line\n"
+                               "records: 2 data, 1 address\n"
+                               "write port (1024 x 8): 2 words in 1 range: 2-3\n");
+}
+
+TEST(BatchCommands, InfoOfABadFileFailsLikeAnImport)
+{
+    ScratchDir dir;
+    const Run run = info({"info", dir.write("in.s", "S1\n")});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("in.s, line 1: truncated record"), std::string::npos) << run.err;
+}
+
+} // namespace
+} // namespace ZoziriHost

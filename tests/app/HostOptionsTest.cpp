@@ -1,0 +1,118 @@
+// The command line of zoziri-host: what each command takes, the defaults, and what is refused.
+
+#include "HostOptions.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace ZoziriHost {
+namespace {
+
+using Command = HostOptions::Command;
+using OrvaneCascade::CascadeConverter;
+
+HostOptions parse(std::vector<const char*> args)
+{
+    args.insert(args.begin(), "zoziri-host");
+    return HostOptions::parse(static_cast<int>(args.size()), args.data());
+}
+
+TEST(HostOptions, NoArgumentsEditsTheExampleRam)
+{
+    const HostOptions options = parse({});
+    EXPECT_EQ(options.command, Command::Edit);
+    EXPECT_TRUE(options.file.empty());
+    EXPECT_EQ(options.ram, (OrvaneCascade::CascadeCalculator::UserLayerConfig{256, 32, 1024, 8, 0, 0}));
+    EXPECT_EQ(options.addressRadix, NumGeneral::HEXADECIMAL);
+    EXPECT_EQ(options.dataRadix, NumGeneral::HEXADECIMAL);
+}
+
+TEST(HostOptions, EditTakesAFileRamRadixesAndScreenshot)
+{
+    for (const auto& args : {std::vector<const char*>{"edit", "ram.hex", "--ram", "512x16/128x64", "--radix", "bin,DEC",
+                                                       "--screenshot", "shot.png"},
+                             std::vector<const char*>{"ram.hex", "--ram=512x16/128x64", "--radix=bin,dec",
+                                                       "--screenshot=shot.png"}}) {
+        const HostOptions options = parse(args);
+        EXPECT_EQ(options.command, Command::Edit);
+        EXPECT_EQ(options.file, "ram.hex");
+        EXPECT_EQ(options.ram, (OrvaneCascade::CascadeCalculator::UserLayerConfig{128, 64, 512, 16, 0, 0}));
+        EXPECT_EQ(options.addressRadix, NumGeneral::BINARY);
+        EXPECT_EQ(options.dataRadix, NumGeneral::DECIMAL);
+        EXPECT_EQ(options.screenshot, "shot.png");
+    }
+}
+
+TEST(HostOptions, ConvertTakesInOutAndPorts)
+{
+    const HostOptions options = parse({"convert", "in.hex", "out.s", "--from", "read", "--to", "write", "--ram", "64x8"});
+    EXPECT_EQ(options.command, Command::Convert);
+    EXPECT_EQ(options.input, "in.hex");
+    EXPECT_EQ(options.output, "out.s");
+    EXPECT_EQ(options.fromPort, CascadeConverter::READ_PORT);
+    EXPECT_EQ(options.toPort, CascadeConverter::WRITE_PORT);
+    // One shape given: the read port has it too.
+    EXPECT_EQ(options.ram, (OrvaneCascade::CascadeCalculator::UserLayerConfig{64, 8, 64, 8, 0, 0}));
+}
+
+TEST(HostOptions, HelpAndVersionWinAnywhere)
+{
+    EXPECT_EQ(parse({"--help"}).command, Command::Help);
+    EXPECT_EQ(parse({"convert", "a", "-h"}).command, Command::Help);
+    EXPECT_EQ(parse({"info", "--bogus", "--version"}).command, Command::Version);
+}
+
+TEST(HostOptions, FilesAfterDoubleDashMayStartWithADash)
+{
+    EXPECT_EQ(parse({"info", "--", "-odd.hex"}).file, "-odd.hex");
+}
+
+struct BadLine {
+    std::vector<const char*> args;
+    const char* says;
+};
+
+TEST(HostOptions, BadCommandLinesAreRefusedSayingWhy)
+{
+    const std::vector<BadLine> cases = {
+        {{"convert", "in.hex"}, "IN and OUT"},
+        {{"convert", "a", "b", "c"}, "IN and OUT"},
+        {{"info"}, "one FILE"},
+        {{"edit", "a", "b"}, "at most one FILE"},
+        {{"--frobnicate"}, "unknown option '--frobnicate'"},
+        {{"info", "f.hex", "--from", "read"}, "info takes no --from"},
+        {{"convert", "a", "b", "--radix", "hex,hex"}, "convert takes no --radix"},
+        {{"edit", "--screenshot"}, "--screenshot needs a value"},
+        {{"--ram", "1024"}, "not DEPTHxWIDTH"},
+        {{"--ram", "0x8"}, "depth 0"},
+        {{"--ram", "1048576x8"}, "depth 1048576"},
+        {{"--ram", "16x577"}, "width 577"},
+        {{"--ram", "16xA"}, "'A' is not a decimal number"},
+        {{"--ram", "99999999999x8"}, "is not a decimal number of 32 bits"},
+        {{"--radix", "hex"}, "not ADDR,DATA"},
+        {{"--radix", "hex,oct"}, "unknown radix 'oct'"},
+        {{"convert", "a", "b", "--to", "both"}, "unknown port 'both'"},
+    };
+    for (const BadLine& c : cases) {
+        try {
+            parse(c.args);
+            ADD_FAILURE() << c.says << ": accepted";
+        } catch (const HostOptions::UsageError& error) {
+            EXPECT_NE(std::string(error.what()).find(c.says), std::string::npos) << error.what();
+        }
+    }
+}
+
+TEST(HostOptions, RamThatNoMemoryCanHaveIsAUsageErrorWhenBuilt)
+{
+    for (const char* ram : {"16x8/4x16", "12x8/4x24", "300x12/100x36"}) {
+        const HostOptions options = parse({"--ram", ram});
+        EXPECT_THROW(options.makeConverter(), HostOptions::UsageError) << ram;
+    }
+    const auto converter = parse({"--ram", "1024x8/256x32"}).makeConverter();
+    EXPECT_EQ(converter.getMemory(CascadeConverter::READ_PORT).getDataWidth(), 32u);
+}
+
+} // namespace
+} // namespace ZoziriHost

@@ -1,0 +1,60 @@
+// The built zoziri-host as a script runs it: output, messages and exit statuses.
+
+#include "ContentFileTestSupport.h"
+#include "ContentRecords.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <sys/wait.h>
+
+namespace ZoziriHost {
+namespace {
+
+struct Result {
+    int status;
+    std::string output; // standard output and error together
+};
+
+Result runProgram(const std::string& arguments)
+{
+    const std::string command = std::string("'") + ZOZIRI_HOST_PROGRAM + "' " + arguments + " 2>&1";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    std::string output;
+    char buffer[4096];
+    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) != 0;)
+        output.append(buffer, got);
+    const int status = ::pclose(pipe);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+}
+
+TEST(Program, VersionAndHelp)
+{
+    EXPECT_EQ(runProgram("--version").output, "zoziri-host 8.4\n");
+    const Result help = runProgram("--help");
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.output.find("zoziri-host convert IN OUT"), std::string::npos);
+}
+
+TEST(Program, ExitStatusTellsSuccessFailedFileAndBadArguments)
+{
+    ContentFileTest::ScratchDir dir;
+    const std::string good = dir.write("good.hex", ContentFileTest::ihex(0, 0, {7}));
+    const std::string bad = dir.write("bad.hex", ":01000000070\n");
+
+    EXPECT_EQ(runProgram("convert '" + good + "' '" + dir.path("out.mem") + "'").status, 0);
+    EXPECT_EQ(ContentFileTest::readText(dir.path("out.mem")).substr(0, 6), "07\n00\n");
+
+    const Result failed = runProgram("convert '" + bad + "' '" + dir.path("out.mem") + "'");
+    EXPECT_EQ(failed.status, 1);
+    EXPECT_EQ(failed.output, "zoziri-host: " + bad + ", line 1: odd number of hexadecimal digits\n");
+
+    const Result usage = runProgram("convert '" + good + "'");
+    EXPECT_EQ(usage.status, 2);
+    EXPECT_EQ(usage.output, "zoziri-host: convert takes IN and OUT\nTry 'zoziri-host --help'.\n");
+    EXPECT_EQ(runProgram("info '" + good + "' --ram 16x8/4x16").status, 2);
+    EXPECT_EQ(runProgram("info '" + good + "'").status, 0);
+}
+
+} // namespace
+} // namespace ZoziriHost

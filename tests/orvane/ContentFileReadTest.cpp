@@ -1,0 +1,394 @@
+// Reading content files into a converter: what each reader accepts, where each address
+// lands, what it rejects (with the line), and that a rejected file changes nothing.
+
+#include "ContentFileTestSupport.h"
+#include "ContentRecords.h"
+#include "OrvaneTestPrinters.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <sstream>
+
+namespace ContentFileTest {
+namespace {
+
+constexpr auto WRITE = CascadeConverter::WRITE_PORT;
+constexpr auto READ = CascadeConverter::READ_PORT;
+
+struct Placed {
+    std::uint64_t address;
+    Bytes bytes;
+};
+
+struct AcceptedCase {
+    const char* name;
+    std::string text;
+    std::vector<Placed> expected; // bytes of the 8-bit write port; every other word reads the default
+};
+
+// 192 KiB, so that addresses past 64 KiB fit; 8-bit words are the file's bytes.
+constexpr std::uint32_t kDepth = 3 * 65536;
+
+CascadeConverter wideMemory()
+{
+    CascadeConverter converter = makeConverter(kDepth, 8, kDepth / 4, 32);
+    converter.setDefaultWord(OrvaneUtils::UnlimitedVoid(0xEE, 8), WRITE);
+    return converter;
+}
+
+std::string lowerCase(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+    return text;
+}
+
+// The line with its LF replaced by another ending.
+std::string endedBy(std::string line, const std::string& ending)
+{
+    line.pop_back();
+    return line + ending;
+}
+
+std::string sixteen(std::uint16_t offset)
+{
+    return ihex(offset, 0, counting(16, 0x40));
+}
+
+const std::vector<AcceptedCase>& acceptedCases()
+{
+    static const std::vector<AcceptedCase> cases = {
+        {"plain", ihex(0, 0, {1, 2, 3}) + ihexEnd(), {{0, {1, 2, 3}}}},
+        {"crlf_and_lower_case_digits", endedBy(lowerCase(ihex(0x10, 0, {0x01, 0xAB, 0xCD})), "\r\n") + lowerCase(ihexEnd()),
+         {{0x10, {0x01, 0xAB, 0xCD}}}},
+        {"cr_line_ends", endedBy(ihex(0, 0, {9}), "\r") + endedBy(ihex(1, 0, {8}), "\r") + endedBy(ihexEnd(), "\r"),
+         {{0, {9, 8}}}},
+        {"blank_lines_and_trailing_blanks", "\n\n" + endedBy(ihex(4, 0, {7}), " \t \r\n") + "\n \n" + ihexEnd(),
+         {{4, {7}}}},
+        {"missing_end_record_and_final_line_end", ihex(2, 0, {5, 6}).substr(0, 15), {{2, {5, 6}}}},
+        {"zero_length_data_and_the_same_bytes_twice",
+         ihex(0, 0, {}) + ihex(0, 0, {1, 2}) + ihex(1, 0, {2, 3}) + ihexEnd(), {{0, {1, 2, 3}}}},
+        {"start_address_records_ignored",
+         ihex(0, 3, {0x12, 0x34, 0x56, 0x78}) + ihex(0, 5, {0, 0, 1, 0}) + ihex(8, 0, {8}) + ihexEnd(),
+         {{8, {8}}}},
+        {"end_record_with_address_and_anything_after_it",
+         ihex(0, 0, {1}) + ihex(0x00AA, 1) + "not a record\n" + ihex(1, 0, {2}) + "\x1A", {{0, {1}}}},
+        {"ctrl_z_ends_the_file", ihex(0, 0, {1}) + "\x1A" + "junk", {{0, {1}}}},
+        {"no_data_is_an_empty_memory", ihexEnd(), {}},
+        {"record_of_255_bytes", ihex(0x100, 0, counting(255)) + ihexEnd(), {{0x100, counting(255)}}},
+        {"no_extended_address_continues_past_FFFF", sixteen(0xFFF8), {{0xFFF8, counting(16, 0x40)}}},
+        {"04_continues_linearly_across_64KiB", ihex(0, 4, {0x00, 0x01}) + sixteen(0xFFF8),
+         {{0x1FFF8, counting(16, 0x40)}}},
+        {"02_wraps_inside_its_segment", ihex(0, 2, {0x10, 0x00}) + sixteen(0xFFF8),
+         {{0x1FFF8, counting(8, 0x40)}, {0x10000, counting(8, 0x48)}}},
+        {"02_after_04_replaces_it", ihex(0, 4, {0x00, 0x02}) + ihex(0, 2, {0x10, 0x00}) + ihex(0x10, 0, {0xAA}),
+         {{0x10010, {0xAA}}}},
+        {"04_after_02_replaces_it", ihex(0, 2, {0x10, 0x00}) + ihex(0, 4, {0x00, 0x02}) + ihex(0x10, 0, {0xBB}),
+         {{0x20010, {0xBB}}}},
+        {"s_records_of_every_kind",
+         srec('0', 0, {'h', 'i'}) + srec('1', 0x0010, {1, 2}) + srec('2', 0x012345, {3}) + srec('3', 0x00023456, {4})
+             + srec('5', 3) + srec('9', 0),
+         {{0x10, {1, 2}}, {0x12345, {3}}, {0x23456, {4}}}},
+        {"s1_continues_past_FFFF_and_lower_case_digits", "S1" + lowerCase(srec('1', 0xFFF8, counting(16, 0x40)).substr(2)),
+         {{0xFFF8, counting(16, 0x40)}}},
+        {"s_records_without_end_and_s8_end", srec('2', 0x000100, {7}) + srec('8', 0x000100), {{0x100, {7}}}},
+        {"s7_end_with_start_address_then_junk", srec('3', 0x10, {7}) + srec('7', 0x1234) + "junk\n", {{0x10, {7}}}},
+        {"s6_count", srec('1', 0, {1}) + srec('1', 1, {2}) + srec('6', 2), {{0, {1, 2}}}},
+        {"mem_words_addresses_and_comments", "// header\n@10 AA bb\n\nCC // c\n@0\n1_1\n", {{0x10, {0xAA, 0xBB, 0xCC}}, {0, {0x11}}}},
+        {"mem_blank_separators_and_leading_zeros", "  01\t02 \r\n0003\n", {{0, {1, 2, 3}}}},
+    };
+    return cases;
+}
+
+void PrintTo(const AcceptedCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class AcceptedFile : public ::testing::TestWithParam<AcceptedCase> {};
+
+TEST_P(AcceptedFile, PlacesEveryByteAtItsAddressAndLeavesTheRestDefault)
+{
+    const AcceptedCase& c = GetParam();
+    ScratchDir dir;
+    CascadeConverter converter = wideMemory();
+    const std::string path = dir.write("in", c.text);
+    ASSERT_EQ(converter.readAll({path, CascadeConverter::UNKNOWN_FORMAT}, WRITE), CascadeConverter::FILE_SUCCESS)
+        << CascadeConverter::getLastFileStatus().text;
+
+    std::map<std::uint64_t, std::uint8_t> expected;
+    for (const Placed& placed : c.expected)
+        for (std::size_t i = 0; i < placed.bytes.size(); ++i)
+            expected[placed.address + i] = placed.bytes[i];
+    for (std::uint32_t a = 0; a < kDepth; ++a) {
+        const auto found = expected.find(a);
+        ASSERT_EQ(wordText(converter, WRITE, a), found == expected.end() ? "EE" : hexByte(found->second))
+            << "byte address " << a;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Readers, AcceptedFile, ::testing::ValuesIn(acceptedCases()),
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+struct RejectedCase {
+    const char* name;
+    std::string text;
+    int status;
+    std::uint64_t line;
+    std::uint32_t width = 8; // of both ports, 64 words deep
+};
+
+const std::string kGood = ihex(0, 0, {1, 2});
+
+const std::vector<RejectedCase>& rejectedCases()
+{
+    using C = CascadeConverter;
+    static const std::vector<RejectedCase> cases = {
+        {"bad_checksum", kGood + ":0200020001020A\n", C::FILE_MALFORMED, 2},
+        {"bad_checksum_on_the_end_record", kGood + ":00000001FE\n", C::FILE_MALFORMED, 2},
+        {"bad_checksum_on_s0", "S0030000FB\n" + srec('1', 0, {1}), C::FILE_MALFORMED, 1},
+        {"bad_checksum_on_s9", srec('1', 0, {1}) + "S9030000FD\n", C::FILE_MALFORMED, 2},
+        {"not_a_hex_digit", kGood + ":02000200G1020A\n", C::FILE_MALFORMED, 2},
+        {"odd_number_of_digits", kGood + ":020002000102F\n", C::FILE_MALFORMED, 2},
+        {"byte_count_larger_than_the_record", ":03000000010203F7\n:0300030001F9\n", C::FILE_MALFORMED, 2},
+        {"byte_count_smaller_than_the_record", ":01000000010203F7\n", C::FILE_MALFORMED, 1},
+        {"truncated_record", kGood + "\n:0200\n", C::FILE_MALFORMED, 3},
+        {"truncated_file", kGood + kGood.substr(0, 9), C::FILE_MALFORMED, 2},
+        {"unknown_record_type", kGood + ihex(0, 6, {1}), C::FILE_MALFORMED, 2},
+        {"line_without_colon", kGood + "# comment\n", C::FILE_MALFORMED, 2},
+        {"leading_blank", " " + kGood, C::FILE_MALFORMED, 1},
+        {"two_values_for_one_address", kGood + ihex(1, 0, {3}), C::FILE_MALFORMED, 2},
+        {"02_of_wrong_length", ihex(0, 2, {0x10}), C::FILE_MALFORMED, 1},
+        {"04_of_wrong_length", ihex(0, 4, {0, 0, 0}), C::FILE_MALFORMED, 1},
+        {"04_with_address_field", kGood + ihex(0x0010, 4, {0, 0}), C::FILE_MALFORMED, 2},
+        {"end_record_carrying_data", kGood + ihex(0, 1, {0}), C::FILE_MALFORMED, 2},
+        {"zero_byte_file", "", C::FILE_MALFORMED, 0},
+        {"s_record_letter_in_lower_case", srec('1', 0, {1}) + lowerCase(srec('1', 1, {2})), C::FILE_MALFORMED, 2},
+        {"s4_record", srec('1', 0, {1}) + "S403000000FC\n", C::FILE_MALFORMED, 2},
+        {"s_record_byte_count_disagrees", "S1030000010AF1\n", C::FILE_MALFORMED, 1},
+        {"s_record_byte_count_too_small_for_its_address", "S2030000FC\n", C::FILE_MALFORMED, 1},
+        {"s5_count_differs", srec('1', 0, {1}) + srec('1', 1, {1}) + srec('5', 1), C::FILE_MALFORMED, 3},
+        {"s9_with_extra_bytes", srec('1', 0, {1}) + srec('9', 0, {0}), C::FILE_MALFORMED, 2},
+        {"mem_x_digit", "00\n0x\n", C::FILE_MALFORMED, 2},
+        {"mem_two_values_for_one_address", "@1 AA\n@1 AB\n", C::FILE_MALFORMED, 2},
+        {"data_beyond_the_memory", kGood + ihex(0x3F, 0, {1, 2}), C::FILE_BEYOND_MEMORY, 2},
+        {"data_far_beyond_the_memory", ihex(0, 4, {0xFF, 0xFF}) + kGood, C::FILE_BEYOND_MEMORY, 2},
+        {"mem_word_beyond_the_memory", "@3F 01 02\n", C::FILE_BEYOND_MEMORY, 1},
+        {"word_too_wide", ihex(0, 0, {0xFF, 0x0F, 0xFF, 0x1F}), C::FILE_WORD_TOO_WIDE, 1, 12},
+        {"mem_word_too_wide", "FF\n1FF\n", C::FILE_WORD_TOO_WIDE, 2},
+        {"mem_word_too_wide_at_odd_width", "FFF\n2000\n", C::FILE_WORD_TOO_WIDE, 2, 13},
+    };
+    return cases;
+}
+
+void PrintTo(const RejectedCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class RejectedFile : public ::testing::TestWithParam<RejectedCase> {};
+
+// Run on a memory holding content (read into a copy) and on an empty one (read in place,
+// erased on failure): neither may change, and no word may count as written.
+TEST_P(RejectedFile, IsReportedWithItsLineAndChangesNothing)
+{
+    const RejectedCase& c = GetParam();
+    ScratchDir dir;
+    const std::string path = dir.write("in", c.text);
+    for (const bool withContent : {true, false}) {
+        SCOPED_TRACE(withContent ? "memory with content" : "empty memory");
+        CascadeConverter converter = makeConverter(64, c.width, 64, c.width);
+        if (withContent)
+            setWord(converter, WRITE, 3, {0x77});
+        ASSERT_EQ(converter.readAll({path, CascadeConverter::UNKNOWN_FORMAT}, WRITE), c.status)
+            << CascadeConverter::getLastFileStatus().text;
+        const auto& status = CascadeConverter::getLastFileStatus();
+        EXPECT_EQ(status.status, c.status);
+        EXPECT_EQ(status.line, c.line);
+        const std::string where = c.line == 0 ? path + ": " : path + ", line " + std::to_string(c.line) + ": ";
+        EXPECT_EQ(status.text.substr(0, where.size()), where) << status.text;
+
+        converter.setDefaultWord(OrvaneUtils::UnlimitedVoid(0x5, c.width), WRITE);
+        const std::size_t digits = (c.width + 3) / 4;
+        std::vector<std::string> expected(64, std::string(digits - 1, '0') + "5");
+        if (withContent)
+            expected[3] = std::string(digits - 2, '0') + "77";
+        EXPECT_EQ(allWords(converter, WRITE), expected);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Readers, RejectedFile, ::testing::ValuesIn(rejectedCases()),
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+TEST(ContentFileRead, FileFormatGivenByTheCallerIsUsedEvenAgainstTheContent)
+{
+    ScratchDir dir;
+    CascadeConverter converter = makeConverter(16, 8, 16, 8);
+    const std::string path = dir.write("in.hex", srec('1', 0, {1}));
+    EXPECT_EQ(converter.readAll({path, CascadeConverter::INTEL_HEX}, WRITE), CascadeConverter::FILE_MALFORMED);
+    EXPECT_EQ(converter.readAll({path, CascadeConverter::MOTOROLA_S}, WRITE), CascadeConverter::FILE_SUCCESS);
+    EXPECT_EQ(wordText(converter, WRITE, 0), "01");
+}
+
+TEST(ContentFileRead, MissingFileOrFolderCannotBeOpened)
+{
+    ScratchDir dir;
+    CascadeConverter converter = makeConverter(16, 8, 16, 8);
+    for (const std::string& path : {dir.path("missing.hex"), dir.directory()}) {
+        EXPECT_EQ(converter.readAll({path, CascadeConverter::UNKNOWN_FORMAT}, WRITE), CascadeConverter::FILE_CANNOT_OPEN);
+        EXPECT_NE(CascadeConverter::getLastFileStatus().text.find(path), std::string::npos);
+    }
+}
+
+TEST(ContentFileRead, UnknownContentIsReportedAsUnknownFormat)
+{
+    ScratchDir dir;
+    CascadeConverter converter = makeConverter(16, 8, 16, 8);
+    EXPECT_EQ(converter.readAll({dir.write("in", "hello\n"), CascadeConverter::UNKNOWN_FORMAT}, WRITE),
+              CascadeConverter::FILE_UNKNOWN_FORMAT);
+}
+
+// Word a of width W takes the byte addresses [a*B, (a+1)*B), least significant byte first.
+TEST(ContentFileRead, BytesFillWordsLeastSignificantFirstAtEveryWidth)
+{
+    ScratchDir dir;
+    const std::string path = dir.write("in", ihex(0, 0, {0xBC, 0x0A, 0x34, 0x02}));
+    CascadeConverter twelve = makeConverter(4, 12, 4, 12);
+    ASSERT_EQ(twelve.readAll({path, CascadeConverter::UNKNOWN_FORMAT}, WRITE), CascadeConverter::FILE_SUCCESS);
+    EXPECT_EQ(wordText(twelve, WRITE, 0), "ABC");
+    EXPECT_EQ(wordText(twelve, WRITE, 1), "234");
+
+    CascadeConverter ports = makeConverter(4, 8, 1, 32);
+    ASSERT_EQ(ports.readAll({path, CascadeConverter::UNKNOWN_FORMAT}, READ), CascadeConverter::FILE_SUCCESS);
+    EXPECT_EQ(wordText(ports, READ, 0), "02340ABC");
+    EXPECT_EQ(wordText(ports, WRITE, 0), "BC");
+    EXPECT_EQ(wordText(ports, WRITE, 3), "02");
+}
+
+TEST(ContentFileRead, WordsOf576BitsTake72BytesEach)
+{
+    ScratchDir dir;
+    const Bytes bytes = counting(144, 1);
+    CascadeConverter converter = makeConverter(2, 576, 2, 576);
+    ASSERT_EQ(converter.readAll({dir.write("in", ihex(0, 0, Bytes(bytes.begin(), bytes.begin() + 72))
+                                                     + ihex(72, 0, Bytes(bytes.begin() + 72, bytes.end()))),
+                                 CascadeConverter::UNKNOWN_FORMAT},
+                                WRITE),
+              CascadeConverter::FILE_SUCCESS);
+    std::string expected;
+    for (int i = 143; i >= 72; --i)
+        expected += hexByte(bytes[i]);
+    EXPECT_EQ(wordText(converter, WRITE, 1), expected);
+}
+
+// A record covering part of a word makes the word written; its other bits are the default's,
+// except in units that were written before.
+TEST(ContentFileRead, PartlyGivenWordTakesTheDefaultInUnitsNotWrittenBefore)
+{
+    ScratchDir dir;
+    const std::string path = dir.write("in", ihex(5, 0, {0x42}));
+    for (const bool unitWrittenBefore : {false, true}) {
+        SCOPED_TRACE(unitWrittenBefore ? "unit 6 written before" : "empty memory");
+        CascadeConverter converter = makeConverter(16, 8, 4, 32);
+        converter.setDefaultWord(OrvaneUtils::UnlimitedVoid(0xEE, 8), WRITE);
+        if (unitWrittenBefore)
+            setWord(converter, WRITE, 6, {0x66});
+        ASSERT_EQ(converter.readAll({path, CascadeConverter::UNKNOWN_FORMAT}, READ), CascadeConverter::FILE_SUCCESS);
+        EXPECT_EQ(wordText(converter, READ, 1), unitWrittenBefore ? "EE6642EE" : "EEEE42EE");
+        // The whole read word is written now: a new default shows only outside it.
+        converter.setDefaultWord(OrvaneUtils::UnlimitedVoid(0x11, 8), WRITE);
+        EXPECT_EQ(wordText(converter, READ, 1), unitWrittenBefore ? "EE6642EE" : "EEEE42EE");
+        EXPECT_EQ(wordText(converter, READ, 0), "11111111");
+    }
+
+    CascadeConverter twelve = makeConverter(4, 12, 4, 12);
+    twelve.setDefaultWord(OrvaneUtils::UnlimitedVoid(0xABC, 12), WRITE);
+    ASSERT_EQ(twelve.readAll({dir.write("low", ihex(0, 0, {0x34})), CascadeConverter::UNKNOWN_FORMAT}, WRITE),
+              CascadeConverter::FILE_SUCCESS);
+    EXPECT_EQ(wordText(twelve, WRITE, 0), "A34");
+}
+
+TEST(ContentFileRead, ReadingIntoContentKeepsTheWordsTheFileDoesNotGive)
+{
+    ScratchDir dir;
+    CascadeConverter converter = makeConverter(16, 8, 16, 8);
+    setWord(converter, WRITE, 0, {0x10});
+    setWord(converter, WRITE, 9, {0x99});
+    ASSERT_EQ(converter.readAll({dir.write("in", ihex(0, 0, {1, 2})), CascadeConverter::UNKNOWN_FORMAT}, WRITE),
+              CascadeConverter::FILE_SUCCESS);
+    EXPECT_EQ(wordText(converter, WRITE, 0), "01");
+    EXPECT_EQ(wordText(converter, WRITE, 1), "02");
+    EXPECT_EQ(wordText(converter, WRITE, 9), "99");
+}
+
+TEST(ContentFileRead, ProgressReachesTheFileSize)
+{
+    struct Recorder : OrvaneCascade::FileProgressObserver {
+        void onProgress(std::uint64_t done, std::uint64_t total) override { calls.emplace_back(done, total); }
+        std::vector<std::pair<std::uint64_t, std::uint64_t>> calls;
+    } recorder;
+    ScratchDir dir;
+    const std::string text = ihex(0, 0, {1}) + ihexEnd();
+    CascadeConverter converter = makeConverter(16, 8, 16, 8);
+    ASSERT_EQ(converter.readAll({dir.write("in", text), CascadeConverter::UNKNOWN_FORMAT}, WRITE, &recorder),
+              CascadeConverter::FILE_SUCCESS);
+    ASSERT_FALSE(recorder.calls.empty());
+    EXPECT_EQ(recorder.calls.back(), std::make_pair(std::uint64_t{text.size()}, std::uint64_t{text.size()}));
+}
+
+struct DetectCase {
+    const char* name;
+    std::string text;
+    CascadeConverter::FileFormat format;
+};
+
+TEST(ContentFileDetect, FormatComesFromTheContentAndTheStreamIsRewound)
+{
+    const std::vector<DetectCase> cases = {
+        {"intel", "\r\n" + ihexEnd(), CascadeConverter::INTEL_HEX},
+        {"motorola", srec('9', 0), CascadeConverter::MOTOROLA_S},
+        {"mem_address", "\n  @0 AA\n", CascadeConverter::VERILOG_MEM},
+        {"mem_comment", "// words\n00\n", CascadeConverter::VERILOG_MEM},
+        {"mem_word", "a5\n", CascadeConverter::VERILOG_MEM},
+        {"empty", "", CascadeConverter::UNKNOWN_FORMAT},
+        {"blanks_only", " \n\t\n", CascadeConverter::UNKNOWN_FORMAT},
+        {"text", "hello\n", CascadeConverter::UNKNOWN_FORMAT},
+    };
+    for (const DetectCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::istringstream in(c.text);
+        std::string ignored;
+        while (in >> ignored) {
+        }
+        EXPECT_EQ(CascadeConverter::detectFileFormat(in), c.format);
+        EXPECT_TRUE(in.good());
+        EXPECT_EQ(in.tellg(), std::streampos(0));
+    }
+}
+
+TEST(ContentFileDetect, ValidationChecksTheWholeFileAndDetectionStillWorksAfterIt)
+{
+    std::istringstream bad(ihex(0, 0, {1}) + ihex(1, 0, {2}) + ":0100020003FB\n");
+    EXPECT_EQ(CascadeConverter::validateInputFile(bad), CascadeConverter::FILE_MALFORMED);
+    EXPECT_EQ(CascadeConverter::getLastFileStatus().line, 3u);
+    EXPECT_EQ(CascadeConverter::getLastFileStatus().text.substr(0, 8), "line 3: ");
+    EXPECT_EQ(CascadeConverter::detectFileFormat(bad), CascadeConverter::INTEL_HEX);
+
+    std::istringstream good(srec('0', 0, {'x'}) + srec('3', 0x7FFFFFFF, {1}) + srec('7', 0));
+    EXPECT_EQ(CascadeConverter::validateInputFile(good), CascadeConverter::FILE_SUCCESS);
+    EXPECT_EQ(CascadeConverter::detectFileFormat(good), CascadeConverter::MOTOROLA_S);
+
+    std::istringstream widest("@FFFFFF " + std::string(144, 'F') + "\n");
+    EXPECT_EQ(CascadeConverter::validateInputFile(widest), CascadeConverter::FILE_SUCCESS);
+    std::istringstream tooWide("1" + std::string(144, '0') + "\n");
+    EXPECT_EQ(CascadeConverter::validateInputFile(tooWide), CascadeConverter::FILE_WORD_TOO_WIDE);
+
+    for (const char* text : {"", "hello\n"}) {
+        std::istringstream in(text);
+        EXPECT_NE(CascadeConverter::validateInputFile(in), CascadeConverter::FILE_SUCCESS) << text;
+    }
+}
+
+} // namespace
+} // namespace ContentFileTest

@@ -1,0 +1,253 @@
+// Writing a port to a content file: the exact text of each format, the record kinds chosen
+// by size, round trips at every width, and that a failed write leaves the target as it was.
+
+#include "ContentFileTestSupport.h"
+#include "ContentRecords.h"
+#include "OrvaneTestPrinters.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <random>
+#include <sys/resource.h>
+
+namespace ContentFileTest {
+namespace {
+
+constexpr auto WRITE = CascadeConverter::WRITE_PORT;
+constexpr auto READ = CascadeConverter::READ_PORT;
+
+CascadeConverter::OutputFileDescriptionStruct outputIn(const ScratchDir& dir, const std::string& prefix,
+                                                       CascadeConverter::FileFormat format)
+{
+    return {dir.directory(), prefix, CascadeConverter::getFileExtensionString(format), format};
+}
+
+std::string writeText(const CascadeConverter& converter, CascadeConverter::MemoryPort port,
+                      CascadeConverter::FileFormat format, const std::string& prefix = "out")
+{
+    ScratchDir dir;
+    const auto output = outputIn(dir, prefix, format);
+    EXPECT_EQ(converter.writeAll(output, port), CascadeConverter::FILE_SUCCESS)
+        << CascadeConverter::getLastFileStatus().text;
+    return readText(dir.path(prefix + "." + output.fileExtension));
+}
+
+// Random words, every third one left unwritten so that the default shows.
+void fillRandomly(CascadeConverter& converter, CascadeConverter::MemoryPort port, unsigned seed)
+{
+    std::mt19937 random(seed);
+    const auto& memory = converter.getMemory(port);
+    const unsigned width = memory.getDataWidth();
+    Bytes defaultBytes((width + 7) / 8);
+    for (auto& byte : defaultBytes)
+        byte = static_cast<std::uint8_t>(random());
+    if (width == std::min(converter.getMemory(WRITE).getDataWidth(), converter.getMemory(READ).getDataWidth()))
+        converter.setDefaultWord(OrvaneUtils::UnlimitedVoid(defaultBytes.data(), defaultBytes.size(), width), port);
+    for (std::uint32_t a = 0; a < memory.getDataDepth(); ++a) {
+        if (a % 3 == 1)
+            continue;
+        Bytes bytes((width + 7) / 8);
+        for (auto& byte : bytes)
+            byte = static_cast<std::uint8_t>(random());
+        setWord(converter, port, a, bytes);
+    }
+}
+
+TEST(ContentFileWrite, IntelHexHasSixteenBytesPerRecordAndAnEndRecord)
+{
+    CascadeConverter converter = makeConverter(20, 8, 5, 32);
+    for (std::uint32_t a = 0; a < 20; ++a)
+        setWord(converter, WRITE, a, {static_cast<std::uint8_t>(a * 0x11)});
+    EXPECT_EQ(writeText(converter, WRITE, CascadeConverter::INTEL_HEX),
+              ":1000000000112233445566778899AABBCCDDEEFFF8\n"
+              ":040010001021324346\n"
+              ":00000001FF\n");
+}
+
+TEST(ContentFileWrite, IntelHexStartsEach64KiBPastTheFirstWithAnExtendedLinearAddress)
+{
+    const CascadeConverter converter = makeConverter(0x20004, 8, 0x20004, 8);
+    const std::string text = writeText(converter, WRITE, CascadeConverter::INTEL_HEX);
+    EXPECT_EQ(text.find(":02000004"), text.find(":020000040001F9"));
+    EXPECT_NE(text.find(":10FFF000"), std::string::npos);
+    EXPECT_LT(text.find(":10FFF000"), text.find(":020000040001F9\n:10000000"));
+    EXPECT_NE(text.find(":020000040002F8\n:04000000"), std::string::npos);
+    EXPECT_EQ(text.substr(text.size() - 12), ":00000001FF\n");
+}
+
+TEST(ContentFileWrite, MotorolaSHasTheHeaderCountAndMatchingEnd)
+{
+    CascadeConverter converter = makeConverter(3, 8, 3, 8);
+    for (std::uint32_t a = 0; a < 3; ++a)
+        setWord(converter, WRITE, a, {static_cast<std::uint8_t>(a + 1)});
+    EXPECT_EQ(writeText(converter, WRITE, CascadeConverter::MOTOROLA_S, "ram"),
+              srec('0', 0, {'r', 'a', 'm'}) + srec('1', 0, {1, 2, 3}) + srec('5', 1) + srec('9', 0));
+}
+
+struct RecordSizeCase {
+    std::uint32_t depth;
+    std::uint32_t width;
+    std::string data; // the data records' type
+    std::string count;
+    std::string end;
+};
+
+TEST(ContentFileWrite, MotorolaSRecordKindsFollowTheHighestAddressAndTheCount)
+{
+    const std::vector<RecordSizeCase> cases = {
+        {0x10000, 8, "S1", "S5", "S9"},  // highest address 0xFFFF
+        {0x10001, 8, "S2", "S5", "S8"},  // highest address 0x10000
+        {1048575, 16, "S2", "S6", "S8"}, // 65536 records
+        {1048575, 136, "S3", "S6", "S7"}, // highest address past 0xFFFFFF
+    };
+    for (const RecordSizeCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.depth) + "x" + std::to_string(c.width));
+        const CascadeConverter converter = makeConverter(c.depth, c.width, c.depth, c.width);
+        const std::string text = writeText(converter, WRITE, CascadeConverter::MOTOROLA_S);
+        const std::size_t records = (std::uint64_t{c.depth} * (c.width / 8) + 31) / 32;
+        const std::size_t countLine = text.rfind('\n', text.size() - 2);
+        const std::size_t countStart = text.rfind('\n', countLine - 1) + 1;
+        const std::string countRecord = text.substr(countStart, countLine - countStart);
+        const std::string endRecord = text.substr(countLine + 1, text.size() - countLine - 2);
+        EXPECT_EQ(text.substr(text.find('\n') + 1, 2), c.data);
+        EXPECT_EQ(countRecord.substr(0, 2), c.count);
+        EXPECT_EQ(std::stoul(countRecord.substr(4, countRecord.size() - 6), nullptr, 16), records);
+        EXPECT_EQ(endRecord.substr(0, 2), c.end);
+        EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), static_cast<long>(records + 3));
+    }
+}
+
+TEST(ContentFileWrite, VerilogMemoryHasOneWordPerLineOfCeilWidthOver4Digits)
+{
+    CascadeConverter converter = makeConverter(2, 13, 2, 13);
+    setWord(converter, WRITE, 0, {0x34, 0x12});
+    EXPECT_EQ(writeText(converter, WRITE, CascadeConverter::VERILOG_MEM), "1234\n0000\n");
+
+    CascadeConverter one = makeConverter(3, 1, 3, 1);
+    setWord(one, WRITE, 1, {1});
+    EXPECT_EQ(writeText(one, WRITE, CascadeConverter::VERILOG_MEM), "0\n1\n0\n");
+
+    CascadeConverter wide = makeConverter(1, 576, 1, 576);
+    setWord(wide, WRITE, 0, Bytes(72, 0xA5));
+    std::string digits;
+    for (int i = 0; i < 72; ++i)
+        digits += "A5";
+    EXPECT_EQ(writeText(wide, WRITE, CascadeConverter::VERILOG_MEM), digits + "\n");
+}
+
+struct Shape {
+    std::uint32_t writeDepth, writeWidth, readDepth, readWidth;
+};
+
+// Every format carries every word of either port, written or default, at any width.
+TEST(ContentFileWrite, EveryFormatRoundTripsEveryPortAtEveryWidth)
+{
+    const std::vector<Shape> shapes = {
+        {64, 1, 64, 1}, {40, 7, 40, 7}, {300, 8, 75, 32}, {32, 12, 16, 24}, {30, 100, 30, 100}, {16, 576, 16, 576},
+        {64, 9, 16, 36}, {16, 32, 64, 8},
+    };
+    for (const Shape& shape : shapes)
+        for (const auto port : {WRITE, READ})
+            for (const auto format :
+                 {CascadeConverter::INTEL_HEX, CascadeConverter::MOTOROLA_S, CascadeConverter::VERILOG_MEM}) {
+                SCOPED_TRACE(std::to_string(shape.writeDepth) + "x" + std::to_string(shape.writeWidth) + "/"
+                             + std::to_string(shape.readDepth) + "x" + std::to_string(shape.readWidth) + " port "
+                             + std::to_string(port) + " format " + std::to_string(format));
+                CascadeConverter source = makeConverter(shape.writeDepth, shape.writeWidth, shape.readDepth, shape.readWidth);
+                fillRandomly(source, port, shape.writeWidth * 7 + port);
+                ScratchDir dir;
+                const auto output = outputIn(dir, "round", format);
+                ASSERT_EQ(source.writeAll(output, port), CascadeConverter::FILE_SUCCESS);
+                CascadeConverter target = makeConverter(shape.writeDepth, shape.writeWidth, shape.readDepth, shape.readWidth);
+                ASSERT_EQ(target.readAll({dir.path("round." + output.fileExtension), CascadeConverter::UNKNOWN_FORMAT}, port),
+                          CascadeConverter::FILE_SUCCESS)
+                    << CascadeConverter::getLastFileStatus().text;
+                EXPECT_EQ(allWords(target, port), allWords(source, port));
+            }
+}
+
+TEST(ContentFileWrite, PredictedNameIsTheOneFileWritten)
+{
+    ScratchDir dir;
+    const CascadeConverter converter = makeConverter(4, 8, 4, 8);
+    std::vector<CascadeConverter::FileContentDescriptionStruct> files{{"stale"}};
+    const auto output = outputIn(dir, "design", CascadeConverter::MOTOROLA_S);
+    ASSERT_EQ(converter.predictOutputFiles(output, &files), CascadeConverter::FILE_SUCCESS);
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(files[0].fileName, dir.directory() + "design.s");
+    ASSERT_EQ(converter.writeAll(output, WRITE), CascadeConverter::FILE_SUCCESS);
+    EXPECT_EQ(dir.names(), std::vector<std::string>{"design.s"});
+
+    auto unknown = output;
+    unknown.fileFormat = CascadeConverter::UNKNOWN_FORMAT;
+    EXPECT_EQ(converter.predictOutputFiles(unknown, &files), CascadeConverter::FILE_UNKNOWN_FORMAT);
+    EXPECT_TRUE(files.empty());
+    EXPECT_EQ(converter.writeAll(unknown, WRITE), CascadeConverter::FILE_UNKNOWN_FORMAT);
+}
+
+TEST(ContentFileWrite, FormatNamesAndExtensions)
+{
+    EXPECT_EQ(CascadeConverter::getFormatNameString(CascadeConverter::INTEL_HEX), "Intel-Hex");
+    EXPECT_EQ(CascadeConverter::getFormatNameString(CascadeConverter::MOTOROLA_S), "Motorola-S");
+    EXPECT_EQ(CascadeConverter::getFormatNameString(CascadeConverter::VERILOG_MEM), "Verilog Memory");
+    EXPECT_EQ(CascadeConverter::getFileExtensionString(CascadeConverter::INTEL_HEX), "hex");
+    EXPECT_EQ(CascadeConverter::getFileExtensionString(CascadeConverter::MOTOROLA_S), "s");
+    EXPECT_EQ(CascadeConverter::getFileExtensionString(CascadeConverter::VERILOG_MEM), "mem");
+    EXPECT_THROW(CascadeConverter::getFormatNameString(CascadeConverter::UNKNOWN_FORMAT), std::invalid_argument);
+    EXPECT_THROW(CascadeConverter::getFileExtensionString(static_cast<CascadeConverter::FileFormat>(4)),
+                 std::invalid_argument);
+}
+
+TEST(ContentFileWrite, TargetThatCannotBeWrittenIsReportedAndNothingIsLeftBehind)
+{
+    ScratchDir dir;
+    const CascadeConverter converter = makeConverter(4, 8, 4, 8);
+    auto missingFolder = outputIn(dir, "out", CascadeConverter::INTEL_HEX);
+    missingFolder.directory += "no-such-folder/";
+    EXPECT_EQ(converter.writeAll(missingFolder, WRITE), CascadeConverter::FILE_CANNOT_WRITE);
+    EXPECT_NE(CascadeConverter::getLastFileStatus().text.find(missingFolder.directory + "out.hex"), std::string::npos);
+
+    std::filesystem::create_directory(dir.path("taken.hex"));
+    EXPECT_EQ(converter.writeAll(outputIn(dir, "taken", CascadeConverter::INTEL_HEX), WRITE),
+              CascadeConverter::FILE_CANNOT_WRITE);
+    EXPECT_TRUE(std::filesystem::is_directory(dir.path("taken.hex")));
+    EXPECT_EQ(dir.names(), std::vector<std::string>{"taken.hex"});
+}
+
+// A write that fails part-way (here the file-size limit) keeps the old file whole.
+TEST(ContentFileWrite, FailedWriteLeavesTheExistingFileAsItWas)
+{
+    ScratchDir dir;
+    const std::string old = "old content\n";
+    dir.write("big.hex", old);
+    const CascadeConverter converter = makeConverter(1 << 19, 8, 1 << 19, 8);
+
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limited = saved;
+    limited.rlim_cur = 1 << 16;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+    const int status = converter.writeAll(outputIn(dir, "big", CascadeConverter::INTEL_HEX), WRITE);
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+
+    EXPECT_EQ(status, CascadeConverter::FILE_CANNOT_WRITE);
+    EXPECT_EQ(readText(dir.path("big.hex")), old);
+    EXPECT_EQ(dir.names(), std::vector<std::string>{"big.hex"});
+}
+
+TEST(ContentFileWrite, ExistingTargetIsReplacedWhole)
+{
+    ScratchDir dir;
+    dir.write("out.mem", std::string(1000, 'x'));
+    CascadeConverter converter = makeConverter(2, 8, 2, 8);
+    setWord(converter, WRITE, 1, {0x5A});
+    ASSERT_EQ(converter.writeAll(outputIn(dir, "out", CascadeConverter::VERILOG_MEM), WRITE),
+              CascadeConverter::FILE_SUCCESS);
+    EXPECT_EQ(readText(dir.path("out.mem")), "00\n5A\n");
+}
+
+} // namespace
+} // namespace ContentFileTest

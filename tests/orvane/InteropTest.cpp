@@ -1,0 +1,313 @@
+// The readers and writers against the real peers: files written by objcopy, srec_cat,
+// Python's intelhex and Icarus Verilog import to the right words, and the peers read the
+// files we write back to the same image. A peer that is not installed skips its test.
+
+#include "ContentFileTestSupport.h"
+#include "ContentRecords.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace ContentFileTest {
+namespace {
+
+constexpr auto WRITE = CascadeConverter::WRITE_PORT;
+
+bool commandWorks(const std::string& command)
+{
+    return std::system((command + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+bool havePeer(const std::string& program)
+{
+    return commandWorks("command -v " + program);
+}
+
+// The first Python that has the intelhex module, or nothing.
+std::string pythonWithIntelHex()
+{
+    for (const char* python : {"python3", "/usr/bin/python3"})
+        if (commandWorks(std::string(python) + " -c 'import intelhex'"))
+            return python;
+    return {};
+}
+
+std::string quoted(const std::string& text)
+{
+    return "'" + text + "'";
+}
+
+void run(const std::string& command)
+{
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+}
+
+std::size_t wordBytesOf(unsigned width)
+{
+    return (width + 7) / 8;
+}
+
+// Random words of width bits, as the bytes a byte-oriented file holds for them.
+Bytes randomImage(std::uint32_t words, unsigned width, unsigned seed)
+{
+    std::mt19937 random(seed);
+    const std::size_t wordBytes = wordBytesOf(width);
+    Bytes bytes(words * wordBytes);
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        bytes[i] = static_cast<std::uint8_t>(random());
+        if (i % wordBytes == wordBytes - 1 && width % 8 != 0)
+            bytes[i] &= static_cast<std::uint8_t>((1u << (width % 8)) - 1);
+    }
+    return bytes;
+}
+
+void writeBinary(const std::string& path, const Bytes& bytes)
+{
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                static_cast<std::streamsize>(bytes.size()));
+}
+
+Bytes readBinary(const std::string& path)
+{
+    const std::string text = readText(path);
+    return Bytes(text.begin(), text.end());
+}
+
+// The port's words as the bytes of a byte-oriented file.
+Bytes portBytes(const CascadeConverter& converter, CascadeConverter::MemoryPort port)
+{
+    const auto& memory = converter.getMemory(port);
+    const std::size_t wordBytes = wordBytesOf(memory.getDataWidth());
+    Bytes bytes;
+    for (std::uint32_t a = 0; a < memory.getDataDepth(); ++a) {
+        const OrvaneUtils::UnlimitedVoid word = memory[a];
+        bytes.insert(bytes.end(), word.getBytes().begin(), word.getBytes().begin() + static_cast<long>(wordBytes));
+    }
+    return bytes;
+}
+
+struct PeerFileCase {
+    const char* name;
+    std::string peer;   // the program that must be installed
+    std::string command; // {bin} the image, {out} the file it writes, {offset} where the image starts
+    unsigned width;
+    std::uint32_t words; // in the image
+    std::uint64_t offset; // byte address of the image, a multiple of the word's bytes
+};
+
+// Python's intelhex: image, output, offset, bytes per record, start address kind.
+constexpr const char* kIntelHexScript = R"(
+import sys
+from intelhex import IntelHex
+ih = IntelHex()
+ih.frombytes(open(sys.argv[1], 'rb').read(), offset=int(sys.argv[3]))
+if sys.argv[5] == 'eip':
+    ih.start_addr = {'EIP': 0x12345678}
+elif sys.argv[5] == 'csip':
+    ih.start_addr = {'CS': 0x1234, 'IP': 0x5678}
+ih.write_hex_file(sys.argv[2], byte_count=int(sys.argv[4]))
+)";
+
+// Replaces each {key} of the command by its value.
+std::string expand(std::string command, const std::vector<std::pair<std::string, std::string>>& values)
+{
+    for (const auto& [key, value] : values)
+        for (std::size_t at; (at = command.find(key)) != std::string::npos;)
+            command.replace(at, key.size(), value);
+    return command;
+}
+
+// The peer's command ready to run, or nothing when the peer is missing.
+std::string peerCommand(const std::string& peer, const std::string& command, const ScratchDir& dir)
+{
+    if (peer == "python") {
+        const std::string python = pythonWithIntelHex();
+        return python.empty() ? std::string()
+                              : expand(command, {{"{python}", python},
+                                                 {"{script}", quoted(dir.write("write_hex.py", kIntelHexScript))}});
+    }
+    return havePeer(peer) ? command : std::string();
+}
+
+
+const std::vector<PeerFileCase>& peerFileCases()
+{
+    static const std::vector<PeerFileCase> cases = {
+        {"objcopy_ihex", "objcopy", "objcopy -I binary -O ihex {bin} {out}", 8, 200000, 0},
+        {"objcopy_ihex_above_64KiB_576_bits", "objcopy",
+         "objcopy -I binary -O ihex --change-addresses {offset} {bin} {out}", 576, 2048, 0x24000},
+        {"objcopy_srec_above_64KiB_576_bits", "objcopy",
+         "objcopy -I binary -O srec --change-addresses {offset} {bin} {out}", 576, 2048, 0x24000},
+        {"objcopy_srec_12_bits", "objcopy", "objcopy -I binary -O srec {bin} {out}", 12, 40000, 0},
+        {"srec_cat_intel_16_byte_records", "srec_cat", "srec_cat {bin} -binary -o {out} -intel -obs=16", 8, 70000, 0},
+        {"srec_cat_intel_segmented_255_byte_records_start_address", "srec_cat",
+         "srec_cat {bin} -binary -offset {offset} -o {out} -intel -address-length=3 -obs=255 "
+         "-execution-start-address=0x12345",
+         576, 3000, 0x24000},
+        {"srec_cat_intel_linear_start_address_36_bits", "srec_cat",
+         "srec_cat {bin} -binary -offset {offset} -o {out} -intel -address-length=4 -obs=32 "
+         "-execution-start-address=0x12345678",
+         36, 30000, 0x14000},
+        {"srec_cat_s1", "srec_cat", "srec_cat {bin} -binary -o {out} -motorola -address-length=2 -obs=7", 8, 60000, 0},
+        {"srec_cat_s2_start_address_12_bits", "srec_cat",
+         "srec_cat {bin} -binary -o {out} -motorola -address-length=3 -obs=100 -execution-start-address=0x12", 12,
+         50000, 0},
+        {"srec_cat_s3_576_bits", "srec_cat",
+         "srec_cat {bin} -binary -offset {offset} -o {out} -motorola -address-length=4 -obs=250", 576, 1500, 0x24000},
+        {"python_intelhex", "python", "{python} {script} {bin} {out} {offset} 16 none", 8, 100000, 0},
+        {"python_intelhex_start_linear_576_bits", "python", "{python} {script} {bin} {out} {offset} 32 eip", 576,
+         2048, 0x24000},
+        {"python_intelhex_start_segment_12_bits", "python", "{python} {script} {bin} {out} {offset} 255 csip", 12,
+         20000, 0x100},
+    };
+    return cases;
+}
+
+void PrintTo(const PeerFileCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class PeerFile : public ::testing::TestWithParam<PeerFileCase> {};
+
+TEST_P(PeerFile, ImportsToTheRightWords)
+{
+    const PeerFileCase& c = GetParam();
+    ScratchDir dir;
+    const std::string command = peerCommand(c.peer, c.command, dir);
+    if (command.empty())
+        GTEST_SKIP() << c.peer << " is not installed";
+    const Bytes image = randomImage(c.words, c.width, c.width * 31 + c.words);
+    const std::string bin = dir.path("image.bin");
+    const std::string out = dir.path("peer.file");
+    writeBinary(bin, image);
+    run(expand(command, {{"{bin}", quoted(bin)}, {"{out}", quoted(out)}, {"{offset}", std::to_string(c.offset)}}));
+
+    const std::size_t wordBytes = wordBytesOf(c.width);
+    const auto depth = static_cast<std::uint32_t>(c.offset / wordBytes + c.words + 5);
+    CascadeConverter converter = makeConverter(depth, c.width, depth, c.width);
+    ASSERT_EQ(converter.readAll({out, CascadeConverter::UNKNOWN_FORMAT}, WRITE), CascadeConverter::FILE_SUCCESS)
+        << CascadeConverter::getLastFileStatus().text;
+    Bytes expected(depth * wordBytes, 0);
+    std::copy(image.begin(), image.end(), expected.begin() + static_cast<long>(c.offset));
+    EXPECT_TRUE(portBytes(converter, WRITE) == expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Interop, PeerFile, ::testing::ValuesIn(peerFileCases()),
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+struct PeerReader {
+    const char* name;
+    std::string peer;
+    CascadeConverter::FileFormat format;
+    std::string command; // {in} our file, {bin} the image it writes
+};
+
+void PrintTo(const PeerReader& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+const std::vector<PeerReader>& peerReaders()
+{
+    static const std::vector<PeerReader> readers = {
+        {"objcopy_ihex", "objcopy", CascadeConverter::INTEL_HEX, "objcopy -I ihex -O binary {in} {bin}"},
+        {"objcopy_srec", "objcopy", CascadeConverter::MOTOROLA_S, "objcopy -I srec -O binary {in} {bin}"},
+        {"srec_cat_intel", "srec_cat", CascadeConverter::INTEL_HEX, "srec_cat {in} -intel -o {bin} -binary"},
+        {"srec_cat_motorola", "srec_cat", CascadeConverter::MOTOROLA_S, "srec_cat {in} -motorola -o {bin} -binary"},
+        {"python_intelhex", "python", CascadeConverter::INTEL_HEX,
+         "{python} -c \"import sys; from intelhex import IntelHex; "
+         "open(sys.argv[2], 'wb').write(IntelHex(sys.argv[1]).tobinstr())\" {in} {bin}"},
+    };
+    return readers;
+}
+
+class PeerReadsOurFile : public ::testing::TestWithParam<PeerReader> {};
+
+// Depths past 64 KiB of bytes bring the extended address records and S2 records in.
+TEST_P(PeerReadsOurFile, ToTheSameImage)
+{
+    const PeerReader& c = GetParam();
+    ScratchDir dir;
+    const std::string command = peerCommand(c.peer, c.command, dir);
+    if (command.empty())
+        GTEST_SKIP() << c.peer << " is not installed";
+    for (const auto& [depth, width] : {std::pair{70000u, 8u}, {40000u, 12u}, {2048u, 576u}, {30000u, 33u}}) {
+        SCOPED_TRACE(std::to_string(depth) + "x" + std::to_string(width));
+        const std::size_t wordBytes = wordBytesOf(width);
+        CascadeConverter converter = makeConverter(depth, width, depth, width);
+        const Bytes image = randomImage(depth, width, width);
+        // Some words stay unwritten and go out as the default.
+        converter.setDefaultWord(OrvaneUtils::UnlimitedVoid(0x15, width), WRITE);
+        for (std::uint32_t a = 0; a < depth; ++a)
+            if (a % 5 != 3)
+                setWord(converter, WRITE, a,
+                        Bytes(image.begin() + static_cast<long>(a * wordBytes),
+                              image.begin() + static_cast<long>((a + 1) * wordBytes)));
+        const std::string extension = CascadeConverter::getFileExtensionString(c.format);
+        ASSERT_EQ(converter.writeAll({dir.directory(), "ours", extension, c.format}, WRITE),
+                  CascadeConverter::FILE_SUCCESS);
+        const std::string bin = dir.path("peer.bin");
+        run(expand(command, {{"{in}", quoted(dir.path("ours." + extension))}, {"{bin}", quoted(bin)}}));
+        EXPECT_TRUE(readBinary(bin) == portBytes(converter, WRITE));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Interop, PeerReadsOurFile, ::testing::ValuesIn(peerReaders()),
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+// $readmemh gives the words we wrote; $writememh's file, with its address comment, reads back.
+TEST(InteropVerilog, ReadmemhLoadsOurWordsAndWritememhReadsBack)
+{
+    if (!havePeer("iverilog") || !havePeer("vvp"))
+        GTEST_SKIP() << "Icarus Verilog is not installed";
+    for (const auto& [depth, width] : {std::pair{100u, 12u}, {40u, 576u}, {64u, 1u}, {50u, 33u}}) {
+        SCOPED_TRACE(std::to_string(depth) + "x" + std::to_string(width));
+        ScratchDir dir;
+        CascadeConverter converter = makeConverter(depth, width, depth, width);
+        const Bytes image = randomImage(depth, width, width + 1);
+        for (std::uint32_t a = 0; a < depth; ++a)
+            setWord(converter, WRITE, a,
+                    Bytes(image.begin() + static_cast<long>(a * wordBytesOf(width)),
+                          image.begin() + static_cast<long>((a + 1) * wordBytesOf(width))));
+        ASSERT_EQ(converter.writeAll({dir.directory(), "ours", "mem", CascadeConverter::VERILOG_MEM}, WRITE),
+                  CascadeConverter::FILE_SUCCESS);
+        const std::string bench = expand(R"(module tb;
+  reg [{width}-1:0] mem [0:{depth}-1];
+  integer i, f;
+  initial begin
+    $readmemh("{ours}", mem);
+    f = $fopen("{shown}", "w");
+    for (i = 0; i < {depth}; i = i + 1) $fdisplay(f, "%h", mem[i]);
+    $fclose(f);
+    $writememh("{theirs}", mem);
+  end
+endmodule
+)",
+                                         {{"{width}", std::to_string(width)},
+                                          {"{depth}", std::to_string(depth)},
+                                          {"{ours}", dir.path("ours.mem")},
+                                          {"{shown}", dir.path("shown.txt")},
+                                          {"{theirs}", dir.path("theirs.mem")}});
+        const std::string source = dir.write("tb.v", bench);
+        run("iverilog -o " + quoted(dir.path("tb.vvp")) + " " + quoted(source));
+        run("vvp -n " + quoted(dir.path("tb.vvp")) + " >/dev/null");
+
+        std::string expected;
+        for (const std::string& word : allWords(converter, WRITE))
+            expected += word + "\n";
+        std::string shown = readText(dir.path("shown.txt"));
+        std::transform(shown.begin(), shown.end(), shown.begin(), [](unsigned char ch) { return std::toupper(ch); });
+        EXPECT_EQ(shown, expected);
+
+        CascadeConverter back = makeConverter(depth, width, depth, width);
+        ASSERT_EQ(back.readAll({dir.path("theirs.mem"), CascadeConverter::UNKNOWN_FORMAT}, WRITE),
+                  CascadeConverter::FILE_SUCCESS)
+            << CascadeConverter::getLastFileStatus().text;
+        EXPECT_EQ(allWords(back, WRITE), allWords(converter, WRITE));
+    }
+}
+
+} // namespace
+} // namespace ContentFileTest

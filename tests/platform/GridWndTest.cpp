@@ -1,0 +1,489 @@
+// The grid window over Qt's model/view: cells come from GetStyleRowCol and go to
+// StoreStyleRowCol, nothing is kept, only what is on the screen is asked for, and edits run
+// through the registered cell editors.
+
+#include "CDataExchange.h"
+#include "CGXEditControl.h"
+#include "CGXGridWnd.h"
+
+#include <QAbstractItemModelTester>
+#include <QApplication>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <set>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace {
+
+QApplication& application()
+{
+    static int argc = 1;
+    static char name[] = "platform_grid_test";
+    static char* argv[] = {name, nullptr};
+    // Never destroyed: tearing Qt down among the static destructors crashes at exit.
+    static auto* app = new QApplication(argc, argv);
+    return *app;
+}
+
+// A member declared first, so that the application exists before any widget member.
+struct WithApplication {
+    WithApplication() { application(); }
+};
+
+using Store = std::tuple<ROWCOL, ROWCOL, std::string>;
+
+// A grid window whose cells are "<prefix><row>:<col>", computed when asked for.
+class ValueGrid : public CGXGridWnd {
+public:
+    using CGXGridWnd::CGXGridWnd;
+
+    BOOL GetStyleRowCol(ROWCOL row, ROWCOL col, CGXStyle& style, GXModifyType modifyType, int styleKind) override
+    {
+        const BOOL result = CGXGridWnd::GetStyleRowCol(row, col, style, modifyType, styleKind);
+        if (row == 0)
+            return result;
+        ++cellRequests;
+        rowsAsked.insert(row);
+        style.SetValue(prefix + std::to_string(row) + ":" + std::to_string(col));
+        if (disabledRows.count(row))
+            style.SetEnabled(FALSE);
+        return result;
+    }
+
+    BOOL StoreStyleRowCol(ROWCOL row, ROWCOL col, const CGXStyle* style, GXModifyType modifyType,
+                          int styleKind) override
+    {
+        const BOOL result = CGXGridWnd::StoreStyleRowCol(row, col, style, modifyType, styleKind);
+        if (row == 0)
+            return result;
+        stores.emplace_back(row, col, style->GetValue());
+        if (duringStore)
+            duringStore();
+        return storeResult;
+    }
+
+    void OnKillFocus(QWidget* newFocus) override
+    {
+        CGXGridWnd::OnKillFocus(newFocus);
+        focusLosses.push_back(newFocus);
+    }
+
+    std::string prefix = "v";
+    std::set<ROWCOL> disabledRows;
+    int cellRequests = 0;
+    std::set<ROWCOL> rowsAsked;
+    std::vector<Store> stores;
+    BOOL storeResult = TRUE;
+    std::function<void()> duringStore;
+    std::vector<QWidget*> focusLosses;
+};
+
+class GridWnd : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        grid.SetColCount(1);
+        grid.SetRowCount(16);
+    }
+
+    QAbstractItemModel& model() { return *grid.model(); }
+
+    WithApplication app;
+    ValueGrid grid;
+};
+
+TEST_F(GridWnd, ModelPassesTheItemModelTesterThroughShapeChanges)
+{
+    QAbstractItemModelTester tester(grid.model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    grid.SetRowCount(1000);
+    grid.SetColCount(3);
+    grid.SetRowCount(3);
+    grid.SetColCount(1);
+    grid.SetRowCount(0);
+    grid.SetRowCount(5);
+    EXPECT_EQ(model().rowCount(), 5);
+    EXPECT_EQ(model().columnCount(), 2) << "the row-heading column is the first model column";
+}
+
+TEST_F(GridWnd, ModelShowsWhatTheGridWindowGivesAndKeepsNoEdit)
+{
+    EXPECT_EQ(model().data(model().index(0, 1)).toString(), "v1:1") << "model row 0 is grid row 1";
+    EXPECT_EQ(model().data(model().index(15, 0)).toString(), "v16:0");
+
+    EXPECT_TRUE(model().setData(model().index(2, 1), "typed"));
+    EXPECT_EQ(grid.stores, (std::vector<Store>{{3, 1, "typed"}}));
+    EXPECT_EQ(model().data(model().index(2, 1)).toString(), "v3:1") << "the model must not keep the edit";
+
+    grid.storeResult = FALSE;
+    EXPECT_FALSE(model().setData(model().index(2, 1), "refused"));
+}
+
+TEST_F(GridWnd, HeadingColumnAndDisabledCellsCanBeNeitherCurrentNorEdited)
+{
+    grid.disabledRows = {4};
+    EXPECT_EQ(model().flags(model().index(0, 0)), Qt::NoItemFlags);
+    EXPECT_EQ(model().flags(model().index(3, 1)), Qt::NoItemFlags);
+    EXPECT_TRUE(model().flags(model().index(2, 1)) & Qt::ItemIsEditable);
+
+    ROWCOL row = 0;
+    ROWCOL col = 0;
+    EXPECT_FALSE(grid.SetCurrentCell(3, 0));
+    EXPECT_FALSE(grid.SetCurrentCell(0, 1));
+    EXPECT_FALSE(grid.SetCurrentCell(4, 1));
+    EXPECT_FALSE(grid.SetCurrentCell(17, 1));
+    EXPECT_FALSE(grid.GetCurrentCell(row, col));
+
+    EXPECT_TRUE(grid.SetCurrentCell(3, 1));
+    ASSERT_TRUE(grid.GetCurrentCell(row, col));
+    EXPECT_EQ(std::pair(row, col), std::pair(ROWCOL(3), ROWCOL(1)));
+    EXPECT_TRUE(grid.SetCurrentCell(GX_INVALID, GX_INVALID));
+    EXPECT_FALSE(grid.GetCurrentCell(row, col));
+
+    grid.SetCurrentCell(3, 1);
+    grid.SetCurrentCell(-1, -1, 10);
+    EXPECT_FALSE(grid.GetCurrentCell(row, col)) << "the dialog's (-1, -1) is no cell too";
+}
+
+TEST_F(GridWnd, ColumnStylesOverrideOnlyWhatTheySet)
+{
+    grid.SetStyleRange(CGXRange().SetCols(1), CGXStyle().SetHorizontalAlignment(DT_RIGHT));
+    grid.SetStyleRange(CGXRange().SetCols(1), CGXStyle().SetMaxLength(8).SetControl(77));
+    CGXStyle style;
+    grid.ComposeStyleRowCol(2, 1, style);
+    EXPECT_EQ(style.GetHorizontalAlignment(), DT_RIGHT);
+    EXPECT_EQ(style.GetMaxLength(), 8);
+    EXPECT_EQ(style.GetControl(), 77);
+    EXPECT_EQ(style.GetValue(), "v2:1") << "the cell's value comes from the grid window";
+    EXPECT_TRUE(model().data(model().index(1, 1), Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignRight);
+
+    grid.ComposeStyleRowCol(2, 0, style);
+    EXPECT_FALSE(style.GetIncludeHorizontalAlignment()) << "column 0 has a style of its own";
+}
+
+struct ModifyCase {
+    const char* name;
+    GXModifyType type;
+    const char* value;  // null: not set
+    int maxLength;      // -1: not set
+    int alignment;      // -1: not set
+};
+
+// Target: value "t", maximum length 4. Source: value "s", right alignment.
+const ModifyCase kModifyCases[] = {
+    {"override", gxOverride, "s", 4, int(DT_RIGHT)},
+    {"apply_new", gxApplyNew, "t", 4, int(DT_RIGHT)},
+    {"copy", gxCopy, "s", -1, int(DT_RIGHT)},
+    {"exclude", gxExclude, nullptr, 4, -1},
+};
+
+class StyleChange : public testing::TestWithParam<ModifyCase> {};
+
+TEST_P(StyleChange, CombinesSetAttributesByMode)
+{
+    const ModifyCase& c = GetParam();
+    CGXStyle target;
+    target.SetValue("t").SetMaxLength(4);
+    target.ChangeStyle(CGXStyle().SetValue("s").SetHorizontalAlignment(DT_RIGHT), c.type);
+    EXPECT_EQ(target.GetIncludeValue(), c.value != nullptr);
+    if (c.value) {
+        EXPECT_EQ(target.GetValue(), c.value);
+    }
+    EXPECT_EQ(target.GetIncludeMaxLength(), c.maxLength >= 0);
+    if (c.maxLength >= 0) {
+        EXPECT_EQ(target.GetMaxLength(), c.maxLength);
+    }
+    EXPECT_EQ(target.GetIncludeHorizontalAlignment(), c.alignment >= 0);
+    if (c.alignment >= 0) {
+        EXPECT_EQ(int(target.GetHorizontalAlignment()), c.alignment);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, StyleChange, testing::ValuesIn(kModifyCases),
+                         [](const testing::TestParamInfo<ModifyCase>& p) { return std::string(p.param.name); });
+
+TEST_F(GridWnd, ColumnWidthsAndTheHeadingRowHeight)
+{
+    ValueGrid fresh;
+    fresh.SetColWidth(0, 0, 57);
+    fresh.SetColCount(1);
+    fresh.SetColWidth(1, 1, 91);
+    EXPECT_EQ(fresh.GetColWidth(0), 57);
+    EXPECT_EQ(fresh.columnWidth(0), 57) << "a width set before the column existed applies to it";
+    EXPECT_EQ(fresh.columnWidth(1), 91);
+
+    fresh.SetRowHeight(0, 0, 0);
+    EXPECT_EQ(fresh.GetRowHeight(0), 0);
+    EXPECT_TRUE(fresh.horizontalHeader()->isHidden());
+}
+
+TEST_F(GridWnd, LockedUpdatesDrawNothingAndTheLockNests)
+{
+    grid.resize(200, 200);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    EXPECT_FALSE(grid.LockUpdate(TRUE));
+    EXPECT_TRUE(grid.LockUpdate(TRUE));
+    QApplication::processEvents();
+    grid.cellRequests = 0;
+    grid.Redraw(GX_UPDATENOW);
+    grid.viewport()->repaint();
+    EXPECT_EQ(grid.cellRequests, 0);
+    EXPECT_TRUE(grid.LockUpdate(FALSE));
+    grid.Redraw(GX_UPDATENOW);
+    EXPECT_GT(grid.cellRequests, 0);
+}
+
+TEST(GridPaint, OnlyVisibleCellsAreAskedForInAMillionRows)
+{
+    application();
+    ValueGrid grid;
+    grid.resize(300, 200);
+    grid.SetColCount(1);
+    grid.SetRowCount(1048575);
+    EXPECT_EQ(grid.cellRequests, 0) << "building the rows must ask for no cell";
+
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    QApplication::processEvents();
+    const int visibleRows = grid.viewport()->height() / grid.rowHeight(0) + 1;
+    const int bound = 3 * visibleRows * 2;  // a few questions per visible cell, two columns
+    EXPECT_LE(grid.cellRequests, 2 * bound) << "opening asked for cells beyond the screen";
+
+    grid.cellRequests = 0;
+    grid.rowsAsked.clear();
+    grid.viewport()->repaint();
+    EXPECT_GT(grid.cellRequests, 0);
+    EXPECT_LE(grid.cellRequests, bound);
+    EXPECT_LE(*grid.rowsAsked.rbegin(), ROWCOL(visibleRows));
+
+    grid.SetTopRow(1048575);
+    grid.rowsAsked.clear();
+    grid.cellRequests = 0;
+    grid.viewport()->repaint();
+    EXPECT_LE(grid.cellRequests, bound);
+    ASSERT_FALSE(grid.rowsAsked.empty());
+    EXPECT_EQ(*grid.rowsAsked.rbegin(), ROWCOL(1048575));
+    EXPECT_GE(*grid.rowsAsked.begin(), ROWCOL(1048575 - visibleRows));
+}
+
+TEST_F(GridWnd, TopRowScrollsTheRowToTheTop)
+{
+    grid.SetRowCount(1000);
+    grid.resize(200, 200);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    grid.SetTopRow(500);
+    EXPECT_EQ(grid.GetTopRow(), ROWCOL(500));
+    EXPECT_EQ(grid.rowAt(0), 499);
+}
+
+// A grid beside another edit in an active window, for focus and editing.
+class GridEditing : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        grid = new ValueGrid(&window);
+        grid->setGeometry(0, 0, 300, 200);
+        other = new QLineEdit(&window);
+        other->setGeometry(0, 210, 300, 25);
+        grid->SetColCount(1);
+        grid->SetRowCount(20);
+        window.resize(320, 250);
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        other->setFocus();
+        grid->focusLosses.clear();
+    }
+
+    // The editor of the current cell, opened with F2 as a user would.
+    CGXEditControl* edit(ROWCOL row)
+    {
+        grid->setFocus();
+        EXPECT_TRUE(grid->SetCurrentCell(row, 1));
+        QTest::keyClick(grid, Qt::Key_F2);
+        return editor();
+    }
+
+    CGXEditControl* editor() { return dynamic_cast<CGXEditControl*>(grid->GetEditingControl()); }
+
+    WithApplication app;
+    QWidget window;
+    ValueGrid* grid = nullptr;
+    QLineEdit* other = nullptr;
+};
+
+TEST_F(GridEditing, GainingTheFocusMakesNoCurrentCell)
+{
+    grid->setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(grid->hasFocus());
+    ROWCOL row = 0;
+    ROWCOL col = 0;
+    EXPECT_FALSE(grid->GetCurrentCell(row, col));
+}
+
+TEST_F(GridEditing, ReturnStoresTheEditAndKeepsTheCell)
+{
+    CGXEditControl* control = edit(3);
+    ASSERT_NE(control, nullptr);
+    EXPECT_TRUE(control->isVisible());
+    EXPECT_EQ(control->text(), "v3:1");
+    EXPECT_EQ(control->cursorPosition(), 4) << "editing starts with the caret after the text";
+    EXPECT_FALSE(control->hasSelectedText());
+    EXPECT_TRUE(grid->focusLosses.empty()) << "moving into the grid's own editor is no focus loss";
+
+    QTest::keyClicks(control, "7");
+    QTest::keyClick(control, Qt::Key_Return);
+    EXPECT_EQ(grid->stores, (std::vector<Store>{{3, 1, "v3:17"}}));
+    EXPECT_EQ(grid->GetEditingControl(), nullptr);
+    EXPECT_TRUE(control->isHidden());
+    ROWCOL row = 0;
+    ROWCOL col = 0;
+    ASSERT_TRUE(grid->GetCurrentCell(row, col));
+    EXPECT_EQ(row, ROWCOL(3));
+    EXPECT_TRUE(grid->hasFocus());
+}
+
+TEST_F(GridEditing, EscapeAndAnUnchangedEditStoreNothing)
+{
+    CGXEditControl* control = edit(3);
+    ASSERT_NE(control, nullptr);
+    QTest::keyClicks(control, "9");
+    QTest::keyClick(control, Qt::Key_Escape);
+    EXPECT_EQ(grid->GetEditingControl(), nullptr);
+
+    control = edit(4);
+    ASSERT_NE(control, nullptr);
+    QTest::keyClick(control, Qt::Key_Return);
+    EXPECT_TRUE(grid->stores.empty()) << "an edit left as loaded must not store the cell";
+}
+
+TEST_F(GridEditing, TypingOnTheCurrentCellStartsAnEditWithThatCharacter)
+{
+    grid->setFocus();
+    grid->SetCurrentCell(5, 1);
+    QTest::keyClicks(grid, "4");
+    CGXEditControl* control = editor();
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(control->text(), "4");
+    QTest::keyClicks(control, "2");
+    QTest::keyClick(control, Qt::Key_Return);
+    EXPECT_EQ(grid->stores, (std::vector<Store>{{5, 1, "42"}}));
+}
+
+TEST_F(GridEditing, TabStoresAndEditsTheNextRow)
+{
+    CGXEditControl* control = edit(3);
+    ASSERT_NE(control, nullptr);
+    QTest::keyClicks(control, "5");
+    QTest::keyClick(control, Qt::Key_Tab);
+    EXPECT_EQ(grid->stores, (std::vector<Store>{{3, 1, "v3:15"}}));
+    ROWCOL row = 0;
+    ROWCOL col = 0;
+    ASSERT_TRUE(grid->GetCurrentCell(row, col));
+    EXPECT_EQ(std::pair(row, col), std::pair(ROWCOL(4), ROWCOL(1))) << "the heading column is skipped";
+    ASSERT_EQ(editor(), control);
+    EXPECT_EQ(control->text(), "v4:1");
+}
+
+TEST_F(GridEditing, LeavingTheGridStoresTheEditAndIsOneFocusLoss)
+{
+    CGXEditControl* control = edit(3);
+    ASSERT_NE(control, nullptr);
+    QTest::keyClicks(control, "5");
+    QTest::mouseClick(other, Qt::LeftButton);
+    EXPECT_EQ(grid->stores, (std::vector<Store>{{3, 1, "v3:15"}}));
+    EXPECT_EQ(grid->focusLosses, (std::vector<QWidget*>{other}));
+    EXPECT_EQ(grid->GetEditingControl(), nullptr);
+}
+
+TEST_F(GridEditing, PopupIsNoFocusLoss)
+{
+    grid->setFocus();
+    other->setFocus(Qt::PopupFocusReason);
+    EXPECT_TRUE(grid->focusLosses.empty());
+    grid->setFocus();
+    other->setFocus();
+    EXPECT_EQ(grid->focusLosses.size(), 1u);
+}
+
+TEST_F(GridEditing, MessageBoxWhileStoringIsNoFocusLoss)
+{
+    grid->duringStore = [this] {
+        QTimer::singleShot(0, [] {
+            if (QWidget* box = QApplication::activeModalWidget())
+                box->close();
+        });
+        QMessageBox::information(grid, QString(), "refused");
+    };
+    grid->storeResult = FALSE;
+    CGXEditControl* control = edit(3);
+    ASSERT_NE(control, nullptr);
+    QTest::keyClicks(control, "5");
+    QTest::keyClick(control, Qt::Key_Return);
+    EXPECT_EQ(grid->stores.size(), 1u) << "the box must not store the edit again";
+    EXPECT_TRUE(grid->focusLosses.empty());
+}
+
+TEST_F(GridEditing, MovingTheCurrentCellAwayStoresThePendingEdit)
+{
+    CGXEditControl* control = edit(3);
+    ASSERT_NE(control, nullptr);
+    QTest::keyClicks(control, "8");
+    grid->SetCurrentCell(GX_INVALID, GX_INVALID);
+    EXPECT_EQ(grid->stores, (std::vector<Store>{{3, 1, "v3:18"}}));
+    EXPECT_EQ(grid->GetEditingControl(), nullptr);
+}
+
+TEST_F(GridEditing, TransferLoadsTheEditorOrStoresIt)
+{
+    CGXEditControl* control = edit(3);
+    ASSERT_NE(control, nullptr);
+    QTest::keyClicks(control, "1");
+    grid->prefix = "w";
+    EXPECT_TRUE(grid->TransferCurrentCell(FALSE, GX_UPDATENOW));
+    EXPECT_EQ(control->text(), "w3:1");
+    EXPECT_TRUE(grid->stores.empty());
+
+    QTest::keyClick(control, Qt::Key_End);
+    QTest::keyClicks(control, "2");
+    CDataExchange save(nullptr, TRUE);
+    GXDDX_Grid(&save, *grid);
+    EXPECT_EQ(grid->stores, (std::vector<Store>{{3, 1, "w3:12"}}));
+    EXPECT_EQ(editor(), control) << "storing through the exchange leaves the edit open";
+}
+
+TEST_F(GridEditing, MaximumLengthLimitsTypingButNotTheCellText)
+{
+    grid->SetStyleRange(CGXRange().SetCols(1), CGXStyle().SetMaxLength(5));
+    CGXEditControl* control = edit(3);
+    ASSERT_NE(control, nullptr);
+    QTest::keyClicks(control, "678");
+    EXPECT_EQ(control->text(), "v3:16");
+    QTest::keyClick(control, Qt::Key_Escape);
+
+    grid->SetStyleRange(CGXRange().SetCols(1), CGXStyle().SetMaxLength(2));
+    control = edit(3);
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(control->text(), "v3:1");
+}
+
+TEST_F(GridEditing, ColumnsAreEditedByTheControlTheirStyleNames)
+{
+    auto* special = new CGXEditControl(grid, 77);
+    grid->RegisterControl(77, special);
+    grid->SetStyleRange(CGXRange().SetCols(1), CGXStyle().SetControl(77));
+    EXPECT_EQ(edit(3), special);
+}
+
+} // namespace

@@ -1,0 +1,666 @@
+// The editor dialog driven as a user drives it: real clicks and keys on the offscreen
+// platform, the message service answered by a recorder.
+
+#include "MemEditDlgTestSupport.h"
+
+#include "CComboBox.h"
+#include "CEdit.h"
+#include "CMenu.h"
+#include "Win32Functions.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTabBar>
+
+#include "SysPaths.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+
+using namespace memedit;
+
+namespace {
+
+constexpr std::uint32_t kWriteDepth = 16;
+constexpr std::uint32_t kWriteWidth = 8;
+constexpr std::uint32_t kReadDepth = 4;
+constexpr std::uint32_t kReadWidth = 32;
+
+class MemEditDlgTest : public testing::Test {
+protected:
+    void SetUp() override { application(); }
+
+    // Write 16 x 8, read 4 x 32, words 0..15 written with 0x10 + address.
+    static CascadeConverter smallRam()
+    {
+        CascadeConverter converter(ram(kWriteDepth, kWriteWidth, kReadDepth, kReadWidth));
+        for (std::uint32_t a = 0; a < kWriteDepth; ++a)
+            converter.getMemory(kWrite)[a] = word(0x10 + a, kWriteWidth);
+        return converter;
+    }
+
+    QueryRecorder recorder;
+};
+
+// ---------------------------------------------------------------------------------------
+// Cancel and OK
+
+// The edits a user makes before ending: a word in each grid, the default word and the data
+// radix.
+void editEverything(CMemEditDlg& dialog)
+{
+    QWidget* goTo = dialog.GetDlgItem(IDC_EDIT_GOTO_ADDRESS);
+    typeIntoCell(gridOf(dialog, kWrite), 3, "A5", goTo);
+    retype(dialog.GetDlgItem(IDC_EDIT_DEFAULT_DATA_WRITE), "7");
+    selectTab(dialog, 1);
+    typeIntoCell(gridOf(dialog, kRead), 2, "DEADBEEF", goTo);
+    auto* dataRadix = item<CComboBox>(dialog, IDC_COMBO_DATA_NMODE);
+    dataRadix->setFocus();
+    QTest::keyClick(dataRadix, Qt::Key_Down);
+}
+
+struct CancelWay {
+    const char* name;
+    std::function<void(CMemEditDlg&)> cancel;
+};
+
+void PrintTo(const CancelWay& way, std::ostream* os)
+{
+    *os << way.name;
+}
+
+class CancelTest : public MemEditDlgTest, public testing::WithParamInterface<CancelWay> {};
+
+TEST_P(CancelTest, RestoresContentConfigurationDefaultWordAndRadixesOfConstruction)
+{
+    CascadeConverter converter = smallRam();
+    CMemEditDlg::ConfigStruct config;
+    config.family = 1;
+    const ConverterState before = stateOf(converter);
+    CMemEditDlg dialog(&converter, &config, nullptr);
+    // Changes after construction belong to the host: Cancel goes back to construction.
+    const INT_PTR result = runModal(dialog, [&] {
+        editEverything(dialog);
+        ASSERT_EQ(wordAt(converter, kWrite, 3), "A5");
+        ASSERT_EQ(wordAt(converter, kRead, 2), "DEADBEEF");
+        ASSERT_EQ(hexText(converter.getDefaultWord(kWrite)), "07");
+        ASSERT_EQ(config.dataFormat, NumGeneral::BINARY);
+        GetParam().cancel(dialog);
+    });
+    EXPECT_EQ(result, IDCANCEL);
+    EXPECT_TRUE(stateOf(converter) == before);
+    EXPECT_EQ(config.family, 1);
+    EXPECT_EQ(config.addressFormat, NumGeneral::HEXADECIMAL);
+    EXPECT_EQ(config.dataFormat, NumGeneral::HEXADECIMAL);
+    EXPECT_TRUE(recorder.queries.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryWayToCancel, CancelTest,
+    testing::Values(CancelWay{"CancelButton", [](CMemEditDlg& d) { click(d.GetDlgItem(IDC_BUTTON_CANCEL)); }},
+                    CancelWay{"Escape",
+                              [](CMemEditDlg& d) {
+                                  QWidget* goTo = d.GetDlgItem(IDC_EDIT_GOTO_ADDRESS);
+                                  click(goTo);
+                                  QTest::keyClick(goTo, Qt::Key_Escape);
+                              }},
+                    CancelWay{"CloseBox", [](CMemEditDlg& d) { d.close(); }},
+                    // The edit still open in a cell is dropped, not stored over the restored content.
+                    CancelWay{"CloseBoxWhileEditingACell",
+                              [](CMemEditDlg& d) {
+                                  CGridHexEditor* grid = gridOf(d, kRead);
+                                  clickCell(grid, 1);
+                                  QTest::keyClick(grid, Qt::Key_F2);
+                                  QWidget* editor = QApplication::focusWidget();
+                                  QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+                                  QTest::keyClicks(editor, "1");
+                                  d.close();
+                              }}),
+    [](const testing::TestParamInfo<CancelWay>& info) { return info.param.name; });
+
+TEST_F(MemEditDlgTest, OkKeepsEveryChange)
+{
+    CascadeConverter converter = smallRam();
+    CMemEditDlg::ConfigStruct config;
+    CMemEditDlg dialog(&converter, &config, nullptr);
+    ConverterState edited;
+    const INT_PTR result = runModal(dialog, [&] {
+        editEverything(dialog);
+        edited = stateOf(converter);
+        click(dialog.GetDlgItem(IDC_BUTTON_SAVE));
+    });
+    EXPECT_EQ(result, IDOK);
+    EXPECT_TRUE(stateOf(converter) == edited);
+    EXPECT_EQ(wordAt(converter, kWrite, 3), "A5");
+    EXPECT_EQ(config.dataFormat, NumGeneral::BINARY);
+}
+
+TEST_F(MemEditDlgTest, ReturnOutsideAPushButtonDoesNotEndTheDialog)
+{
+    CascadeConverter converter = smallRam();
+    CMemEditDlg::ConfigStruct config;
+    CMemEditDlg dialog(&converter, &config, nullptr);
+    const INT_PTR result = runModal(dialog, [&] {
+        for (const int id : {IDC_EDIT_DEFAULT_DATA_WRITE, IDC_COMBO_DATA_NMODE, IDC_EDIT_WRITE_DEPTH}) {
+            QWidget* control = dialog.GetDlgItem(id);
+            click(control);
+            QTest::keyClick(control, Qt::Key_Return);
+            QTest::keyClick(control, Qt::Key_Enter);
+            EXPECT_TRUE(dialog.isVisible()) << id;
+        }
+    });
+    EXPECT_EQ(result, kLeftOpen);
+    EXPECT_TRUE(recorder.queries.empty());
+}
+
+// ---------------------------------------------------------------------------------------
+// Port views
+
+TEST_F(MemEditDlgTest, EachTabShowsItsPortsGridAndLeavesTheHiddenOneWithoutCurrentCell)
+{
+    CascadeConverter converter = smallRam();
+    CMemEditDlg::ConfigStruct config;
+    CMemEditDlg dialog(&converter, &config, nullptr);
+    runModal(dialog, [&] {
+        CGridHexEditor* write = gridOf(dialog, kWrite);
+        CGridHexEditor* read = gridOf(dialog, kRead);
+        auto* tabs = item<QTabBar>(dialog, IDC_TAB_MEM_PORT);
+        ASSERT_EQ(tabs->count(), 2);
+        EXPECT_EQ(tabs->tabText(0), "Write Port View");
+        EXPECT_EQ(tabs->tabText(1), "Read Port View");
+        EXPECT_EQ(tabs->currentIndex(), 0);
+        EXPECT_TRUE(write->isVisible());
+        EXPECT_FALSE(read->isVisible());
+        // The narrower port's view has the default data edit; the wider one has none.
+        EXPECT_TRUE(dialog.GetDlgItem(IDC_EDIT_DEFAULT_DATA_WRITE)->isVisible());
+        EXPECT_TRUE(dialog.GetDlgItem(IDC_STATIC_DEFAULT_DATA_WRITE)->isVisible());
+
+        clickCell(write, 5);
+        ASSERT_TRUE(hasCurrentCell(write));
+        selectTab(dialog, 1);
+        EXPECT_TRUE(read->isVisible());
+        EXPECT_FALSE(write->isVisible());
+        EXPECT_FALSE(hasCurrentCell(write));
+        for (const int id : {IDC_EDIT_DEFAULT_DATA_WRITE, IDC_STATIC_DEFAULT_DATA_WRITE, IDC_EDIT_DEFAULT_DATA_READ,
+                             IDC_STATIC_DEFAULT_DATA_READ})
+            EXPECT_FALSE(dialog.GetDlgItem(id)->isVisible()) << id;
+
+        clickCell(read, 1);
+        ASSERT_TRUE(hasCurrentCell(read));
+        selectTab(dialog, 0);
+        EXPECT_TRUE(write->isVisible());
+        EXPECT_FALSE(read->isVisible());
+        EXPECT_FALSE(hasCurrentCell(read));
+        // The read port shows the same bits four bytes to a word, the first byte lowest.
+        EXPECT_EQ(cellText(read, 1, 1), "13121110");
+        EXPECT_EQ(cellText(read, 1, 0), "0");
+    });
+}
+
+TEST_F(MemEditDlgTest, EqualWidthsGiveBothViewsADefaultDataEdit)
+{
+    CascadeConverter converter(ram(8, 16, 8, 16));
+    CMemEditDlg::ConfigStruct config;
+    CMemEditDlg dialog(&converter, &config, nullptr);
+    runModal(dialog, [&] {
+        EXPECT_TRUE(dialog.GetDlgItem(IDC_EDIT_DEFAULT_DATA_WRITE)->isVisible());
+        selectTab(dialog, 1);
+        EXPECT_TRUE(dialog.GetDlgItem(IDC_EDIT_DEFAULT_DATA_READ)->isVisible());
+        EXPECT_TRUE(dialog.GetDlgItem(IDC_STATIC_DEFAULT_DATA_READ)->isVisible());
+        EXPECT_FALSE(dialog.GetDlgItem(IDC_EDIT_DEFAULT_DATA_WRITE)->isVisible());
+    });
+}
+
+// ---------------------------------------------------------------------------------------
+// Cell edits
+
+struct CellEdit {
+    const char* name;
+    UserLayerConfig shape;
+    NumGeneral::NumFormat dataFormat;
+    const char* typed;
+    const char* message;  // the catalogue identifier raised, or "" for none
+    const char* stored;   // the word at address 1 afterwards, in hexadecimal
+};
+
+void PrintTo(const CellEdit& edit, std::ostream* os)
+{
+    *os << edit.name;
+}
+
+class CellEditTest : public MemEditDlgTest, public testing::WithParamInterface<CellEdit> {};
+
+TEST_P(CellEditTest, LeavingTheCellStoresTheWordOrRaisesOneMessageAndKeepsIt)
+{
+    const CellEdit& edit = GetParam();
+    CascadeConverter converter(edit.shape);
+    const unsigned width = converter.getMemory(kWrite).getDataWidth();
+    converter.getMemory(kWrite)[1] = word(3, width);
+    CMemEditDlg::ConfigStruct config;
+    config.dataFormat = edit.dataFormat;
+    CMemEditDlg dialog(&converter, &config, nullptr);
+    // A real message box takes the focus from the cell editor: that must not store twice.
+    recorder.showBox = true;
+    runModal(dialog, [&] {
+        typeIntoCell(gridOf(dialog, kWrite), 1, edit.typed, dialog.GetDlgItem(IDC_EDIT_GOTO_ADDRESS));
+    });
+    const std::vector<std::string> expected =
+        *edit.message ? std::vector<std::string>{edit.message} : std::vector<std::string>{};
+    EXPECT_EQ(recorder.identifiers(), expected);
+    EXPECT_EQ(wordAt(converter, kWrite, 1), edit.stored);
+    EXPECT_EQ(wordAt(converter, kWrite, 0), hexText(word(0, width)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CellEditTest,
+    testing::Values(CellEdit{"HexWord", ram(16, 8, 4, 32), NumGeneral::HEXADECIMAL, "a5", "", "A5"},
+                    CellEdit{"EmptyStoresZero", ram(16, 8, 4, 32), NumGeneral::HEXADECIMAL, "", "", "00"},
+                    CellEdit{"BinaryWord", ram(16, 8, 4, 32), NumGeneral::BINARY, "101", "", "05"},
+                    CellEdit{"NotAHexNumber", ram(16, 8, 4, 32), NumGeneral::HEXADECIMAL, "G1", "BAD_NUMBER_STRING",
+                             "03"},
+                    CellEdit{"NotABinaryNumber", ram(16, 8, 4, 32), NumGeneral::BINARY, "12", "BAD_NUMBER_STRING",
+                             "03"},
+                    // Five bits take two hexadecimal digits, which can say more than five bits.
+                    CellEdit{"WiderThanThePort", ram(16, 5, 16, 5), NumGeneral::HEXADECIMAL, "3F", "TOO_LARGE", "03"},
+                    CellEdit{"DecimalAbove32Bits", ram(4, 32, 4, 32), NumGeneral::DECIMAL, "9999999999",
+                             "TOO_LARGE_FOR_DEC", "00000003"},
+                    CellEdit{"DecimalAt32Bits", ram(4, 32, 4, 32), NumGeneral::DECIMAL, "4294967295", "",
+                             "FFFFFFFF"}),
+    [](const testing::TestParamInfo<CellEdit>& info) { return info.param.name; });
+
+TEST_F(MemEditDlgTest, TheBadNumberMessageNamesTheValueAndTheRadix)
+{
+    CascadeConverter converter = smallRam();
+    CMemEditDlg::ConfigStruct config;
+    CMemEditDlg dialog(&converter, &config, nullptr);
+    runModal(dialog, [&] {
+        typeIntoCell(gridOf(dialog, kWrite), 0, "XY", dialog.GetDlgItem(IDC_EDIT_GOTO_ADDRESS));
+    });
+    ASSERT_EQ(recorder.queries.size(), 1u);
+    EXPECT_EQ(recorder.queries[0].arguments,
+              (std::vector<MdbArgument>{std::string("data value"), std::string("hexadecimal")}));
+}
+
+TEST_F(MemEditDlgTest, DecimalWordsWiderThan32BitsShowThePlaceholderAndCannotBeEntered)
+{
+    CascadeConverter converter(ram(32, 33, 16, 66));
+    CMemEditDlg::ConfigStruct config;
+    config.dataFormat = NumGeneral::DECIMAL;
+    CMemEditDlg dialog(&converter, &config, nullptr);
+    runModal(dialog, [&] {
+        CGridHexEditor* grid = gridOf(dialog, kWrite);
+        for (const ROWCOL row : {ROWCOL(1), ROWCOL(32)})
+            EXPECT_EQ(cellText(grid, row, 1), "Too large to display as decimal #");
+        clickCell(grid, 2);
+        QTest::keyClick(grid, Qt::Key_F2);
+        EXPECT_FALSE(hasCurrentCell(grid));
+        EXPECT_EQ(grid->GetEditingControl(), nullptr);
+        auto* edit = item<CEdit>(dialog, IDC_EDIT_DEFAULT_DATA_WRITE);
+        EXPECT_FALSE(edit->isVisible());
+        EXPECT_EQ(edit->GetWindowText(), "Too large to display as decimal #");
+    });
+    EXPECT_TRUE(recorder.queries.empty());
+}
+
+// ---------------------------------------------------------------------------------------
+// Radixes
+
+TEST_F(MemEditDlgTest, RadixListsOfferHexBinDecAndChoosingOneChangesRecordAndGrids)
+{
+    CascadeConverter converter = smallRam();
+    CMemEditDlg::ConfigStruct config;
+    config.addressFormat = NumGeneral::DECIMAL;
+    CMemEditDlg dialog(&converter, &config, nullptr);
+    runModal(dialog, [&] {
+        auto* address = item<CComboBox>(dialog, IDC_COMBO_ADDRESS_NMODE);
+        auto* data = item<CComboBox>(dialog, IDC_COMBO_DATA_NMODE);
+        for (CComboBox* combo : {address, data}) {
+            ASSERT_EQ(combo->GetCount(), 3);
+            for (const auto& [i, name] : {std::pair{0, "HEX"}, {1, "BIN"}, {2, "DEC"}}) {
+                CString text;
+                combo->GetLBText(i, text);
+                EXPECT_EQ(text, name);
+            }
+        }
+        EXPECT_EQ(address->GetCurSel(), 2);
+        EXPECT_EQ(data->GetCurSel(), 0);
+        CGridHexEditor* grid = gridOf(dialog, kWrite);
+        EXPECT_EQ(cellText(grid, 11, 0), "10");
+
+        data->setFocus();
+        QTest::keyClick(data, Qt::Key_Down);
+        EXPECT_EQ(config.dataFormat, NumGeneral::BINARY);
+        EXPECT_EQ(cellText(grid, 2, 1), "00010001");
+        QTest::keyClick(data, Qt::Key_Down);
+        EXPECT_EQ(config.dataFormat, NumGeneral::DECIMAL);
+        EXPECT_EQ(cellText(grid, 2, 1), "17");
+
+        address->setFocus();
+        QTest::keyClick(address, Qt::Key_Up);
+        EXPECT_EQ(config.addressFormat, NumGeneral::BINARY);
+        EXPECT_EQ(cellText(grid, 11, 0), "1010");
+        EXPECT_EQ(item<CEdit>(dialog, IDC_EDIT_GOTO_ADDRESS)->GetWindowText(), "0");
+    });
+    EXPECT_TRUE(recorder.queries.empty());
+}
+
+TEST_F(MemEditDlgTest, RadixCommandsChangeTheRecordNotTheListAndTheMenuChecksThem)
+{
+    CascadeConverter converter = smallRam();
+    CMemEditDlg::ConfigStruct config;
+    CMemEditDlg dialog(&converter, &config, nullptr);
+    runModal(dialog, [&] {
+        QMenuBar* bar = dialog.findChild<QMenuBar*>();
+        ASSERT_NE(bar, nullptr);
+        QAction* binary = nullptr;
+        QMenu* dataMenu = nullptr;
+        for (QMenu* menu : bar->findChildren<QMenu*>()) {
+            for (QAction* action : menu->actions()) {
+                if (action->data().toInt() == ID_DATA_BINARY) {
+                    binary = action;
+                    dataMenu = menu;
+                }
+            }
+        }
+        ASSERT_NE(binary, nullptr);
+        binary->trigger();
+        EXPECT_EQ(config.dataFormat, NumGeneral::BINARY);
+        EXPECT_EQ(item<CComboBox>(dialog, IDC_COMBO_DATA_NMODE)->GetCurSel(), 0);
+        EXPECT_EQ(cellText(gridOf(dialog, kWrite), 1, 1), "00010000");
+
+        dataMenu->popup(dialog.mapToGlobal(QPoint(10, 10)));
+        EXPECT_TRUE(binary->isChecked());
+        for (QAction* action : dataMenu->actions())
+            EXPECT_EQ(action->isChecked(), action == binary) << action->text().toStdString();
+        dataMenu->close();
+    });
+}
+
+TEST_F(MemEditDlgTest, DecimalIsRefusedOnlyWhenTheActivePortIsWiderThan32Bits)
+{
+    struct Case {
+        UserLayerConfig shape;
+        bool refused;
+    };
+    // A 40-bit active port refuses; a 16-bit active port with a 64-bit other port accepts.
+    for (const Case c : {Case{ram(16, 40, 8, 80), true}, Case{ram(64, 16, 16, 64), false}}) {
+        QueryRecorder queries;
+        CascadeConverter converter(c.shape);
+        CMemEditDlg::ConfigStruct config;
+        CMemEditDlg dialog(&converter, &config, nullptr);
+        runModal(dialog, [&] {
+            auto* data = item<CComboBox>(dialog, IDC_COMBO_DATA_NMODE);
+            data->setFocus();
+            QTest::keyClick(data, Qt::Key_End);
+            EXPECT_EQ(data->GetCurSel(), c.refused ? 0 : 2);
+        });
+        EXPECT_EQ(config.dataFormat, c.refused ? NumGeneral::HEXADECIMAL : NumGeneral::DECIMAL);
+        if (c.refused) {
+            ASSERT_EQ(queries.queries.size(), 1u);
+            EXPECT_EQ(queries.queries[0].identifier, "CANT_DISPLAY_AS_DEC");
+            EXPECT_EQ(queries.queries[0].arguments, std::vector<MdbArgument>{std::string("The data")});
+        } else {
+            EXPECT_TRUE(queries.queries.empty());
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// Go to address
+
+// Write 200 x 8: the last address C7 and the depth C8 have the same number of digits, so
+// both can be typed.
+CascadeConverter goToRam()
+{
+    return CascadeConverter(ram(200, 8, 50, 32));
+}
+
+TEST_F(MemEditDlgTest, GoJumpsToTheLastAddressAndRefusesTheDepth)
+{
+    CascadeConverter converter = goToRam();
+    CMemEditDlg::ConfigStruct config;
+    CMemEditDlg dialog(&converter, &config, nullptr);
+    runModal(dialog, [&] {
+        CGridHexEditor* grid = gridOf(dialog, kWrite);
+        auto* goTo = item<CEdit>(dialog, IDC_EDIT_GOTO_ADDRESS);
+        EXPECT_EQ(goTo->GetLimitText(), 2);
+        retype(goTo, "c7");
+        click(dialog.GetDlgItem(IDC_BUTTON_GO));
+        ROWCOL row = 0;
+        ROWCOL col = 0;
+        ASSERT_TRUE(grid->GetCurrentCell(row, col));
+        EXPECT_EQ(row, 200u);
+        EXPECT_EQ(col, 1u);
+        EXPECT_EQ(QApplication::focusWidget(), grid);
+
+        retype(goTo, "0a");
+        QTest::keyClick(goTo, Qt::Key_Return);  // Return is Go
+        ASSERT_TRUE(grid->GetCurrentCell(row, col));
+        EXPECT_EQ(row, 11u);
+        EXPECT_EQ(grid->GetTopRow(), 11u);
+        EXPECT_EQ(goTo->GetWindowText(), "0a");
+
+        retype(goTo, "c8");
+        click(dialog.GetDlgItem(IDC_BUTTON_GO));
+        retype(goTo, "1g");
+        click(dialog.GetDlgItem(IDC_BUTTON_GO));
+        // Go checks against the port shown when it runs.
+        selectTab(dialog, 1);
+        retype(goTo, "32");
+        click(dialog.GetDlgItem(IDC_BUTTON_GO));
+        EXPECT_TRUE(dialog.isVisible());
+    });
+    ASSERT_EQ(recorder.queries.size(), 3u);
+    EXPECT_EQ(recorder.queries[0].identifier, "BAD_RANGE");
+    EXPECT_EQ(recorder.queries[0].arguments,
+              (std::vector<MdbArgument>{std::string("The specified address"), std::string("c8"), std::string("0"),
+                                        std::string("C7")}));
+    EXPECT_EQ(recorder.queries[1].identifier, "BAD_NUMBER_STRING");
+    EXPECT_EQ(recorder.queries[1].arguments,
+              (std::vector<MdbArgument>{std::string("address"), std::string("hexadecimal")}));
+    EXPECT_EQ(recorder.queries[2].arguments,
+              (std::vector<MdbArgument>{std::string("The specified address"), std::string("32"), std::string("0"),
+                                        std::string("31")}));
+}
+
+// Every key-down of Return runs the handler, an auto-repeated one too; the release does not.
+TEST_F(MemEditDlgTest, EachReturnKeyDownInTheGoToEditRunsGoOnce)
+{
+    CascadeConverter converter = goToRam();
+    CMemEditDlg::ConfigStruct config;
+    CMemEditDlg dialog(&converter, &config, nullptr);
+    runModal(dialog, [&] {
+        QWidget* goTo = dialog.GetDlgItem(IDC_EDIT_GOTO_ADDRESS);
+        retype(goTo, "d0");
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
+        QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r", true);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, "\r");
+        QKeyEvent other(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+        QApplication::sendEvent(goTo, &press);
+        QApplication::sendEvent(goTo, &repeat);
+        QApplication::sendEvent(goTo, &release);
+        goTo->setFocus();
+        QApplication::sendEvent(goTo, &other);
+        EXPECT_TRUE(dialog.isVisible());
+    });
+    EXPECT_EQ(recorder.identifiers(), (std::vector<std::string>{"BAD_RANGE", "BAD_RANGE"}));
+}
+
+// ---------------------------------------------------------------------------------------
+// The rest of the frame
+
+TEST_F(MemEditDlgTest, FrameShowsIconFamiliesWarningColourAndHelp)
+{
+    CascadeConverter converter = smallRam();
+    CMemEditDlg::ConfigStruct config;
+    config.family = 2;
+    CMemEditDlg dialog(&converter, &config, nullptr);
+    runModal(dialog, [&] {
+        EXPECT_EQ(dialog.windowTitle(), "Customize RAM Content");
+        ASSERT_FALSE(dialog.windowIcon().isNull());
+        EXPECT_EQ(dialog.windowIcon().pixmap(32).toImage(), mfc::loadIcon(IDR_MAINFRAME).pixmap(32).toImage());
+
+        auto* family = item<CComboBox>(dialog, IDC_COMBO_FAMILY);
+        ASSERT_EQ(family->GetCount(), 3);
+        EXPECT_EQ(family->GetCurSel(), 2);
+        CString names[3];
+        for (int i = 0; i < 3; ++i)
+            family->GetLBText(i, names[i]);
+        EXPECT_TRUE(names[0] < names[1] && names[1] < names[2]);
+        EXPECT_FALSE(family->isVisible());
+
+        auto* warning = item<QLabel>(dialog, IDC_STATIC_CASC_WARN);
+        EXPECT_EQ(warning->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+        EXPECT_FALSE(warning->isVisible());
+
+        QTest::keyClick(dialog.GetDlgItem(IDC_EDIT_GOTO_ADDRESS), Qt::Key_F1);
+        QWidget* help = nullptr;
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (window->objectName() == "kelfaHelpWindow" && window->isVisible())
+                help = window;
+        }
+        ASSERT_NE(help, nullptr);
+        help->close();
+    });
+}
+
+TEST_F(MemEditDlgTest, AFamilyBeyondTheListLeavesNoSelection)
+{
+    CascadeConverter converter = smallRam();
+    CMemEditDlg::ConfigStruct config;
+    config.family = 3;
+    CMemEditDlg dialog(&converter, &config, nullptr);
+    runModal(dialog, [&] { EXPECT_EQ(item<CComboBox>(dialog, IDC_COMBO_FAMILY)->GetCurSel(), CB_ERR); });
+}
+
+TEST_F(MemEditDlgTest, ConstructionRefusesAConverterThatCannotBeBuilt)
+{
+    CascadeConverter converter;
+    converter.setRequirements(ram(300, 12, 100, 36));
+    CMemEditDlg::ConfigStruct config;
+    try {
+        CMemEditDlg dialog(&converter, &config, nullptr);
+        FAIL() << "constructed";
+    } catch (const std::invalid_argument& error) {
+        EXPECT_STREQ(error.what(), "EXCEPTION: Created dialog with invalid cascade requirements!");
+    }
+}
+
+TEST_F(MemEditDlgTest, ExportDefaultsComeFromDesdirAndDesign)
+{
+    struct Case {
+        const char* desdir;  // null: unset
+        const char* design;
+        std::string directory;
+        std::string prefix;
+    };
+    const std::string cwd = std::filesystem::current_path().string();
+    const Case cases[] = {
+        {"/tmp/designs", "chip", "/tmp/designs", "chip"},
+        {"/tmp/designs/.", nullptr, "/tmp/designs/", "file"},
+        {nullptr, nullptr, cwd, "file"},
+        {"sub", "", SysGetQualifiedPath("sub"), ""},
+    };
+    for (const Case& c : cases) {
+        c.desdir ? setenv("DESDIR", c.desdir, 1) : unsetenv("DESDIR");
+        c.design ? setenv("DESIGN", c.design, 1) : unsetenv("DESIGN");
+        CascadeConverter converter = smallRam();
+        CMemEditDlg::ConfigStruct config;
+        const CMemEditDlg dialog(&converter, &config, nullptr);
+        const auto& defaults = MemEditDlgProbe::exportDefaults(dialog);
+        EXPECT_EQ(defaults.directory, c.directory) << (c.desdir ? c.desdir : "unset");
+        EXPECT_EQ(defaults.filePrefix, c.prefix);
+        EXPECT_EQ(defaults.fileFormat, CascadeConverter::INTEL_HEX);
+        EXPECT_EQ(defaults.fileExtension, CascadeConverter::getFileExtensionString(CascadeConverter::INTEL_HEX));
+    }
+    unsetenv("DESDIR");
+    unsetenv("DESIGN");
+}
+
+// ---------------------------------------------------------------------------------------
+// Helpers and tables
+
+TEST_F(MemEditDlgTest, PortAndRadixHelpersThrowTheirTextsOutsideTheirTables)
+{
+    CascadeConverter converter = smallRam();
+    CMemEditDlg::ConfigStruct config;
+    CMemEditDlg dialog(&converter, &config, nullptr);
+    const Port bad = Port(2);
+    const std::pair<const char*, std::function<void()>> cases[] = {
+        {"EXCEPTION: Unknown MemoryPort encountered!", [&] { MemEditDlgProbe::getMemoryGrid(dialog, bad); }},
+        {"EXCEPTION: Unknown memory port encountered!", [&] { MemEditDlgProbe::getActiveGrid(dialog, bad); }},
+        {"EXCEPTION: Unknown memory port encountered!", [&] { MemEditDlgProbe::getDefaultDataEdit(dialog, bad); }},
+        {"EXCEPTION: Unknown memory port tab number encountered!", [] { MemEditDlgProbe::tabNumToMemoryPort(2); }},
+        {"EXCEPTION: Unknown memory port tab number encountered!", [] { MemEditDlgProbe::tabNumToMemoryPort(-1); }},
+        {"EXCEPTION: Unknown memory port encountered!", [&] { MemEditDlgProbe::memoryPortToTabNum(bad); }},
+        {"EXCEPTION: Invalid number format drop-down option detected!", [] { CMemEditDlg::comboIdxToNumFormat(3); }},
+        {"EXCEPTION: Invalid number format index detected!",
+         [] { CMemEditDlg::numFormatToComboIdx(NumGeneral::NumFormat(3)); }},
+        {"Invalid number format detected.", [] { CMemEditDlg::numFormatToRadixName(NumGeneral::NumFormat(3)); }},
+    };
+    for (const auto& [text, call] : cases) {
+        try {
+            call();
+            ADD_FAILURE() << "no exception for " << text;
+        } catch (const std::invalid_argument& error) {
+            EXPECT_STREQ(error.what(), text);
+        }
+    }
+    EXPECT_EQ(MemEditDlgProbe::getActiveGrid(dialog, kRead), MemEditDlgProbe::getMemoryGrid(dialog, kRead));
+    EXPECT_EQ(MemEditDlgProbe::tabNumToMemoryPort(1), kRead);
+    EXPECT_EQ(MemEditDlgProbe::memoryPortToTabNum(kWrite), 0);
+    EXPECT_EQ(CMemEditDlg::comboIdxToNumFormat(1), NumGeneral::BINARY);
+    EXPECT_EQ(CMemEditDlg::numFormatToComboIdx(NumGeneral::DECIMAL), 2u);
+    EXPECT_EQ(CMemEditDlg::numFormatToRadixName(NumGeneral::HEXADECIMAL), "HEX");
+}
+
+TEST_F(MemEditDlgTest, DataFieldWidthsFollowWidthAndRadix)
+{
+    struct Case {
+        std::uint32_t width;
+        NumGeneral::NumFormat format;
+        std::uint32_t characters;
+    };
+    constexpr Case cases[] = {
+        {1, NumGeneral::HEXADECIMAL, 1},  {4, NumGeneral::HEXADECIMAL, 1},  {5, NumGeneral::HEXADECIMAL, 2},
+        {32, NumGeneral::HEXADECIMAL, 8}, {33, NumGeneral::HEXADECIMAL, 9}, {576, NumGeneral::HEXADECIMAL, 144},
+        {7, NumGeneral::BINARY, 7},       {576, NumGeneral::BINARY, 576},   {1, NumGeneral::DECIMAL, 1},
+        {4, NumGeneral::DECIMAL, 2},      {8, NumGeneral::DECIMAL, 3},      {16, NumGeneral::DECIMAL, 5},
+        {20, NumGeneral::DECIMAL, 7},     {31, NumGeneral::DECIMAL, 10},    {32, NumGeneral::DECIMAL, 10},
+        {33, NumGeneral::DECIMAL, 0},
+    };
+    for (const Case& c : cases) {
+        CascadeConverter converter(ram(4, c.width, 4, c.width));
+        CMemEditDlg::ConfigStruct config;
+        config.dataFormat = c.format;
+        const CMemEditDlg dialog(&converter, &config, nullptr);
+        EXPECT_EQ(MemEditDlgProbe::maxDataFieldWidth(dialog, kWrite), c.characters)
+            << c.width << " bits in format " << c.format;
+    }
+}
+
+TEST_F(MemEditDlgTest, AddressFieldWidthsAreTheDigitsOfTheLastAddress)
+{
+    struct Case {
+        std::uint32_t depth;
+        NumGeneral::NumFormat format;
+        std::uint32_t characters;
+    };
+    constexpr Case cases[] = {
+        {256, NumGeneral::HEXADECIMAL, 2}, {256, NumGeneral::BINARY, 8},          {256, NumGeneral::DECIMAL, 3},
+        {257, NumGeneral::HEXADECIMAL, 3}, {1, NumGeneral::HEXADECIMAL, 1},       {1048575, NumGeneral::DECIMAL, 7},
+    };
+    for (const Case& c : cases) {
+        CascadeConverter converter(ram(c.depth, 8, c.depth, 8));
+        CMemEditDlg::ConfigStruct config;
+        config.addressFormat = c.format;
+        const CMemEditDlg dialog(&converter, &config, nullptr);
+        EXPECT_EQ(MemEditDlgProbe::maxAddressFieldWidth(dialog, kWrite), c.characters)
+            << "depth " << c.depth << " in format " << c.format;
+    }
+}
+
+} // namespace

@@ -1,0 +1,257 @@
+#pragma once
+// The editor dialog on the offscreen platform: the module's resources and the host's icon on
+// the chain, the message service answered by a recorder, a way to act inside the modal loop,
+// and the user's gestures on the grid and the controls.
+
+#include "CGridHexEditor.h"
+#include "ZoziriMemEditDlg.h"
+#include "ZoziriModule.h"
+#include "ZoziriResources.h"
+
+#include "MdbMessages.h"
+#include "OrvaneCascade.h"
+#include "ResourceChain.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace ZoziriEditor {
+
+// The tests' view of the dialog's private helpers.
+struct MemEditDlgProbe {
+    using MemoryPort = CMemEditDlg::MemoryPort;
+    static CGridHexEditor* getMemoryGrid(const CMemEditDlg& d, MemoryPort p) { return d.getMemoryGrid(p); }
+    static CEdit* getDefaultDataEdit(const CMemEditDlg& d, MemoryPort p) { return d.getDefaultDataEdit(p); }
+    static MemoryPort tabNumToMemoryPort(int tab) { return CMemEditDlg::tabNumToMemoryPort(tab); }
+    static int memoryPortToTabNum(MemoryPort p) { return CMemEditDlg::memoryPortToTabNum(p); }
+    static CGridHexEditor* getActiveGrid(CMemEditDlg& d, MemoryPort active)
+    {
+        d.m_activePort = active;
+        return d.getActiveGrid();
+    }
+    static std::uint32_t maxDataFieldWidth(const CMemEditDlg& d, MemoryPort p) { return d.getMaxDataFieldWidth(p); }
+    static std::uint32_t maxAddressFieldWidth(const CMemEditDlg& d, MemoryPort p)
+    {
+        return d.getMaxAddressFieldWidth(p);
+    }
+    static const OrvaneCascade::CascadeConverter::OutputFileDescriptionStruct& exportDefaults(const CMemEditDlg& d)
+    {
+        return d.m_outputFileDescription;
+    }
+};
+
+} // namespace ZoziriEditor
+
+namespace memedit {
+
+using OrvaneCascade::CascadeConverter;
+using OrvaneCascade::CascadeCalculator::UserLayerConfig;
+using ZoziriEditor::CGridHexEditor;
+using ZoziriEditor::CMemEditDlg;
+using ZoziriEditor::MemEditDlgProbe;
+using Port = CascadeConverter::MemoryPort;
+
+inline constexpr Port kWrite = CascadeConverter::WRITE_PORT;
+inline constexpr Port kRead = CascadeConverter::READ_PORT;
+
+// The host's own resources: its icon.
+inline constexpr mfc::IconResource kHostIcons[] = {{IDR_MAINFRAME, ":/zoziri-host/zoziri-host.png"}};
+inline constexpr mfc::ResourceSet kHostResources{{}, {}, {}, kHostIcons};
+
+inline QApplication& application()
+{
+    static int argc = 1;
+    static char name[] = "memedit_test";
+    static char* argv[] = {name, nullptr};
+    // Never destroyed: tearing Qt down among the static destructors crashes at exit.
+    static auto* app = [] {
+        auto* created = new QApplication(argc, argv);
+        mfc::registerApplication(mfc::moduleHandleOf(&kHostResources), kHostResources);
+        ZoziriInitExtensionDLL();
+        return created;
+    }();
+    return *app;
+}
+
+// A RAM of write depth x width and read depth x width.
+inline UserLayerConfig ram(std::uint32_t writeDepth, std::uint32_t writeWidth, std::uint32_t readDepth,
+                           std::uint32_t readWidth)
+{
+    return UserLayerConfig{readDepth, readWidth, writeDepth, writeWidth, 0, 0};
+}
+
+inline OrvaneUtils::UnlimitedVoid word(std::uint32_t value, unsigned width)
+{
+    return OrvaneUtils::UnlimitedVoid(value, width);
+}
+
+inline std::string hexText(const OrvaneUtils::UnlimitedVoid& w)
+{
+    std::string text;
+    OrvaneUtils::uvoidToNumString(w, NumGeneral::HEXADECIMAL, text);
+    return text;
+}
+
+inline std::string wordAt(const CascadeConverter& converter, Port port, std::uint32_t address)
+{
+    return hexText(converter.getMemory(port)[address]);
+}
+
+// Everything Cancel must give back: every word of both ports, both default words and the
+// configuration.
+struct ConverterState {
+    std::vector<std::string> words[2];
+    std::string defaults[2];
+    UserLayerConfig config;
+    bool operator==(const ConverterState&) const = default;
+};
+
+inline ConverterState stateOf(const CascadeConverter& converter)
+{
+    ConverterState state;
+    for (const Port port : {kWrite, kRead}) {
+        const OrvaneMemory::MemoryInterface& memory = converter.getMemory(port);
+        for (std::uint32_t a = 0; a < memory.getDataDepth(); ++a)
+            state.words[port].push_back(hexText(memory[a]));
+        state.defaults[port] = hexText(converter.getDefaultWord(port));
+    }
+    state.config = converter.getConfig().userLayerConfig;
+    return state;
+}
+
+struct Query {
+    std::string identifier;
+    std::vector<MdbArgument> arguments;
+};
+
+// Records every query of the message service and answers it with its default answer. With
+// showBox the query also shows a real message box for a moment, which takes the focus as
+// the service's own box does.
+class QueryRecorder {
+public:
+    QueryRecorder()
+    {
+        m_previous = MdbSetQueryHandler([this](const MdbQueryCall& call) {
+            queries.push_back({call.identifier, call.arguments});
+            if (showBox) {
+                QMessageBox box(QMessageBox::Warning, "", QString::fromStdString(call.text), QMessageBox::Ok,
+                                call.owner);
+                box.show();
+                EXPECT_TRUE(QTest::qWaitForWindowActive(&box));
+                box.close();
+                QApplication::processEvents();
+            }
+            return call.defaultAnswer;
+        });
+    }
+    ~QueryRecorder() { MdbSetQueryHandler(m_previous); }
+    QueryRecorder(const QueryRecorder&) = delete;
+    QueryRecorder& operator=(const QueryRecorder&) = delete;
+
+    std::vector<std::string> identifiers() const
+    {
+        std::vector<std::string> ids;
+        for (const Query& q : queries)
+            ids.push_back(q.identifier);
+        return ids;
+    }
+
+    std::vector<Query> queries;
+    bool showBox = false;
+
+private:
+    MdbQueryHandler m_previous;
+};
+
+// What DoModal returns when the steps left the dialog open.
+inline constexpr int kLeftOpen = 99;
+
+// Runs steps inside the dialog's modal loop, once its window is active, then ends the dialog
+// if the steps left it open. Returns DoModal's result.
+inline INT_PTR runModal(CMemEditDlg& dialog, const std::function<void()>& steps)
+{
+    QTimer::singleShot(0, &dialog, [&dialog, steps] {
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        steps();
+        if (dialog.isVisible())
+            dialog.EndDialog(kLeftOpen);
+    });
+    return dialog.DoModal();
+}
+
+template <class T>
+T* item(const CMemEditDlg& dialog, int id)
+{
+    return dynamic_cast<T*>(dialog.GetDlgItem(id));
+}
+
+inline CGridHexEditor* gridOf(const CMemEditDlg& dialog, Port port)
+{
+    return item<CGridHexEditor>(dialog, port == kWrite ? IDC_GRID_WRITE_PORT : IDC_GRID_READ_PORT);
+}
+
+inline void click(QWidget* widget)
+{
+    QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+}
+
+inline void clickCell(CGridHexEditor* grid, std::uint32_t address, int col = 1)
+{
+    grid->scrollTo(grid->model()->index(int(address), col));
+    const QRect cell = grid->visualRect(grid->model()->index(int(address), col));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+}
+
+// Opens the editor of the data cell of address, replaces its text by what the user types,
+// and leaves the cell by clicking the control leaveTo.
+inline void typeIntoCell(CGridHexEditor* grid, std::uint32_t address, const QString& text, QWidget* leaveTo)
+{
+    clickCell(grid, address);
+    QTest::keyClick(grid, Qt::Key_F2);
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_NE(editor, grid) << "no cell editor opened";
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(editor, Qt::Key_Backspace);
+    QTest::keyClicks(editor, text);
+    click(leaveTo);
+}
+
+// Replaces an edit's text as the user does: select all, type.
+inline void retype(QWidget* edit, const QString& text)
+{
+    click(edit);
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QTest::keyClicks(edit, text);
+}
+
+inline void selectTab(const CMemEditDlg& dialog, int tab)
+{
+    auto* tabs = item<QTabBar>(dialog, IDC_TAB_MEM_PORT);
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(tab).center());
+}
+
+inline bool hasCurrentCell(CGridHexEditor* grid)
+{
+    ROWCOL row = 0;
+    ROWCOL col = 0;
+    return grid->GetCurrentCell(row, col) != FALSE;
+}
+
+// The text a grid cell shows: the value of its composed style.
+inline std::string cellText(CGridHexEditor* grid, ROWCOL row, ROWCOL col)
+{
+    CGXStyle style;
+    grid->ComposeStyleRowCol(row, col, style);
+    return style.GetValue();
+}
+
+} // namespace memedit

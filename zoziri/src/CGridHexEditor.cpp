@@ -1,0 +1,193 @@
+#include "CGridHexEditor.h"
+
+#include "CCustomGridEdit.h"
+#include "MdbMessages.h"
+#include "OrvaneUtils.h"
+#include "Win32Functions.h"
+#include "ZoziriMessages.h"
+#include "ZoziriResources.h"
+
+#include <stdexcept>
+#include <string>
+
+namespace ZoziriEditor {
+
+namespace {
+
+constexpr WORD kCellEditorId = IDS_CUSTOM_GRID_EDIT;
+constexpr UINT kUpdateFlags = GX_UPDATENOW;
+constexpr UINT kCurrentCellFlags = GX_SCROLLINVIEW | GX_UPDATENOW;
+constexpr std::uint32_t kMaxDecimalWidth = 32;
+constexpr const char kTooLargeForDecimal[] = "Too large to display as decimal #";
+constexpr const char kDataValue[] = "data value";
+
+// The kit's override and copy modes: the ones in which a cell's value is asked for or given.
+bool carriesValue(GXModifyType modifyType)
+{
+    return modifyType == gxOverride || modifyType == gxCopy;
+}
+
+} // namespace
+
+CGridHexEditor::CGridHexEditor(OrvaneMemory::MemoryInterface& memory, const NumGeneral::NumFormat& addressNumFormat,
+                               const NumGeneral::NumFormat& dataNumFormat)
+    : m_memory(memory), m_addressNumFormat(addressNumFormat), m_dataNumFormat(dataNumFormat), m_focusHoldCount(0)
+{
+}
+
+CGridHexEditor::~CGridHexEditor() = default;
+
+void CGridHexEditor::reconfigureGrid()
+{
+    const BOOL wasLocked = LockUpdate(TRUE);
+    GetParam()->EnableUndo(FALSE);
+    SetRowCount(m_memory.getDataDepth(), kUpdateFlags);
+    SetColCount(1, kUpdateFlags);
+    SetRowHeight(0, 0, 0, kUpdateFlags);
+    GetParam()->EnableUndo(TRUE);
+    LockUpdate(wasLocked);
+    Redraw(kUpdateFlags, TRUE);
+}
+
+void CGridHexEditor::goToAddress(std::uint32_t address)
+{
+    ++m_focusHoldCount;
+    SetCurrentCell(memoryAddressToRowNum(address), 1, kCurrentCellFlags);
+    SetTopRow(memoryAddressToRowNum(address), kUpdateFlags);
+}
+
+std::uint32_t CGridHexEditor::memoryAddressToRowNum(std::uint32_t address) const
+{
+    if (address == 0xFFFFFFFF)
+        throw std::out_of_range("EXCEPTION: Given memory address to large!");
+    return address + 1;
+}
+
+std::uint32_t CGridHexEditor::rowNumToMemoryAddress(ROWCOL row) const
+{
+    if (!rowIsMemory(row))
+        throw std::invalid_argument("EXCEPTION: Given row does not correspond to memory address!");
+    return row - 1;
+}
+
+bool CGridHexEditor::rowIsMemory(ROWCOL row) const
+{
+    return row > 0;
+}
+
+bool CGridHexEditor::addressInMemory(std::uint32_t address) const
+{
+    return address < m_memory.getDataDepth();
+}
+
+void CGridHexEditor::setAddressNumFormat(const NumGeneral::NumFormat& format)
+{
+    m_addressNumFormat = format;
+}
+
+void CGridHexEditor::setDataNumFormat(const NumGeneral::NumFormat& format)
+{
+    m_dataNumFormat = format;
+}
+
+void CGridHexEditor::OnGridInitialUpdate()
+{
+    CGXGridWnd::OnGridInitialUpdate();
+    RegisterControl(kCellEditorId, new CCustomGridEdit(this, kCellEditorId), FALSE, TRUE);
+    reconfigureGrid();
+    SetStyleRange(CGXRange().SetCols(1), CGXStyle().SetControl(kCellEditorId), gxOverride, 0, kUpdateFlags);
+}
+
+BOOL CGridHexEditor::GetStyleRowCol(ROWCOL row, ROWCOL col, CGXStyle& style, GXModifyType modifyType, int styleKind)
+{
+    const BOOL result = CGXGridWnd::GetStyleRowCol(row, col, style, modifyType, styleKind);
+    if (!carriesValue(modifyType) || !rowIsMemory(row))
+        return result;
+    const std::uint32_t address = rowNumToMemoryAddress(row);
+    if (!addressInMemory(address))
+        return result;
+    if (col == 0) {
+        const unsigned short base = NumGeneral::numFormatToNumBase(m_addressNumFormat);
+        style.SetValue(NumGeneral::removeLeadingZeros(NumGeneral::uLongToNumString(address, base)));
+    } else if (col == 1) {
+        if (m_memory.getDataWidth() > kMaxDecimalWidth && m_dataNumFormat == NumGeneral::DECIMAL) {
+            style.SetValue(kTooLargeForDecimal).SetEnabled(FALSE);
+        } else {
+            const OrvaneUtils::UnlimitedVoid word = m_memory[address];
+            std::string text;
+            OrvaneUtils::uvoidToNumString(word, m_dataNumFormat, text);
+            if (m_dataNumFormat == NumGeneral::DECIMAL)
+                text = NumGeneral::removeLeadingZeros(text);
+            style.SetValue(text).SetEnabled(TRUE);
+        }
+    }
+    return result;
+}
+
+BOOL CGridHexEditor::StoreStyleRowCol(ROWCOL row, ROWCOL col, const CGXStyle* style, GXModifyType modifyType,
+                                      int styleKind)
+{
+    const BOOL result = CGXGridWnd::StoreStyleRowCol(row, col, style, modifyType, styleKind);
+    if (!carriesValue(modifyType) || !rowIsMemory(row))
+        return result;
+    const std::uint32_t address = rowNumToMemoryAddress(row);
+    if (col != 1)
+        return result;
+    if (!addressInMemory(address))
+        return FALSE;
+
+    const std::string text = style->GetValue().empty() ? std::string("0") : style->GetValue();
+    switch (OrvaneUtils::validateNumStringToUVoid(text, m_dataNumFormat)) {
+    case OrvaneUtils::NUMSTRING_VALID: {
+        OrvaneUtils::UnlimitedVoid word;
+        OrvaneUtils::numStringToUVoid(text, m_dataNumFormat, m_memory.getDataWidth(), word);
+        switch (m_memory.validateMemData(word)) {
+        case 1:
+            m_memory[address] = word;
+            return result;
+        case 2:
+            ZoziriMsgTooLarge(this, MdbOK, kDataValue);
+            return FALSE;
+        default:
+            MessageBox(this, "Internal Error: Unknown Error!");
+            return FALSE;
+        }
+    }
+    case OrvaneUtils::NUMSTRING_NOT_A_NUMBER:
+        ZoziriMsgBadNumberString(this, MdbOK, kDataValue, NumGeneral::numFormatToFormatName(m_dataNumFormat).c_str());
+        return FALSE;
+    case OrvaneUtils::NUMSTRING_INVALID:
+        ZoziriMsgInvalidParameter(this, MdbOK, kDataValue);
+        return FALSE;
+    case OrvaneUtils::NUMSTRING_TOO_LARGE_FOR_DEC:
+        ZoziriMsgTooLargeForDec(this, MdbOK, kDataValue);
+        return FALSE;
+    default:
+        MessageBox(this, "Internal Error: Unknown error!");
+        return FALSE;
+    }
+}
+
+BOOL CGridHexEditor::SetCurrentCell(ROWCOL row, ROWCOL col, UINT flags)
+{
+    return CGXGridWnd::SetCurrentCell(row, col, flags);
+}
+
+BOOL CGridHexEditor::OnLButtonClickedRowCol(ROWCOL row, ROWCOL col, UINT keyFlags, QPoint point)
+{
+    return CGXGridWnd::OnLButtonClickedRowCol(row, col, keyFlags, point);
+}
+
+void CGridHexEditor::OnKillFocus(QWidget* newFocus)
+{
+    CGXGridWnd::OnKillFocus(newFocus);
+    if (m_bIgnoreFocus)
+        return;
+    if (m_focusHoldCount != 0) {
+        --m_focusHoldCount;
+        return;
+    }
+    SetCurrentCell(GX_INVALID, GX_INVALID, kCurrentCellFlags);
+}
+
+} // namespace ZoziriEditor

@@ -1,0 +1,1052 @@
+#include "ZoziriMemEditDlg.h"
+
+#include "CGridHexEditor.h"
+#include "CustomDrawingAndFormatting.h"
+#include "ZoziriMessages.h"
+#include "ZoziriResources.h"
+
+#include "CDC.h"
+#include "CDataExchange.h"
+#include "CEdit.h"
+#include "MessageMapEntry.h"
+#include "Win32Functions.h"
+
+#include "DefSettings.h"
+#include "MdbMessages.h"
+#include "SysPaths.h"
+#include "WhlpHelp.h"
+
+#include "OrvaneErrorCheck.h"
+#include "OrvaneUtils.h"
+
+#include <algorithm>
+#include <array>
+#include <span>
+#include <stdexcept>
+
+namespace ZoziriEditor {
+
+using OrvaneCascade::CascadeCalculator::UserLayerConfig;
+using OrvaneUtils::UnlimitedVoid;
+
+namespace {
+
+using NumGeneral::BINARY;
+using NumGeneral::DECIMAL;
+using NumGeneral::HEXADECIMAL;
+
+// The families the host supports, already in the order of the sorted family box, so that
+// the record's index names the same entry in both.
+constexpr std::array<const char*, 3> kFamilyNames = {"Kestrel", "Merlin", "Osprey"};
+
+// One row per radix, in list-position order.
+struct Radix {
+    NumGeneral::NumFormat format;
+    int addressCommand;
+    int dataCommand;
+};
+constexpr Radix kRadixes[] = {
+    {HEXADECIMAL, ID_ADDRESS_HEXADECIMAL, ID_DATA_HEXADECIMAL},
+    {BINARY, ID_ADDRESS_BINARY, ID_DATA_BINARY},
+    {DECIMAL, ID_ADDRESS_DECIMAL, ID_DATA_DECIMAL},
+};
+// The module's constant radix names, in the same order; numFormatToRadixName hands out
+// references to them.
+const std::array<std::string, 3> kRadixNames = {"HEX", "BIN", "DEC"};
+
+const Radix* findRadix(NumGeneral::NumFormat format)
+{
+    const auto* found = std::find_if(std::begin(kRadixes), std::end(kRadixes),
+                                     [format](const Radix& radix) { return radix.format == format; });
+    return found != std::end(kRadixes) ? found : nullptr;
+}
+
+constexpr std::uint32_t kMaxDecimalWidth = 32;
+constexpr char kDecimalPlaceholder[] = "Too large to display as decimal #";
+
+constexpr char kProductRuleText[] = "( Write Depth * Write Width )\nMUST EQUAL\n( Read Depth * Read Width )";
+constexpr char kMultipleRuleText[] = "One width must be a multiple of the other";
+constexpr char kRuleJoint[] = "\nAND\n";
+
+// The go-to label, edit and button lie on the tab control and must stay above it.
+constexpr int kGoToControls[] = {IDC_STATIC_GOTO_ADDRESS, IDC_EDIT_GOTO_ADDRESS, IDC_BUTTON_GO};
+
+constexpr char kHelpBook[] = "quillet";
+constexpr int kHelpTopic = 1310;
+
+constexpr int kSettingBufferSize = 4096;
+constexpr int kPrefixBufferSize = 1024;
+constexpr char kRootDirectory[] = "/";
+constexpr char kDefaultFilePrefix[] = "file";
+
+// Current-cell changes apply at once and scroll the cell into view; layout changes apply at once.
+constexpr UINT kCellFlags = GX_SCROLLINVIEW | GX_UPDATENOW;
+constexpr UINT kLayoutFlags = GX_UPDATENOW;
+
+std::string toStd(const CString& text)
+{
+    return text.toStdString();
+}
+
+CString fromStd(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+std::string numberText(std::uint32_t value, NumGeneral::NumFormat format)
+{
+    return NumGeneral::removeLeadingZeros(NumGeneral::uLongToNumString(value, NumGeneral::numFormatToNumBase(format)));
+}
+
+} // namespace
+
+struct CMemEditDlg::PortView {
+    MemoryPort port;
+    int tab;
+    const char* tabText;
+    std::unique_ptr<CGridHexEditor> CMemEditDlg::*grid;
+    std::unique_ptr<CEdit> CMemEditDlg::*defaultDataEdit;
+    int defaultDataLabel;
+};
+
+constexpr CMemEditDlg::PortView CMemEditDlg::kPortViews[] = {
+    {CascadeConverter::WRITE_PORT, 0, "Write Port View", &CMemEditDlg::m_gridWritePort,
+     &CMemEditDlg::m_editDefaultDataWrite, IDC_STATIC_DEFAULT_DATA_WRITE},
+    {CascadeConverter::READ_PORT, 1, "Read Port View", &CMemEditDlg::m_gridReadPort,
+     &CMemEditDlg::m_editDefaultDataRead, IDC_STATIC_DEFAULT_DATA_READ},
+};
+
+const CMemEditDlg::PortView& CMemEditDlg::portView(MemoryPort port, const char* error)
+{
+    for (const PortView& view : kPortViews) {
+        if (view.port == port)
+            return view;
+    }
+    throw std::invalid_argument(error);
+}
+
+// The four RAM configuration edits, in the order they are read and refreshed.
+struct CMemEditDlg::ConfigField {
+    CRetAbleEdit CMemEditDlg::*edit;
+    std::uint32_t UserLayerConfig::*value;
+    bool isDepth;
+    const char* rangeLabel;
+    const char* parameterName;
+};
+
+constexpr CMemEditDlg::ConfigField CMemEditDlg::kConfigFields[] = {
+    {&CMemEditDlg::m_editWriteDepth, &UserLayerConfig::writeDepth, true, "Data write depth", "data write depth"},
+    {&CMemEditDlg::m_editWriteWidth, &UserLayerConfig::writeWidth, false, "Data write width", "data write width"},
+    {&CMemEditDlg::m_editReadDepth, &UserLayerConfig::readDepth, true, "Data read depth", "data read depth"},
+    {&CMemEditDlg::m_editReadWidth, &UserLayerConfig::readWidth, false, "Data read width", "data read width"},
+};
+
+constexpr mfc::MessageMapEntry<CMemEditDlg> CMemEditDlg::messageMap[] = {
+    {IDC_COMBO_FAMILY, CBN_SELCHANGE, &CMemEditDlg::OnCbnSelchangeFamily},
+    {IDC_BUTTON_CANCEL, BN_CLICKED, &CMemEditDlg::OnBnClickedButtonCancel},
+    {IDC_BUTTON_APPLY, BN_CLICKED, &CMemEditDlg::OnBnClickedButtonApply},
+    {IDC_BUTTON_SAVE, BN_CLICKED, &CMemEditDlg::OnBnClickedButtonSave},
+    {IDC_BUTTON_GO, BN_CLICKED, &CMemEditDlg::OnBnClickedButtonGo},
+    {IDC_BUTTON_APPLY_DDV, BN_CLICKED, &CMemEditDlg::OnBnClickedButtonApplyDDV},
+    {IDC_BUTTON_RESET, BN_CLICKED, &CMemEditDlg::OnFileReset},
+    {ID_FILE_RESET, CN_COMMAND, &CMemEditDlg::OnFileReset},
+    {IDC_BUTTON_IMPORT, BN_CLICKED, &CMemEditDlg::OnBnClickedButtonImport},
+    {IDC_BUTTON_HELP, BN_CLICKED, &CMemEditDlg::OnBnClickedButtonHelp},
+    {IDC_COMBO_ADDRESS_NMODE, CBN_SELCHANGE, &CMemEditDlg::OnCbnSelchangeDropAddressNmode},
+    {IDC_COMBO_DATA_NMODE, CBN_SELCHANGE, &CMemEditDlg::OnCbnSelchangeComboDataNmode},
+    {IDC_EDIT_DEFAULT_DATA_READ, EN_KILLFOCUS, &CMemEditDlg::OnEnKillfocusEditDefaultData},
+    {IDC_EDIT_DEFAULT_DATA_WRITE, EN_KILLFOCUS, &CMemEditDlg::OnEnKillfocusEditDefaultData},
+    {IDC_EDIT_GOTO_ADDRESS, EN_KILLFOCUS, &CMemEditDlg::OnEnKillfocusEditGotoAddress},
+    {IDC_EDIT_WRITE_DEPTH, EN_KILLFOCUS, &CMemEditDlg::OnEnKillfocusGroupCascadeConfig},
+    {IDC_EDIT_WRITE_WIDTH, EN_KILLFOCUS, &CMemEditDlg::OnEnKillfocusGroupCascadeConfig},
+    {IDC_EDIT_READ_DEPTH, EN_KILLFOCUS, &CMemEditDlg::OnEnKillfocusGroupCascadeConfig},
+    {IDC_EDIT_READ_WIDTH, EN_KILLFOCUS, &CMemEditDlg::OnEnKillfocusGroupCascadeConfig},
+    {IDC_BUTTON_APPLY, BN_KILLFOCUS, &CMemEditDlg::OnEnKillfocusGroupCascadeConfig},
+    {ID_IMPORTMEMORYCONTENT_THROUGHWRITEPORT, CN_COMMAND, &CMemEditDlg::OnImportmemorycontentThroughwriteport},
+    {ID_IMPORTMEMORYCONTENT_THROUGHREADPORT, CN_COMMAND, &CMemEditDlg::OnImportmemorycontentThroughreadport},
+    {ID_EXPORTMEMORYCONTENT_THROUGHWRITEPORT, CN_COMMAND, &CMemEditDlg::OnExportmemorycontentThroughwriteport},
+    {ID_EXPORTMEMORYCONTENT_THROUGHREADPORT, CN_COMMAND, &CMemEditDlg::OnExportmemorycontentThroughreadport},
+    {ID_ADDRESS_HEXADECIMAL, CN_COMMAND, &CMemEditDlg::OnAddressHexadecimal},
+    {ID_ADDRESS_BINARY, CN_COMMAND, &CMemEditDlg::OnAddressBinary},
+    {ID_ADDRESS_DECIMAL, CN_COMMAND, &CMemEditDlg::OnAddressDecimal},
+    {ID_DATA_HEXADECIMAL, CN_COMMAND, &CMemEditDlg::OnDataHexadecimal},
+    {ID_DATA_BINARY, CN_COMMAND, &CMemEditDlg::OnDataBinary},
+    {ID_DATA_DECIMAL, CN_COMMAND, &CMemEditDlg::OnDataDecimal},
+    {IDC_TAB_MEM_PORT, TCN_SELCHANGE, &CMemEditDlg::OnTcnSelchangeTabMemPort},
+    {IDC_EDIT_WRITE_DEPTH, EN_CHANGE, &CMemEditDlg::OnEnChangeEditWriteDepth},
+    {IDC_EDIT_WRITE_WIDTH, EN_CHANGE, &CMemEditDlg::OnEnChangeEditWriteWidth},
+    {IDC_EDIT_READ_DEPTH, EN_CHANGE, &CMemEditDlg::OnEnChangeEditReadDepth},
+    {IDC_EDIT_READ_WIDTH, EN_CHANGE, &CMemEditDlg::OnEnChangeEditReadWidth},
+    {IDC_EDIT_DEFAULT_DATA_WRITE, EN_CHANGE, &CMemEditDlg::OnEnChangeEditDefaultDataWrite},
+    {IDC_EDIT_DEFAULT_DATA_READ, EN_CHANGE, &CMemEditDlg::OnEnChangeEditDefaultDataRead},
+};
+
+// ---------------------------------------------------------------------------------------
+// Construction and destruction
+
+CMemEditDlg::CMemEditDlg(CascadeConverter* const converter, ConfigStruct* const config, CWnd* parent)
+    : CDialog(IDD_ZOZIRI_MEMEDIT_DIALOG, parent),
+      m_converter(converter),
+      m_savedConverter(*converter),
+      m_config(config),
+      m_savedConfig(*config),
+      m_activePort(tabNumToMemoryPort(0)),
+      m_editWriteDepth(this, &CMemEditDlg::OnEnterInGroupRamConfig),
+      m_editWriteWidth(this, &CMemEditDlg::OnEnterInGroupRamConfig),
+      m_editReadDepth(this, &CMemEditDlg::OnEnterInGroupRamConfig),
+      m_editReadWidth(this, &CMemEditDlg::OnEnterInGroupRamConfig),
+      m_editDefaultDataWrite(std::make_unique<CEdit>()),
+      m_editDefaultDataRead(std::make_unique<CEdit>()),
+      m_editGoToAddress(this, &CMemEditDlg::OnEnterGotoAddress)
+{
+    // The application's icon: the program's own resources come first on the chain.
+    m_icon = mfc::loadIcon(IDR_MAINFRAME);
+
+    // Both grids work on the live converter; the saved copy is only for Cancel.
+    m_gridReadPort = std::make_unique<CGridHexEditor>(m_converter->getMemory(CascadeConverter::READ_PORT),
+                                                      HEXADECIMAL, HEXADECIMAL);
+    m_gridWritePort = std::make_unique<CGridHexEditor>(m_converter->getMemory(CascadeConverter::WRITE_PORT),
+                                                       HEXADECIMAL, HEXADECIMAL);
+
+    // The kit owns the drawing object from here on.
+    GXSetDrawingAndFormatting(new CustomDrawingAndFormatting);
+
+    if (m_converter->recalculate() != 1)
+        throw std::invalid_argument("EXCEPTION: Created dialog with invalid cascade requirements!");
+
+    char buffer[kSettingBufferSize];
+    if (DefGetStrFL("DESDIR", buffer, kSettingBufferSize, __FILE_NAME__, __LINE__) == 0)
+        m_outputFileDescription.directory = SysGetQualifiedPath(buffer);
+    else if (CwdirGetCurrentDirectory(buffer, kSettingBufferSize) == 0)
+        m_outputFileDescription.directory = SysGetQualifiedPath(buffer);
+    else
+        m_outputFileDescription.directory = kRootDirectory;
+    if (!m_outputFileDescription.directory.empty() && m_outputFileDescription.directory.back() == '.')
+        m_outputFileDescription.directory.pop_back();
+
+    char prefix[kPrefixBufferSize];
+    m_outputFileDescription.filePrefix =
+        DefGetStrFL("DESIGN", prefix, kPrefixBufferSize, __FILE_NAME__, __LINE__) == 0 ? prefix : kDefaultFilePrefix;
+    m_outputFileDescription.fileFormat = CascadeConverter::INTEL_HEX;
+    m_outputFileDescription.fileExtension = CascadeConverter::getFileExtensionString(CascadeConverter::INTEL_HEX);
+}
+
+CMemEditDlg::~CMemEditDlg()
+{
+    m_editDefaultDataRead.reset();
+    m_editDefaultDataWrite.reset();
+    m_gridReadPort.reset();
+    m_gridWritePort.reset();
+}
+
+CMemEditDlg::NumFormat CMemEditDlg::getAddressNumFormat() const
+{
+    return m_config->addressFormat;
+}
+
+CMemEditDlg::NumFormat CMemEditDlg::getDataNumFormat() const
+{
+    return m_config->dataFormat;
+}
+
+void CMemEditDlg::DoDataExchange(CDataExchange* pDX)
+{
+    CDialog::DoDataExchange(pDX);
+    DDX_Control(pDX, IDC_COMBO_FAMILY, m_comboFamily);
+    DDX_Control(pDX, IDC_EDIT_WRITE_DEPTH, m_editWriteDepth);
+    DDX_Control(pDX, IDC_EDIT_WRITE_WIDTH, m_editWriteWidth);
+    DDX_Control(pDX, IDC_EDIT_READ_DEPTH, m_editReadDepth);
+    DDX_Control(pDX, IDC_EDIT_READ_WIDTH, m_editReadWidth);
+    DDX_Control(pDX, IDC_EDIT_DEFAULT_DATA_WRITE, *m_editDefaultDataWrite);
+    DDX_Control(pDX, IDC_EDIT_DEFAULT_DATA_READ, *m_editDefaultDataRead);
+    DDX_Control(pDX, IDC_EDIT_GOTO_ADDRESS, m_editGoToAddress);
+    DDX_Control(pDX, IDC_GROUP_ADDRESS, m_groupAddress);
+    DDX_Control(pDX, IDC_GROUP_DATA, m_groupData);
+    DDX_Control(pDX, IDC_COMBO_ADDRESS_NMODE, m_comboAddressRadix);
+    DDX_Control(pDX, IDC_COMBO_DATA_NMODE, m_comboDataRadix);
+    GXDDX_Grid(pDX, *m_gridWritePort);
+    GXDDX_Grid(pDX, *m_gridReadPort);
+    DDX_Control(pDX, IDC_TAB_MEM_PORT, m_tabMemPort);
+    DDX_Control(pDX, IDC_STATIC_CASC_WARN, m_staticCascWarn);
+}
+
+BOOL CMemEditDlg::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    // Export is reachable only through the menu, so the dialog shows it as its menu bar.
+    if (m_menu.LoadMenu(IDR_MENU_MEMEDIT))
+        SetMenu(&m_menu);
+
+    SetIcon(m_icon, TRUE);
+    SetIcon(m_icon, FALSE);
+
+    const int depthDigits = int(NumGeneral::numDigitsInULong(CascadeConverter::kMaxDepth, 10));
+    const int widthDigits = int(NumGeneral::numDigitsInULong(CascadeConverter::kMaxWidth, 10));
+    m_editWriteDepth.LimitText(depthDigits);
+    m_editReadDepth.LimitText(depthDigits);
+    m_editWriteWidth.LimitText(widthDigits);
+    m_editReadWidth.LimitText(widthDigits);
+
+    for (const char* name : kFamilyNames)
+        m_comboFamily.AddString(QString::fromUtf8(name));
+    DtoU_comboFamily();
+
+    bindDlgItem(IDC_GRID_WRITE_PORT, m_gridWritePort.get());
+    bindDlgItem(IDC_GRID_READ_PORT, m_gridReadPort.get());
+    m_gridWritePort->Initialize();
+    m_gridReadPort->Initialize();
+
+    DtoU_editWriteDepth();
+    DtoU_editWriteWidth();
+    DtoU_editReadDepth();
+    DtoU_editReadWidth();
+
+    Setup_defaultDataEdits();
+    DtoU_editDefaultData(CascadeConverter::WRITE_PORT);
+    DtoU_editDefaultData(CascadeConverter::READ_PORT);
+
+    DtoU_editGotoAddress();
+
+    Setup_gridHexEditor(CascadeConverter::WRITE_PORT);
+    Setup_gridHexEditor(CascadeConverter::READ_PORT);
+
+    Setup_radixCombos();
+
+    for (const PortView& view : kPortViews)
+        m_tabMemPort.InsertItem(view.tab, QString::fromUtf8(view.tabText));
+    m_tabMemPort.SetCurSel(memoryPortToTabNum(getActiveMemory()));
+    switchToPort(tabNumToMemoryPort(m_tabMemPort.GetCurSel()));
+
+    updateCascWarn();
+
+    for (const int id : kGoToControls) {
+        if (QWidget* control = GetDlgItem(id))
+            control->raise();
+    }
+    return TRUE;
+}
+
+BOOL CMemEditDlg::OnCmdMsg(int id, UINT code)
+{
+    return mfc::dispatchMessage(*this, messageMap, id, code) || CDialog::OnCmdMsg(id, code);
+}
+
+// ---------------------------------------------------------------------------------------
+// Ports and tabs
+
+CMemEditDlg::MemoryPort CMemEditDlg::getActiveMemory() const
+{
+    return m_activePort;
+}
+
+CGridHexEditor* CMemEditDlg::getMemoryGrid(MemoryPort port) const
+{
+    return (this->*portView(port, "EXCEPTION: Unknown MemoryPort encountered!").grid).get();
+}
+
+CGridHexEditor* CMemEditDlg::getActiveGrid() const
+{
+    return (this->*portView(m_activePort, "EXCEPTION: Unknown memory port encountered!").grid).get();
+}
+
+CEdit* CMemEditDlg::getDefaultDataEdit(MemoryPort port) const
+{
+    return (this->*portView(port, "EXCEPTION: Unknown memory port encountered!").defaultDataEdit)
+        .get();
+}
+
+CMemEditDlg::MemoryPort CMemEditDlg::tabNumToMemoryPort(int tab)
+{
+    for (const PortView& view : kPortViews) {
+        if (view.tab == tab)
+            return view.port;
+    }
+    throw std::invalid_argument("EXCEPTION: Unknown memory port tab number encountered!");
+}
+
+int CMemEditDlg::memoryPortToTabNum(MemoryPort port)
+{
+    return portView(port, "EXCEPTION: Unknown memory port encountered!").tab;
+}
+
+OrvaneMemory::MemoryInterface& CMemEditDlg::memoryOf(MemoryPort port) const
+{
+    return m_converter->getMemory(port);
+}
+
+void CMemEditDlg::switchToPort(MemoryPort port)
+{
+    m_activePort = port;
+    getMemoryGrid(port)->show();
+    Setup_editDefaultData(port);
+    DtoU_editDefaultData(port);
+    for (const PortView& other : kPortViews) {
+        if (other.port == port)
+            continue;
+        CGridHexEditor* grid = getMemoryGrid(other.port);
+        grid->SetCurrentCell(GX_INVALID, GX_INVALID, kCellFlags);
+        grid->hide();
+        getDefaultDataEdit(other.port)->ShowWindow(SW_HIDE);
+        if (QWidget* label = GetDlgItem(other.defaultDataLabel))
+            label->hide();
+    }
+}
+
+void CMemEditDlg::OnTcnSelchangeTabMemPort()
+{
+    switchToPort(tabNumToMemoryPort(m_tabMemPort.GetCurSel()));
+}
+
+void CMemEditDlg::DtoU_comboFamily()
+{
+    m_comboFamily.SetCurSel(m_config->family);
+}
+
+void CMemEditDlg::OnCbnSelchangeFamily() {}
+
+// ---------------------------------------------------------------------------------------
+// OK, Cancel
+
+void CMemEditDlg::OnBnClickedButtonSave()
+{
+    CDialog::OnOK();
+}
+
+void CMemEditDlg::OnOK() {}
+
+void CMemEditDlg::OnBnClickedButtonCancel()
+{
+    OnCancel();
+}
+
+void CMemEditDlg::OnCancel()
+{
+    restoreSavedState();
+    CDialog::OnCancel();
+}
+
+void CMemEditDlg::restoreSavedState()
+{
+    // An edit still open in a grid is dropped first: committed later, when the window goes,
+    // it would land on the restored content.
+    for (const PortView& view : kPortViews)
+        (this->*view.grid)->TransferCurrentCell(FALSE, kLayoutFlags);
+    *m_config = m_savedConfig;
+    *m_converter = m_savedConverter;
+}
+
+// ---------------------------------------------------------------------------------------
+// Colours, menu, help
+
+HBRUSH CMemEditDlg::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor)
+{
+    const HBRUSH brush = CDialog::OnCtlColor(pDC, pWnd, nCtlColor);
+    if (pWnd->GetDlgCtrlID() == IDC_STATIC_CASC_WARN)
+        pDC->SetTextColor(RGB(255, 0, 0));
+    return brush;
+}
+
+void CMemEditDlg::OnInitMenuPopup(CMenu* pPopupMenu, UINT, BOOL bSysMenu)
+{
+    if (bSysMenu)
+        return;
+    for (const Radix& radix : kRadixes) {
+        pPopupMenu->CheckMenuItem(radix.addressCommand, MF_BYCOMMAND | (radix.format == m_config->addressFormat
+                                                                             ? MF_CHECKED
+                                                                             : MF_UNCHECKED));
+        pPopupMenu->CheckMenuItem(radix.dataCommand,
+                                  MF_BYCOMMAND | (radix.format == m_config->dataFormat ? MF_CHECKED : MF_UNCHECKED));
+    }
+}
+
+void CMemEditDlg::OnBnClickedButtonHelp()
+{
+    WhlpDoHelp(kHelpBook, kHelpTopic);
+}
+
+LRESULT CMemEditDlg::OnCommandHelp(WPARAM, LPARAM)
+{
+    WhlpDoHelp(kHelpBook, kHelpTopic);
+    return TRUE;
+}
+
+// ---------------------------------------------------------------------------------------
+// Radixes and field widths
+
+CMemEditDlg::NumFormat CMemEditDlg::comboIdxToNumFormat(std::uint32_t position)
+{
+    if (position >= std::size(kRadixes))
+        throw std::invalid_argument("EXCEPTION: Invalid number format drop-down option detected!");
+    return kRadixes[position].format;
+}
+
+std::uint32_t CMemEditDlg::numFormatToComboIdx(NumFormat format)
+{
+    const Radix* radix = findRadix(format);
+    if (!radix)
+        throw std::invalid_argument("EXCEPTION: Invalid number format index detected!");
+    return std::uint32_t(radix - kRadixes);
+}
+
+const std::string& CMemEditDlg::numFormatToRadixName(NumFormat format)
+{
+    const Radix* radix = findRadix(format);
+    if (!radix)
+        throw std::invalid_argument("Invalid number format detected.");
+    return kRadixNames[std::size_t(radix - kRadixes)];
+}
+
+void CMemEditDlg::Setup_radixCombos()
+{
+    for (std::uint32_t position = 0; position < std::size(kRadixes); ++position) {
+        const CString name = fromStd(numFormatToRadixName(comboIdxToNumFormat(position)));
+        m_comboAddressRadix.AddString(name);
+        m_comboDataRadix.AddString(name);
+    }
+    m_comboAddressRadix.SetCurSel(int(numFormatToComboIdx(m_config->addressFormat)));
+    m_comboDataRadix.SetCurSel(int(numFormatToComboIdx(m_config->dataFormat)));
+}
+
+void CMemEditDlg::setAddressRadix(NumFormat format)
+{
+    m_config->addressFormat = format;
+    m_gridWritePort->setAddressNumFormat(format);
+    m_gridReadPort->setAddressNumFormat(format);
+    m_gridWritePort->Redraw(kLayoutFlags, TRUE);
+    m_gridReadPort->Redraw(kLayoutFlags, TRUE);
+    DtoU_editGotoAddress();
+}
+
+void CMemEditDlg::setDataRadix(NumFormat format)
+{
+    if (format == DECIMAL && memoryOf(getActiveMemory()).getDataWidth() > kMaxDecimalWidth) {
+        ZoziriMsgCantDisplayAsDec(GetSafeHwnd(), MdbOK, "The data");
+        m_comboDataRadix.SetCurSel(int(numFormatToComboIdx(m_config->dataFormat)));
+        return;
+    }
+    m_config->dataFormat = format;
+    m_gridWritePort->setDataNumFormat(format);
+    m_gridReadPort->setDataNumFormat(format);
+    Setup_gridHexEditor(CascadeConverter::WRITE_PORT);
+    Setup_gridHexEditor(CascadeConverter::READ_PORT);
+    Setup_editDefaultData(CascadeConverter::WRITE_PORT);
+    Setup_editDefaultData(CascadeConverter::READ_PORT);
+    DtoU_editDefaultData(CascadeConverter::WRITE_PORT);
+    DtoU_editDefaultData(CascadeConverter::READ_PORT);
+    // An open cell editor shows its word in the new radix.
+    m_gridWritePort->TransferCurrentCell(FALSE, kLayoutFlags);
+    m_gridReadPort->TransferCurrentCell(FALSE, kLayoutFlags);
+    m_gridWritePort->Redraw(kLayoutFlags, TRUE);
+    m_gridReadPort->Redraw(kLayoutFlags, TRUE);
+}
+
+void CMemEditDlg::OnCbnSelchangeDropAddressNmode()
+{
+    setAddressRadix(comboIdxToNumFormat(std::uint32_t(m_comboAddressRadix.GetCurSel())));
+}
+
+void CMemEditDlg::OnCbnSelchangeComboDataNmode()
+{
+    setDataRadix(comboIdxToNumFormat(std::uint32_t(m_comboDataRadix.GetCurSel())));
+}
+
+void CMemEditDlg::OnAddressHexadecimal()
+{
+    setAddressRadix(HEXADECIMAL);
+}
+
+void CMemEditDlg::OnAddressBinary()
+{
+    setAddressRadix(BINARY);
+}
+
+void CMemEditDlg::OnAddressDecimal()
+{
+    setAddressRadix(DECIMAL);
+}
+
+void CMemEditDlg::OnDataHexadecimal()
+{
+    setDataRadix(HEXADECIMAL);
+}
+
+void CMemEditDlg::OnDataBinary()
+{
+    setDataRadix(BINARY);
+}
+
+void CMemEditDlg::OnDataDecimal()
+{
+    setDataRadix(DECIMAL);
+}
+
+std::uint32_t CMemEditDlg::getMaxDataFieldWidth(MemoryPort port) const
+{
+    const std::uint32_t width = memoryOf(port).getDataWidth();
+    switch (m_config->dataFormat) {
+    case HEXADECIMAL:
+        return (width >> 2) + (width % 4 != 0 ? 1 : 0);
+    case BINARY:
+        return width;
+    case DECIMAL: {
+        if (width > kMaxDecimalWidth)
+            return 0;
+        const UnlimitedVoid allOnes(0xFFFFFFFFu, width);
+        const std::string digits =
+            OrvaneUtils::byteArrayToDecString(allOnes.getBytes().data(), allOnes.getBytes().size());
+        const auto first = digits.find_first_not_of('0');
+        return first == std::string::npos ? 0 : std::uint32_t(digits.size() - first);
+    }
+    }
+    throw OrvaneErrorCheck::InternalErrorException("EXCEPTION: Unknown number format encountered!");
+}
+
+std::uint32_t CMemEditDlg::getMaxAddressFieldWidth(MemoryPort port) const
+{
+    return std::uint32_t(numberText(memoryOf(port).getDataDepth() - 1, m_config->addressFormat).size());
+}
+
+// ---------------------------------------------------------------------------------------
+// RAM configuration
+
+void CMemEditDlg::DtoU_configEdit(const ConfigField& field)
+{
+    const UserLayerConfig config = m_converter->getConfig().userLayerConfig;
+    (this->*field.edit).SetWindowText(fromStd(NumGeneral::uLongToNumString(config.*field.value, 10)));
+}
+
+void CMemEditDlg::DtoU_editWriteDepth()
+{
+    DtoU_configEdit(kConfigFields[0]);
+}
+
+void CMemEditDlg::DtoU_editWriteWidth()
+{
+    DtoU_configEdit(kConfigFields[1]);
+}
+
+void CMemEditDlg::DtoU_editReadDepth()
+{
+    DtoU_configEdit(kConfigFields[2]);
+}
+
+void CMemEditDlg::DtoU_editReadWidth()
+{
+    DtoU_configEdit(kConfigFields[3]);
+}
+
+std::uint32_t CMemEditDlg::UtoD_ulongEdit(const CEdit& edit, unsigned short base)
+{
+    return NumGeneral::numStringToULong(toStd(edit.GetWindowText()), base);
+}
+
+std::uint32_t CMemEditDlg::UtoD_dataDepthEdit(const CEdit& edit) const
+{
+    const std::uint32_t depth = UtoD_ulongEdit(edit, 10);
+    switch (CascadeConverter::validateDataDepth(depth)) {
+    case 1:
+        return depth;
+    case 2:
+        throw std::out_of_range("Given data depth is too large!");
+    default:
+        throw std::invalid_argument("Given data depth is invalid!");
+    }
+}
+
+std::uint32_t CMemEditDlg::UtoD_dataWidthEdit(const CEdit& edit) const
+{
+    const std::uint32_t width = UtoD_ulongEdit(edit, 10);
+    switch (CascadeConverter::validateDataWidth(width)) {
+    case 1:
+        return width;
+    case 2:
+        throw std::out_of_range("Given data width is too large!");
+    default:
+        throw std::invalid_argument("Given data width is invalid!");
+    }
+}
+
+std::uint32_t CMemEditDlg::UtoD_configEdit(const ConfigField& field) const
+{
+    const CRetAbleEdit& edit = this->*field.edit;
+    return field.isDepth ? UtoD_dataDepthEdit(edit) : UtoD_dataWidthEdit(edit);
+}
+
+CMemEditDlg::ExchangeStat CMemEditDlg::UtoD_cascadeConfig()
+{
+    UserLayerConfig requirements = m_converter->getConfig().userLayerConfig;
+    for (const ConfigField& field : kConfigFields) {
+        CRetAbleEdit& edit = this->*field.edit;
+        try {
+            requirements.*field.value = UtoD_configEdit(field);
+        } catch (const std::out_of_range&) {
+            const std::uint32_t upper = field.isDepth ? CascadeConverter::kMaxDepth : CascadeConverter::kMaxWidth;
+            ZoziriMsgBadRangeNumbers(GetSafeHwnd(), MdbOK, field.rangeLabel, toStd(edit.GetWindowText()).c_str(), 1,
+                                     int(upper));
+            edit.SetFocus();
+            return EXCHANGE_REFUSED;
+        } catch (const std::invalid_argument&) {
+            ZoziriMsgInvalidParameter(GetSafeHwnd(), MdbOK, field.parameterName);
+            edit.SetFocus();
+            return EXCHANGE_REFUSED;
+        }
+    }
+    try {
+        m_converter->setRequirements(requirements);
+    } catch (const OrvaneCascade::InvalidArgumentException& error) {
+        switch (error.errorCode()) {
+        case 1:
+            ZoziriMsgWdxwwMustEqualRdxrw(GetSafeHwnd(), MdbOK);
+            break;
+        case 2:
+            ZoziriMsgWwAndRwNotMultiples(GetSafeHwnd(), MdbOK);
+            break;
+        default:
+            ZoziriMsgInvalidParameter(GetSafeHwnd(), MdbOK, "cascade configuration");
+            break;
+        }
+        m_editWriteDepth.SetFocus();
+        return EXCHANGE_REFUSED;
+    }
+    return EXCHANGE_DONE;
+}
+
+void CMemEditDlg::OnBnClickedButtonApply()
+{
+    if (UtoD_cascadeConfig() != EXCHANGE_DONE)
+        return;
+    if (m_converter->recalculate() != 1) {
+        ZoziriMsgCouldNotCascade(GetSafeHwnd(), MdbOK);
+        return;
+    }
+    DtoU_editWriteDepth();
+    DtoU_editWriteWidth();
+    DtoU_editReadDepth();
+    DtoU_editReadWidth();
+    const std::uint32_t depth = memoryOf(getActiveMemory()).getDataDepth();
+    if (m_goToAddress >= depth) {
+        m_goToAddress = depth - 1;
+        DtoU_editGotoAddress();
+    }
+    Setup_defaultDataEdits();
+    DtoU_editDefaultData(CascadeConverter::WRITE_PORT);
+    DtoU_editDefaultData(CascadeConverter::READ_PORT);
+    Setup_gridHexEditor(CascadeConverter::WRITE_PORT);
+    Setup_gridHexEditor(CascadeConverter::READ_PORT);
+    RedrawWindow(RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+}
+
+CRetAbleEdit::HandlerStat CMemEditDlg::OnEnterInGroupRamConfig()
+{
+    OnBnClickedButtonApply();
+    return CRetAbleEdit::HANDLER_DONE;
+}
+
+void CMemEditDlg::OnEnKillfocusGroupCascadeConfig()
+{
+    const HWND focus = GetFocus();
+    const bool insideGroup = focus && (focus == GetDlgItem(IDC_BUTTON_APPLY) ||
+                                       std::any_of(std::begin(kConfigFields), std::end(kConfigFields),
+                                                   [this, focus](const ConfigField& field) {
+                                                       return focus == &(this->*field.edit);
+                                                   }));
+    if (!insideGroup)
+        OnBnClickedButtonApply();
+}
+
+void CMemEditDlg::OnEnChangeEditWriteDepth()
+{
+    updateCascWarn();
+}
+
+void CMemEditDlg::OnEnChangeEditWriteWidth()
+{
+    updateCascWarn();
+}
+
+void CMemEditDlg::OnEnChangeEditReadDepth()
+{
+    updateCascWarn();
+}
+
+void CMemEditDlg::OnEnChangeEditReadWidth()
+{
+    updateCascWarn();
+}
+
+void CMemEditDlg::updateCascWarn()
+{
+    UserLayerConfig values;
+    try {
+        for (const ConfigField& field : kConfigFields)
+            values.*field.value = UtoD_configEdit(field);
+    } catch (const std::exception&) {
+        m_staticCascWarn.SetWindowText(QString::fromUtf8(kProductRuleText) + kRuleJoint + kMultipleRuleText);
+        m_staticCascWarn.ShowWindow(SW_SHOW);
+        return;
+    }
+    std::string text;
+    if (values.writeWidth * values.writeDepth != values.readWidth * values.readDepth)
+        text = kProductRuleText;
+    const std::uint32_t larger = std::max(values.writeWidth, values.readWidth);
+    const std::uint32_t smaller = std::min(values.writeWidth, values.readWidth);
+    if (larger % smaller != 0) {
+        if (!text.empty())
+            text += kRuleJoint;
+        text += kMultipleRuleText;
+    }
+    if (text.empty()) {
+        m_staticCascWarn.ShowWindow(SW_HIDE);
+        return;
+    }
+    m_staticCascWarn.SetWindowText(fromStd(text));
+    m_staticCascWarn.ShowWindow(SW_SHOW);
+}
+
+// ---------------------------------------------------------------------------------------
+// Default data value and reset
+
+void CMemEditDlg::Setup_editDefaultData(MemoryPort port)
+{
+    const PortView& view = portView(port, "EXCEPTION: Unknown memory port encountered!");
+    const MemoryPort other = port == CascadeConverter::WRITE_PORT ? CascadeConverter::READ_PORT
+                                                                  : CascadeConverter::WRITE_PORT;
+    const std::uint32_t width = memoryOf(port).getDataWidth();
+    const bool visible = port == getActiveMemory() &&
+                         (m_config->dataFormat != DECIMAL || width <= kMaxDecimalWidth) &&
+                         width <= memoryOf(other).getDataWidth();
+    CEdit* edit = getDefaultDataEdit(port);
+    QWidget* label = GetDlgItem(view.defaultDataLabel);
+    edit->ShowWindow(visible ? SW_SHOW : SW_HIDE);
+    if (visible)
+        edit->LimitText(int(getMaxDataFieldWidth(port)));
+    if (label)
+        label->setVisible(visible);
+}
+
+void CMemEditDlg::Setup_defaultDataEdits()
+{
+    Setup_editDefaultData(CascadeConverter::WRITE_PORT);
+    Setup_editDefaultData(CascadeConverter::READ_PORT);
+}
+
+void CMemEditDlg::DtoU_editDefaultData(MemoryPort port)
+{
+    std::string text = kDecimalPlaceholder;
+    if (m_config->dataFormat != DECIMAL || memoryOf(port).getDataWidth() <= kMaxDecimalWidth) {
+        OrvaneUtils::uvoidToNumString(m_converter->getDefaultWord(port), m_config->dataFormat, text);
+        text = NumGeneral::removeLeadingZeros(text);
+    }
+    getDefaultDataEdit(port)->SetWindowText(fromStd(text));
+}
+
+CMemEditDlg::ExchangeStat CMemEditDlg::UtoD_editDefaultData(MemoryPort port)
+{
+    const std::string text = toStd(getDefaultDataEdit(port)->GetWindowText());
+    if (OrvaneUtils::validateNumStringToUVoid(text, m_config->dataFormat) != OrvaneUtils::NUMSTRING_VALID)
+        return EXCHANGE_REFUSED;
+    UnlimitedVoid word;
+    OrvaneUtils::numStringToUVoid(text, m_config->dataFormat, memoryOf(port).getDataWidth(), word);
+    if (m_converter->validateDefaultWord(word, port) != CascadeConverter::DEFAULT_VALID)
+        return EXCHANGE_REFUSED;
+    m_converter->setDefaultWord(word, port);
+    return EXCHANGE_DONE;
+}
+
+void CMemEditDlg::onDefaultDataChanged(MemoryPort port)
+{
+    if (getDefaultDataEdit(port)->LineLength(-1) == 0)
+        m_converter->setDefaultWord(UnlimitedVoid(0, memoryOf(port).getDataWidth()), port);
+    else
+        UtoD_editDefaultData(port);
+    getMemoryGrid(port)->Redraw(kLayoutFlags, TRUE);
+}
+
+void CMemEditDlg::OnEnChangeEditDefaultDataWrite()
+{
+    onDefaultDataChanged(CascadeConverter::WRITE_PORT);
+}
+
+void CMemEditDlg::OnEnChangeEditDefaultDataRead()
+{
+    onDefaultDataChanged(CascadeConverter::READ_PORT);
+}
+
+void CMemEditDlg::OnEnKillfocusEditDefaultData()
+{
+    // The end of a long value, its least significant digits, stays in sight.
+    for (const PortView& view : kPortViews) {
+        CEdit* edit = getDefaultDataEdit(view.port);
+        const int length = edit->GetWindowTextLength();
+        edit->SetSel(length, length);
+        edit->ScrollCaret();
+    }
+}
+
+void CMemEditDlg::OnBnClickedButtonApplyDDV()
+{
+    if (UtoD_editDefaultData(getActiveMemory()) != EXCHANGE_DONE) {
+        getDefaultDataEdit(getActiveMemory())->SetFocus();
+        return;
+    }
+    DtoU_editDefaultData(CascadeConverter::WRITE_PORT);
+    DtoU_editDefaultData(CascadeConverter::READ_PORT);
+    Setup_gridHexEditor(CascadeConverter::WRITE_PORT);
+    Setup_gridHexEditor(CascadeConverter::READ_PORT);
+}
+
+void CMemEditDlg::OnFileReset()
+{
+    memoryOf(CascadeConverter::READ_PORT).eraseAllData();
+    m_converter->setDefaultWord(UnlimitedVoid(0, memoryOf(CascadeConverter::READ_PORT).getDataWidth()),
+                                CascadeConverter::READ_PORT);
+    DtoU_updateAll();
+}
+
+CMemEditDlg::ExchangeStat CMemEditDlg::DtoU_updateAll()
+{
+    DtoU_comboFamily();
+    DtoU_editWriteDepth();
+    DtoU_editWriteWidth();
+    DtoU_editReadDepth();
+    DtoU_editReadWidth();
+    Setup_editDefaultData(CascadeConverter::WRITE_PORT);
+    Setup_editDefaultData(CascadeConverter::READ_PORT);
+    DtoU_editDefaultData(CascadeConverter::WRITE_PORT);
+    DtoU_editDefaultData(CascadeConverter::READ_PORT);
+    DtoU_editGotoAddress();
+    Setup_gridHexEditor(CascadeConverter::WRITE_PORT);
+    Setup_gridHexEditor(CascadeConverter::READ_PORT);
+    return EXCHANGE_DONE;
+}
+
+// ---------------------------------------------------------------------------------------
+// Go to address
+
+void CMemEditDlg::UtoD_editGoToAddress()
+{
+    m_goToAddress = NumGeneral::numStringToULong(toStd(m_editGoToAddress.GetWindowText()),
+                                                 NumGeneral::numFormatToNumBase(m_config->addressFormat));
+}
+
+void CMemEditDlg::DtoU_editGotoAddress()
+{
+    m_editGoToAddress.LimitText(int(getMaxAddressFieldWidth(m_activePort)));
+    m_editGoToAddress.SetWindowText(fromStd(numberText(m_goToAddress, m_config->addressFormat)));
+}
+
+void CMemEditDlg::OnBnClickedButtonGo()
+{
+    try {
+        UtoD_editGoToAddress();
+    } catch (const std::out_of_range&) {
+        ZoziriMsgTooLarge(GetSafeHwnd(), MdbOK, "address");
+        return;
+    } catch (const std::invalid_argument&) {
+        ZoziriMsgBadNumberString(GetSafeHwnd(), MdbOK, "address",
+                                 NumGeneral::numFormatToFormatName(m_config->addressFormat).c_str());
+        return;
+    }
+    const std::uint32_t depth = memoryOf(m_activePort).getDataDepth();
+    if (m_goToAddress < depth) {
+        CGridHexEditor* grid = getActiveGrid();
+        grid->goToAddress(m_goToAddress);
+        SetFocus();
+        grid->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    ZoziriMsgBadRangeTexts(GetSafeHwnd(), MdbOK, "The specified address", toStd(m_editGoToAddress.GetWindowText()).c_str(),
+                           "0", numberText(depth - 1, m_config->addressFormat).c_str());
+}
+
+void CMemEditDlg::OnEnKillfocusEditGotoAddress()
+{
+    try {
+        UtoD_editGoToAddress();
+    } catch (const std::invalid_argument&) {
+    } catch (const std::out_of_range&) {
+    }
+}
+
+CRetAbleEdit::HandlerStat CMemEditDlg::OnEnterGotoAddress()
+{
+    OnBnClickedButtonGo();
+    return CRetAbleEdit::HANDLER_DONE;
+}
+
+// ---------------------------------------------------------------------------------------
+// Grid layout
+
+void CMemEditDlg::Setup_gridHexEditor(MemoryPort port)
+{
+    CGridHexEditor* grid = getMemoryGrid(port);
+    const BOOL wasLocked = grid->LockUpdate(TRUE);
+    grid->GetParam()->EnableUndo(FALSE);
+
+    // The group boxes above the grid are its column headings: the columns take their widths.
+    const std::pair<ROWCOL, const CGroupBox*> headings[] = {{0, &m_groupAddress}, {1, &m_groupData}};
+    for (const auto& [col, group] : headings) {
+        QRect client;
+        group->GetClientRect(&client);
+        const int width = std::max(0, client.width() - 2);
+        grid->SetColWidth(col, col, width, kLayoutFlags);
+        // Undo a whole-number scaling that the grid may apply to stored widths.
+        const unsigned stored = unsigned(grid->GetColWidth(col));
+        const unsigned wanted = unsigned(width);
+        if (stored != wanted && wanted != 0 && stored / wanted != 0)
+            grid->SetColWidth(col, col, int(wanted / (stored / wanted)), kLayoutFlags);
+    }
+    for (const ROWCOL col : {ROWCOL(0), ROWCOL(1)})
+        grid->SetStyleRange(CGXRange().SetCols(col, col), CGXStyle().SetHorizontalAlignment(DT_RIGHT), gxOverride, 0,
+                            kLayoutFlags);
+    grid->reconfigureGrid();
+    Setup_colData(port);
+
+    grid->GetParam()->EnableUndo(TRUE);
+    grid->LockUpdate(wasLocked);
+    grid->Redraw(kLayoutFlags, TRUE);
+    grid->setAddressNumFormat(m_config->addressFormat);
+    grid->setDataNumFormat(m_config->dataFormat);
+}
+
+void CMemEditDlg::Setup_colData(MemoryPort port)
+{
+    getMemoryGrid(port)->SetStyleRange(CGXRange().SetCols(1, 1),
+                                       CGXStyle().SetMaxLength(WORD(getMaxDataFieldWidth(port))), gxOverride, 0,
+                                       kLayoutFlags);
+}
+
+// ---------------------------------------------------------------------------------------
+// Content files
+
+void CMemEditDlg::OnBnClickedButtonImport()
+{
+    importMemoryContent(getActiveMemory());
+}
+
+void CMemEditDlg::OnImportmemorycontentThroughwriteport()
+{
+    importMemoryContent(CascadeConverter::WRITE_PORT);
+}
+
+void CMemEditDlg::OnImportmemorycontentThroughreadport()
+{
+    importMemoryContent(CascadeConverter::READ_PORT);
+}
+
+void CMemEditDlg::OnExportmemorycontentThroughwriteport()
+{
+    exportMemoryContent(CascadeConverter::WRITE_PORT);
+}
+
+void CMemEditDlg::OnExportmemorycontentThroughreadport()
+{
+    exportMemoryContent(CascadeConverter::READ_PORT);
+}
+
+// The import and export dialogs are not built yet; until they are, the commands do nothing.
+void CMemEditDlg::importMemoryContent(MemoryPort) {}
+
+void CMemEditDlg::exportMemoryContent(MemoryPort) {}
+
+} // namespace ZoziriEditor
