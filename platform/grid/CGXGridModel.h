@@ -26,5 +26,5 @@ public:
 private:
     CGXGridWnd& m_grid;
     int m_rows = 0;
-    int m_columns = 0;
+    int m_columns = 1;  // the row-heading column is always there
 };

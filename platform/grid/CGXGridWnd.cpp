@@ -46,6 +46,9 @@ CGXGridWnd::CGXGridWnd(QWidget* parent)
     setSelectionBehavior(SelectItems);
     setEditTriggers(DoubleClicked | EditKeyPressed | AnyKeyPressed);
     setVerticalScrollMode(ScrollPerItem);
+    // Tab leaves the grid for the dialog's next control, as in a dialog; in an edit it
+    // stores and moves on to the next cell.
+    setTabKeyNavigation(false);
     setWordWrap(false);
     setCornerButtonEnabled(false);
 }
@@ -105,7 +108,7 @@ BOOL CGXGridWnd::SetRowHeight(ROWCOL from, ROWCOL to, int height, UINT flags)
             horizontalHeader()->setFixedHeight(height);
         from = 1;
     }
-    for (ROWCOL row = from; row <= std::min(to, GetRowCount()); ++row)
+    for (std::uint64_t row = from; row <= std::min(to, GetRowCount()); ++row)
         setRowHeight(static_cast<int>(row - 1), height);
     Redraw(flags);
     return TRUE;
@@ -120,8 +123,8 @@ int CGXGridWnd::GetRowHeight(ROWCOL row) const
 
 BOOL CGXGridWnd::SetColWidth(ROWCOL from, ROWCOL to, int width, UINT flags)
 {
-    for (ROWCOL col = from; col <= std::min(to, GetColCount()); ++col)
-        m_columnWidths[col] = width;
+    for (std::uint64_t col = from; col <= lastColumnOf(from, to); ++col)
+        m_columnWidths[static_cast<ROWCOL>(col)] = width;
     applyColumnWidths();
     Redraw(flags);
     return TRUE;
@@ -139,8 +142,8 @@ BOOL CGXGridWnd::SetStyleRange(const CGXRange& range, const CGXStyle& style, GXM
     if (!range.IsCols())
         return FALSE;
     BOOL stored = TRUE;
-    for (ROWCOL col = range.left; col <= std::min(range.right, GetColCount()); ++col)
-        stored = StoreStyleRowCol(0, col, &style, modifyType, styleKind) && stored;
+    for (std::uint64_t col = range.left; col <= lastColumnOf(range.left, range.right); ++col)
+        stored = StoreStyleRowCol(0, static_cast<ROWCOL>(col), &style, modifyType, styleKind) && stored;
     Redraw(flags);
     return stored;
 }
@@ -177,6 +180,9 @@ void CGXGridWnd::RegisterControl(WORD id, CGXControl* control, BOOL isDefault, B
         widget->hide();
     }
     widget->installEventFilter(this);
+    // Right behind the grid in the focus chain, so that the grid and its editors stay together
+    // when a dialog orders its controls.
+    QWidget::setTabOrder(this, widget);
     // A control's name is the string resource of its id.
     if (const std::optional<std::string> name = mfc::loadString(id))
         widget->setAccessibleName(QString::fromStdString(*name));
@@ -374,6 +380,13 @@ void CGXGridWnd::noteFocusOut(const QFocusEvent& event)
     if (next && (next == this || isAncestorOf(next)))
         return;
     OnKillFocus(next);
+}
+
+// A range may name columns the grid does not have yet (a layout set up before the columns);
+// it never reaches further than its first column or the last column there is.
+ROWCOL CGXGridWnd::lastColumnOf(ROWCOL from, ROWCOL to) const
+{
+    return std::min(to, std::max(from, GetColCount()));
 }
 
 void CGXGridWnd::applyColumnWidths()

@@ -114,6 +114,7 @@ private:
     };
 
     void noteFocusOut(const QFocusEvent& event);
+    ROWCOL lastColumnOf(ROWCOL from, ROWCOL to) const;
     void applyColumnWidths();
     void redrawFor(UINT flags);
     CGXControl* defaultControl();

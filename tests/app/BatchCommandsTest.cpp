@@ -26,20 +26,20 @@ HostOptions parse(std::vector<std::string> args)
     return HostOptions::parse(static_cast<int>(argv.size()), argv.data());
 }
 
-struct Run {
+struct CommandRun {
     int status;
     std::string out;
     std::string err;
 };
 
-Run convert(const std::vector<std::string>& args)
+CommandRun convert(const std::vector<std::string>& args)
 {
     std::ostringstream out, err;
     const int status = runConvertCommand(parse(args), out, err);
     return {status, out.str(), err.str()};
 }
 
-Run info(const std::vector<std::string>& args)
+CommandRun info(const std::vector<std::string>& args)
 {
     std::ostringstream out, err;
     const int status = runInfoCommand(parse(args), out, err);
@@ -64,11 +64,11 @@ TEST(BatchCommands, ConvertCarriesTheWordsFromOnePortToTheOther)
 {
     ScratchDir dir;
     const std::string in = dir.write("in.hex", ihex(0, 0, {1, 2, 3, 4, 5}) + ihexEnd());
-    const Run toRead = convert({"convert", in, dir.path("words.mem"), "--ram", "8x8/2x32", "--to", "read"});
+    const CommandRun toRead = convert({"convert", in, dir.path("words.mem"), "--ram", "8x8/2x32", "--to", "read"});
     ASSERT_EQ(toRead.status, 0) << toRead.err;
     EXPECT_EQ(readText(dir.path("words.mem")), "04030201\n00000005\n");
 
-    const Run back = convert({"convert", dir.path("words.mem"), dir.path("bytes.s19"), "--ram", "8x8/2x32", "--from",
+    const CommandRun back = convert({"convert", dir.path("words.mem"), dir.path("bytes.s19"), "--ram", "8x8/2x32", "--from",
                               "read"});
     ASSERT_EQ(back.status, 0) << back.err;
     EXPECT_EQ(readText(dir.path("bytes.s19")),
@@ -82,16 +82,16 @@ TEST(BatchCommands, FailedConvertNamesFileAndLineAndLeavesTheOutputAlone)
     ScratchDir dir;
     const std::string out = dir.write("out.hex", "old\n");
     const std::string in = dir.write("in.hex", ihex(0, 0, {1}) + ":0100010002FD\n");
-    const Run bad = convert({"convert", in, out});
+    const CommandRun bad = convert({"convert", in, out});
     EXPECT_EQ(bad.status, 1);
     EXPECT_EQ(bad.err, "zoziri-host: " + in + ", line 2: bad checksum 0xFD, 0xFC expected\n");
     EXPECT_EQ(readText(out), "old\n");
 
-    const Run missing = convert({"convert", dir.path("missing.hex"), out});
+    const CommandRun missing = convert({"convert", dir.path("missing.hex"), out});
     EXPECT_EQ(missing.status, 1);
     EXPECT_NE(missing.err.find(dir.path("missing.hex") + ": cannot open it"), std::string::npos) << missing.err;
 
-    const Run tooBig = convert({"convert", dir.write("big.hex", ihex(0x400, 0, {1})), out});
+    const CommandRun tooBig = convert({"convert", dir.write("big.hex", ihex(0x400, 0, {1})), out});
     EXPECT_EQ(tooBig.status, 1);
     EXPECT_NE(tooBig.err.find("line 1: data at byte address 1024 lies beyond the memory of 1024 words of 8 bits"),
               std::string::npos)
@@ -102,7 +102,7 @@ TEST(BatchCommands, FailedConvertNamesFileAndLineAndLeavesTheOutputAlone)
 TEST(BatchCommands, OutputWithoutAKnownExtensionIsABadArgument)
 {
     ScratchDir dir;
-    const Run run = convert({"convert", dir.write("in.hex", ihexEnd()), dir.path("out.bin")});
+    const CommandRun run = convert({"convert", dir.write("in.hex", ihexEnd()), dir.path("out.bin")});
     EXPECT_EQ(run.status, 2);
     EXPECT_NE(run.err.find("cannot tell the format of"), std::string::npos);
     EXPECT_EQ(dir.names(), std::vector<std::string>{"in.hex"});
@@ -113,7 +113,7 @@ TEST(BatchCommands, InfoTellsFormatRecordsRangesAndWords)
     ScratchDir dir;
     const std::string in = dir.write("in.hex", ihex(0, 4, {0, 0}) + ihex(0x10, 0, {1, 2, 3}) + ihex(0x13, 0, {4})
                                                    + ihex(0x20, 0, {5}) + ihexEnd());
-    const Run run = info({"info", in, "--ram", "64x16/32x32"});
+    const CommandRun run = info({"info", in, "--ram", "64x16/32x32"});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, in + ": Intel-Hex, 5 lines\n"
                             "records: 3 data, 1 end, 1 extended linear address\n"
@@ -121,7 +121,7 @@ TEST(BatchCommands, InfoTellsFormatRecordsRangesAndWords)
                             "write port (64 x 16): 3 words in 2 ranges: 8-9, 16\n");
 
     const std::string mem = dir.write("in.mem", "@2 A B\n");
-    const Run words = info({"info", mem});
+    const CommandRun words = info({"info", mem});
     ASSERT_EQ(words.status, 0) << words.err;
     EXPECT_EQ(words.out, mem + ": Verilog Memory, 1 line\n"
                                "records: 2 data, 1 address\n"
@@ -131,7 +131,7 @@ TEST(BatchCommands, InfoTellsFormatRecordsRangesAndWords)
 TEST(BatchCommands, InfoOfABadFileFailsLikeAnImport)
 {
     ScratchDir dir;
-    const Run run = info({"info", dir.write("in.s", "S1\n")});
+    const CommandRun run = info({"info", dir.write("in.s", "S1\n")});
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find("in.s, line 1: truncated record"), std::string::npos) << run.err;
 }

@@ -96,6 +96,35 @@ const std::vector<AcceptedCase>& acceptedCases()
         {"s7_end_with_start_address_then_junk", srec('3', 0x10, {7}) + srec('7', 0x1234) + "junk\n", {{0x10, {7}}}},
         {"s6_count", srec('1', 0, {1}) + srec('1', 1, {2}) + srec('6', 2), {{0, {1, 2}}}},
         {"mem_words_addresses_and_comments", "// header\n@10 AA bb\n\nCC // c\n@0\n1_1\n", {{0x10, {0xAA, 0xBB, 0xCC}}, {0, {0x11}}}},
+        {"large_file_in_crlf_without_final_line_end", [] {
+             std::string text;
+             for (std::uint32_t offset = 0; offset < kDepth; offset += 16)
+                 text += ihex(0, 4, {0, static_cast<std::uint8_t>(offset >> 16)}) + ihex(offset & 0xFFFF, 0, counting(16, offset / 16));
+             for (std::size_t at = 0; (at = text.find('\n', at)) != std::string::npos; at += 2)
+                 text.insert(at, "\r");
+             text.resize(text.size() - 2);
+             return text;
+         }(),
+         {[] {
+             Placed all{0, {}};
+             for (std::uint32_t offset = 0; offset < kDepth; offset += 16) {
+                 const Bytes record = counting(16, static_cast<std::uint8_t>(offset / 16));
+                 all.bytes.insert(all.bytes.end(), record.begin(), record.end());
+             }
+             return all;
+         }()}},
+        {"large_file_in_cr", [] {
+             std::string text;
+             for (std::uint32_t offset = 0; offset < 0x10000; offset += 4)
+                 text += endedBy(ihex(static_cast<std::uint16_t>(offset), 0, {1, 2, 3, 4}), "\r");
+             return text;
+         }(),
+         {[] {
+             Placed all{0, {}};
+             for (std::uint32_t offset = 0; offset < 0x10000; offset += 4)
+                 all.bytes.insert(all.bytes.end(), {1, 2, 3, 4});
+             return all;
+         }()}},
         {"mem_blank_separators_and_leading_zeros", "  01\t02 \r\n0003\n", {{0, {1, 2, 3}}}},
     };
     return cases;

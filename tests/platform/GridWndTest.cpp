@@ -3,6 +3,7 @@
 // through the registered cell editors.
 
 #include "CDataExchange.h"
+#include "CGXDrawingAndFormatting.h"
 #include "CGXEditControl.h"
 #include "CGXGridWnd.h"
 
@@ -16,13 +17,23 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <set>
+#include <ostream>
 #include <string>
 #include <tuple>
 #include <vector>
 
 namespace {
+
+// Cases print as their names.
+template <typename Case>
+    requires requires(const Case& c) { c.name; }
+void PrintTo(const Case& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 QApplication& application()
 {
@@ -275,6 +286,32 @@ TEST(GridPaint, OnlyVisibleCellsAreAskedForInAMillionRows)
     EXPECT_GE(*grid.rowsAsked.begin(), ROWCOL(1048575 - visibleRows));
 }
 
+// Remembers what the grid drew through it.
+struct RecordingDrawing : CGXDrawingAndFormatting {
+    int GXDrawTextLikeMultiLineEdit(CGXDevice* dc, const char* text, int count, QRect rect, UINT format,
+                                    const QRect* clip) override
+    {
+        drawn.emplace_back(text, format);
+        return CGXDrawingAndFormatting::GXDrawTextLikeMultiLineEdit(dc, text, count, rect, format, clip);
+    }
+    std::vector<std::pair<std::string, UINT>> drawn;
+};
+
+TEST_F(GridWnd, CellsAreDrawnThroughTheInstalledDrawingObject)
+{
+    auto* drawing = new RecordingDrawing;
+    GXSetDrawingAndFormatting(drawing);
+    grid.SetStyleRange(CGXRange().SetCols(1), CGXStyle().SetHorizontalAlignment(DT_RIGHT));
+    grid.resize(200, 200);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    grid.viewport()->repaint();
+    const auto& drawn = drawing->drawn;
+    EXPECT_NE(std::find(drawn.begin(), drawn.end(), std::pair<std::string, UINT>("v1:1", DT_RIGHT)), drawn.end());
+    EXPECT_NE(std::find(drawn.begin(), drawn.end(), std::pair<std::string, UINT>("v1:0", DT_LEFT)), drawn.end());
+    GXSetDrawingAndFormatting(nullptr);
+}
+
 TEST_F(GridWnd, TopRowScrollsTheRowToTheTop)
 {
     grid.SetRowCount(1000);
@@ -285,6 +322,17 @@ TEST_F(GridWnd, TopRowScrollsTheRowToTheTop)
     EXPECT_EQ(grid.GetTopRow(), ROWCOL(500));
     EXPECT_EQ(grid.rowAt(0), 499);
 }
+
+// Counts the keys that reach a widget, as a dialog would see them.
+struct KeyCounter : QObject {
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress)
+            ++keys;
+        return false;
+    }
+    int keys = 0;
+};
 
 // A grid beside another edit in an active window, for focus and editing.
 class GridEditing : public testing::Test {
@@ -343,7 +391,11 @@ TEST_F(GridEditing, ReturnStoresTheEditAndKeepsTheCell)
     EXPECT_TRUE(grid->focusLosses.empty()) << "moving into the grid's own editor is no focus loss";
 
     QTest::keyClicks(control, "7");
+    KeyCounter dialogKeys;
+    window.installEventFilter(&dialogKeys);
     QTest::keyClick(control, Qt::Key_Return);
+    window.removeEventFilter(&dialogKeys);
+    EXPECT_EQ(dialogKeys.keys, 0) << "Return in a cell editor must not reach the dialog";
     EXPECT_EQ(grid->stores, (std::vector<Store>{{3, 1, "v3:17"}}));
     EXPECT_EQ(grid->GetEditingControl(), nullptr);
     EXPECT_TRUE(control->isHidden());

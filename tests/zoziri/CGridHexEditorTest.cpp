@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,14 @@ using NumGeneral::NumFormat;
 using OrvaneCascade::CascadeConverter;
 using OrvaneUtils::UnlimitedVoid;
 using ZoziriEditor::CGridHexEditor;
+
+// Cases print as their names.
+template <typename Case>
+    requires requires(const Case& c) { c.name; }
+void PrintTo(const Case& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 QApplication& application()
 {
@@ -236,16 +245,17 @@ TEST_F(GridHexEditor, AddressColumnAndHeadingRowNeverReachMemory)
     EXPECT_TRUE(h.grid.SetValueRowCol(5, 0, "FF"));
     EXPECT_EQ(h.word(4), "3C");
 
-    CGXStyle style;
-    style.SetValue("FF");
-    EXPECT_TRUE(h.grid.StoreStyleRowCol(0, 1, &style, gxOverride, 0));
-    EXPECT_EQ(h.word(0), "3C");
-    EXPECT_TRUE(messages.queries.empty());
-
     CGXStyle heading;
     h.grid.GetStyleRowCol(0, 1, heading, gxCopy, 0);
     EXPECT_FALSE(heading.GetIncludeValue()) << "row 0 is no memory row";
     EXPECT_EQ(heading.GetControl(), IDS_CUSTOM_GRID_EDIT);
+
+    CGXStyle style;
+    style.SetValue("FF");
+    EXPECT_TRUE(h.grid.StoreStyleRowCol(0, 1, &style, gxOverride, 0));
+    EXPECT_EQ(h.word(0), "3C");
+    EXPECT_EQ(h.cell(0, 1), "3C") << "the column's style never stands for a word";
+    EXPECT_TRUE(messages.queries.empty());
 }
 
 TEST_F(GridHexEditor, OtherModifyTypesPassThrough)

@@ -7,11 +7,20 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace {
+
+// Cases print as their names.
+template <typename Case>
+    requires requires(const Case& c) { c.name; }
+void PrintTo(const Case& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 using Texts = std::vector<RecordingDevice::Text>;
 using ZoziriEditor::CustomDrawingAndFormatting;
@@ -104,6 +113,7 @@ TEST(NumberCellDrawing, CentredTextWiderThanItsCellStartsAtTheLeftEdge)
 }
 
 struct HeightCase {
+    const char* name;
     int height;
     int externalLeading;
     int step;
@@ -121,7 +131,9 @@ TEST_P(LineHeight, StepsByTheFontsLineLessOneFromTwenty)
     EXPECT_EQ(texts[1].y - texts[0].y, GetParam().step);
 }
 
-INSTANTIATE_TEST_SUITE_P(Fonts, LineHeight, testing::Values(HeightCase{16, 0, 16}, HeightCase{19, 1, 19}, HeightCase{25, 0, 24}));
+INSTANTIATE_TEST_SUITE_P(Fonts, LineHeight, testing::Values(HeightCase{"16_0", 16, 0, 16}, HeightCase{"19_1", 19, 1, 19},
+                                                        HeightCase{"25_0", 25, 0, 24}),
+                         [](const testing::TestParamInfo<HeightCase>& p) { return std::string(p.param.name); });
 
 TEST(NumberCellDrawing, CharacterWiderThanItsCellButNotTheClipMovesIntoTheClip)
 {

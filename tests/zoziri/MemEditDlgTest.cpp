@@ -156,6 +156,42 @@ TEST_F(MemEditDlgTest, ReturnOutsideAPushButtonDoesNotEndTheDialog)
     EXPECT_TRUE(recorder.queries.empty());
 }
 
+TEST_F(MemEditDlgTest, TabReachesEveryControlAndTheKeyboardAloneEditsACell)
+{
+    CascadeConverter converter = smallRam();
+    CMemEditDlg::ConfigStruct config;
+    CMemEditDlg dialog(&converter, &config, nullptr);
+    runModal(dialog, [&] {
+        CGridHexEditor* grid = gridOf(dialog, kWrite);
+        std::vector<int> order;
+        for (int i = 0; i < 13; ++i) {
+            QWidget* focus = QApplication::focusWidget();
+            order.push_back(focus == grid ? IDC_GRID_WRITE_PORT : CWnd::FromHandle(focus)->GetDlgCtrlID());
+            QTest::keyClick(focus, Qt::Key_Tab);
+        }
+        EXPECT_EQ(order, (std::vector<int>{IDC_EDIT_GOTO_ADDRESS, IDC_BUTTON_GO, IDC_TAB_MEM_PORT,
+                                           IDC_GRID_WRITE_PORT, IDC_EDIT_DEFAULT_DATA_WRITE, IDC_BUTTON_SAVE,
+                                           IDC_BUTTON_CANCEL, IDC_BUTTON_HELP, IDC_COMBO_ADDRESS_NMODE,
+                                           IDC_COMBO_DATA_NMODE, IDC_BUTTON_IMPORT, IDC_BUTTON_RESET,
+                                           IDC_EDIT_GOTO_ADDRESS}));
+
+        grid->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(grid, Qt::Key_Down);
+        QTest::keyClick(grid, Qt::Key_Down);
+        ROWCOL row = 0;
+        ROWCOL col = 0;
+        ASSERT_TRUE(grid->GetCurrentCell(row, col));
+        EXPECT_EQ(col, 1u);
+        QTest::keyClick(grid, Qt::Key_F2);
+        QWidget* editor = QApplication::focusWidget();
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(editor, "EE");
+        QTest::keyClick(editor, Qt::Key_Return);
+        EXPECT_EQ(wordAt(converter, kWrite, row - 1), "EE");
+        EXPECT_TRUE(dialog.isVisible());
+    });
+}
+
 // ---------------------------------------------------------------------------------------
 // Port views
 

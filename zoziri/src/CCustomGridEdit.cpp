@@ -14,10 +14,10 @@ void CCustomGridEdit::SetActive(BOOL active)
     if (!active)
         return;
     // Without a selection both answers are the text's length: the caret goes after the text.
-    // The line edit keeps its caret in view by itself.
     const int start = LineLength(-1);
     const int end = LineLength(-1);
     SetSel(start, end);
+    ScrollCaret();
 }
 
 void CCustomGridEdit::Init(ROWCOL row, ROWCOL col)
@@ -30,6 +30,7 @@ void CCustomGridEdit::Hide()
 {
     if (!IsWindowVisible())
         return;
+    // A hidden line edit shows no caret, so there is no caret to hide first.
     Grid()->m_bIgnoreFocus = TRUE;
     MoveWindow(0, 0, 0, 0, FALSE);
     ShowWindow(SW_HIDE);

@@ -13,7 +13,9 @@ namespace OrvaneCascade {
 
 namespace {
 
-// Large enough that a file needs few reads; a line longer than this is no record of ours.
+// The buffer starts small, for the many short files, and grows while the stream fills it, up
+// to a size at which a large file needs few reads. A line longer than that is no record.
+constexpr std::size_t kFirstChunkBytes = std::size_t{1} << 14;
 constexpr std::size_t kChunkBytes = std::size_t{1} << 20;
 
 constexpr char kCtrlZ = '\x1A';
@@ -90,20 +92,22 @@ void ContentFileReader::read()
 
 void ContentFileReader::readLines()
 {
-    m_buffer.resize(kChunkBytes);
+    m_capacity = kFirstChunkBytes;
+    // Left uninitialised: only what the stream gives is ever read.
+    m_buffer = std::make_unique_for_overwrite<char[]>(m_capacity);
     std::size_t begin = 0;
     std::size_t end = refill(0, 0);
     if (end == 0)
         fail("the file is empty");
     // The next CR at or after begin, or end; searched once per buffer in files of LF lines.
     const auto findCarriage = [&](std::size_t from, std::size_t to) {
-        const auto* found = static_cast<const char*>(std::memchr(m_buffer.data() + from, '\r', to - from));
-        return found ? static_cast<std::size_t>(found - m_buffer.data()) : to;
+        const auto* found = static_cast<const char*>(std::memchr(m_buffer.get() + from, '\r', to - from));
+        return found ? static_cast<std::size_t>(found - m_buffer.get()) : to;
     };
     std::size_t carriage = findCarriage(0, end);
     bool skipLineFeed = false; // a CR ended the last line; an LF right after it belongs to it
     for (;;) {
-        const char* data = m_buffer.data();
+        const char* data = m_buffer.get();
         if (skipLineFeed && begin < end) {
             if (data[begin] == '\n')
                 ++begin;
@@ -130,16 +134,17 @@ void ContentFileReader::readLines()
             begin = next;
             continue;
         }
+        // The unfinished line moves to the start of the buffer, which may be a new one.
         const std::size_t more = refill(begin, end);
+        end = end - begin + more;
+        begin = 0;
         if (more == 0) {
-            if (begin < end) {
+            if (end != 0) {
                 ++m_line;
-                handleLine(std::string_view(data + begin, end - begin));
+                handleLine(std::string_view(m_buffer.get(), end));
             }
             return;
         }
-        end = end - begin + more;
-        begin = 0;
         carriage = findCarriage(0, end);
     }
 }
@@ -147,15 +152,23 @@ void ContentFileReader::readLines()
 std::size_t ContentFileReader::refill(std::size_t begin, std::size_t end)
 {
     const std::size_t kept = end - begin;
-    if (kept == m_buffer.size()) {
+    if (kept == m_capacity && m_capacity == kChunkBytes) {
         ++m_line;
         fail("the line is too long for a record");
     }
-    std::memmove(m_buffer.data(), m_buffer.data() + begin, kept);
-    m_in.read(m_buffer.data() + kept, static_cast<std::streamsize>(m_buffer.size() - kept));
+    if (kept == m_capacity || (m_streamFilledBuffer && m_capacity < kChunkBytes)) {
+        auto larger = std::make_unique_for_overwrite<char[]>(std::min(2 * m_capacity, kChunkBytes));
+        std::memcpy(larger.get(), m_buffer.get() + begin, kept);
+        m_buffer = std::move(larger);
+        m_capacity = std::min(2 * m_capacity, kChunkBytes);
+    } else {
+        std::memmove(m_buffer.get(), m_buffer.get() + begin, kept);
+    }
+    m_in.read(m_buffer.get() + kept, static_cast<std::streamsize>(m_capacity - kept));
     const auto got = static_cast<std::size_t>(m_in.gcount());
     if (m_in.bad())
         fail(CascadeConverter::FILE_CANNOT_OPEN, "the file could not be read");
+    m_streamFilledBuffer = got == m_capacity - kept;
     m_bytesRead += got;
     if (m_observer && got != 0)
         m_observer->onProgress(m_bytesRead, std::max(m_bytesRead, m_totalBytes));

@@ -74,7 +74,9 @@ private:
     std::istream& m_in;
     ContentRecordSink& m_sink;
     const std::int16_t* m_pairs;
-    std::vector<char> m_buffer;
+    std::unique_ptr<char[]> m_buffer;
+    std::size_t m_capacity = 0;
+    bool m_streamFilledBuffer = false;
     std::uint64_t m_line = 0;
     std::uint64_t m_bytesRead = 0;
     std::uint64_t m_totalBytes = 0;
