@@ -180,9 +180,6 @@ void CGXGridWnd::RegisterControl(WORD id, CGXControl* control, BOOL isDefault, B
         widget->hide();
     }
     widget->installEventFilter(this);
-    // Right behind the grid in the focus chain, so that the grid and its editors stay together
-    // when a dialog orders its controls.
-    QWidget::setTabOrder(this, widget);
     // A control's name is the string resource of its id.
     if (const std::optional<std::string> name = mfc::loadString(id))
         widget->setAccessibleName(QString::fromStdString(*name));
@@ -235,7 +232,8 @@ BOOL CGXGridWnd::TransferCurrentCell(BOOL saveAndValidate, UINT flags)
     if (!saveAndValidate) {
         control->Init(control->m_nRow, control->m_nCol);
     } else if (control->GetModify()) {
-        const QModelIndex index = m_model->index(static_cast<int>(control->m_nRow - 1), static_cast<int>(control->m_nCol));
+        const QModelIndex index =
+            m_model->index(static_cast<int>(control->m_nRow - 1), static_cast<int>(control->m_nCol));
         result = m_model->setData(index, QString::fromStdString(control->GetCurrentText())) ? TRUE : FALSE;
     }
     Redraw(flags);
@@ -328,6 +326,15 @@ bool CGXGridWnd::edit(const QModelIndex& index, EditTrigger trigger, QEvent* eve
     if (editing && m_editingControl && !m_editingControl->IsActive())
         m_editingControl->SetActive(TRUE);
     return editing;
+}
+
+// Without a current cell a move starts at the first data cell on the screen (the item view
+// would pick the heading column, which cannot be current).
+QModelIndex CGXGridWnd::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
+{
+    if (!currentIndex().isValid() && GetRowCount() > 0 && GetColCount() > 0)
+        return m_model->index(std::max(rowAt(0), 0), 1);
+    return QTableView::moveCursor(action, modifiers);
 }
 
 // Typing where no cell can be edited searches nothing: a search would read every row.

@@ -100,6 +100,7 @@ public:
 
 protected:
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     void keyboardSearch(const QString& search) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
@@ -116,7 +117,6 @@ private:
     void noteFocusOut(const QFocusEvent& event);
     ROWCOL lastColumnOf(ROWCOL from, ROWCOL to) const;
     void applyColumnWidths();
-    void redrawFor(UINT flags);
     CGXControl* defaultControl();
     bool isControlWidget(const QObject* object) const;
 

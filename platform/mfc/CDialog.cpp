@@ -303,12 +303,15 @@ void CDialog::orderControls()
 {
     // Template order is the tab order and the z-order, the first control on top, as the
     // Win32 dialog manager creates them.
+    // Qt leaves widgets that take no focus (labels, group boxes) out of the focus chain, so
+    // the chain links only the others or the controls after a label would keep their place.
     QWidget* previous = nullptr;
     for (const Control& control : m_controls) {
-        if (previous && control.widget)
+        if (!control.widget || control.widget->focusPolicy() == Qt::NoFocus)
+            continue;
+        if (previous)
             QWidget::setTabOrder(previous, control.widget);
-        if (control.widget)
-            previous = control.widget;
+        previous = control.widget;
     }
     for (auto it = m_controls.rbegin(); it != m_controls.rend(); ++it) {
         if (it->widget)

@@ -28,13 +28,12 @@ Lines breakLines(const char* text, int count, int width, int capacity = CGXDrawi
     RecordingDevice dc;
     CGXDrawingAndFormatting drawing;
     const QRect rect(0, 0, width, 20);
-    std::vector<int> starts(static_cast<std::size_t>(capacity));
-    std::vector<int> lengths(static_cast<std::size_t>(capacity));
-    const int n = drawing.GXGetMultiLineTextBreakCount(&dc, text, count, &rect, DT_LEFT, starts.data(),
-                                                        lengths.data(), capacity);
+    int starts[CGXDrawingAndFormatting::kMaxLines];
+    int lengths[CGXDrawingAndFormatting::kMaxLines];
+    const int n = drawing.GXGetMultiLineTextBreakCount(&dc, text, count, &rect, DT_LEFT, starts, lengths, capacity);
     Lines lines;
     for (int i = 0; i < n; ++i)
-        lines.emplace_back(text + starts[static_cast<std::size_t>(i)], static_cast<std::size_t>(lengths[static_cast<std::size_t>(i)]));
+        lines.emplace_back(text + starts[i], static_cast<std::size_t>(lengths[i]));
     return lines;
 }
 

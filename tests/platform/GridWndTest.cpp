@@ -380,6 +380,20 @@ TEST_F(GridEditing, GainingTheFocusMakesNoCurrentCell)
     EXPECT_FALSE(grid->GetCurrentCell(row, col));
 }
 
+TEST_F(GridEditing, ArrowKeysWithoutACurrentCellStartAtTheFirstDataCellOnTheScreen)
+{
+    grid->SetTopRow(6);
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_Down);
+    ROWCOL row = 0;
+    ROWCOL col = 0;
+    ASSERT_TRUE(grid->GetCurrentCell(row, col));
+    EXPECT_EQ(std::pair(row, col), std::pair(ROWCOL(6), ROWCOL(1)));
+    QTest::keyClick(grid, Qt::Key_Down);
+    ASSERT_TRUE(grid->GetCurrentCell(row, col));
+    EXPECT_EQ(row, ROWCOL(7));
+}
+
 TEST_F(GridEditing, ReturnStoresTheEditAndKeepsTheCell)
 {
     CGXEditControl* control = edit(3);

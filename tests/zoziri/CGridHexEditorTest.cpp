@@ -105,7 +105,10 @@ public:
         return text;
     }
     QModelIndex index(std::uint32_t address, int col) { return grid.model()->index(int(address), col); }
-    std::string cell(std::uint32_t address, int col) { return grid.model()->data(index(address, col)).toString().toStdString(); }
+    std::string cell(std::uint32_t address, int col)
+    {
+        return grid.model()->data(index(address, col)).toString().toStdString();
+    }
 
     CascadeConverter converter;
     CGridHexEditor grid;
@@ -124,8 +127,12 @@ struct AddressCase {
 };
 
 const AddressCase kAddressCases[] = {
-    {"hex_255", HEXADECIMAL, 255, "FF"},   {"binary_255", BINARY, 255, "11111111"}, {"decimal_255", DECIMAL, 255, "255"},
-    {"hex_zero", HEXADECIMAL, 0, "0"},     {"binary_zero", BINARY, 0, "0"},         {"hex_last", HEXADECIMAL, 1023, "3FF"},
+    {"hex_255", HEXADECIMAL, 255, "FF"},
+    {"binary_255", BINARY, 255, "11111111"},
+    {"decimal_255", DECIMAL, 255, "255"},
+    {"hex_zero", HEXADECIMAL, 0, "0"},
+    {"binary_zero", BINARY, 0, "0"},
+    {"hex_last", HEXADECIMAL, 1023, "3FF"},
     {"decimal_one", DECIMAL, 1, "1"},
 };
 

@@ -131,8 +131,9 @@ TEST_P(LineHeight, StepsByTheFontsLineLessOneFromTwenty)
     EXPECT_EQ(texts[1].y - texts[0].y, GetParam().step);
 }
 
-INSTANTIATE_TEST_SUITE_P(Fonts, LineHeight, testing::Values(HeightCase{"16_0", 16, 0, 16}, HeightCase{"19_1", 19, 1, 19},
-                                                        HeightCase{"25_0", 25, 0, 24}),
+INSTANTIATE_TEST_SUITE_P(Fonts, LineHeight,
+                         testing::Values(HeightCase{"16_0", 16, 0, 16}, HeightCase{"19_1", 19, 1, 19},
+                                         HeightCase{"25_0", 25, 0, 24}),
                          [](const testing::TestParamInfo<HeightCase>& p) { return std::string(p.param.name); });
 
 TEST(NumberCellDrawing, CharacterWiderThanItsCellButNotTheClipMovesIntoTheClip)

@@ -119,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   QTest::keyClicks(editor, "1");
                                   d.close();
                               }}),
-    [](const testing::TestParamInfo<CancelWay>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<CancelWay>& way) { return way.param.name; });
 
 TEST_F(MemEditDlgTest, OkKeepsEveryChange)
 {
@@ -305,7 +305,7 @@ INSTANTIATE_TEST_SUITE_P(
                              "TOO_LARGE_FOR_DEC", "00000003"},
                     CellEdit{"DecimalAt32Bits", ram(4, 32, 4, 32), NumGeneral::DECIMAL, "4294967295", "",
                              "FFFFFFFF"}),
-    [](const testing::TestParamInfo<CellEdit>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<CellEdit>& edit) { return edit.param.name; });
 
 TEST_F(MemEditDlgTest, TheBadNumberMessageNamesTheValueAndTheRadix)
 {
@@ -338,6 +338,51 @@ TEST_F(MemEditDlgTest, DecimalWordsWiderThan32BitsShowThePlaceholderAndCannotBeE
         EXPECT_FALSE(edit->isVisible());
         EXPECT_EQ(edit->GetWindowText(), "Too large to display as decimal #");
     });
+    EXPECT_TRUE(recorder.queries.empty());
+}
+
+// ---------------------------------------------------------------------------------------
+// Default data value and reset
+
+TEST_F(MemEditDlgTest, TheDefaultDataEditAppliesEachAcceptableKeystroke)
+{
+    CascadeConverter converter(ram(16, 8, 4, 32));
+    CMemEditDlg::ConfigStruct config;
+    CMemEditDlg dialog(&converter, &config, nullptr);
+    runModal(dialog, [&] {
+        auto* edit = item<CEdit>(dialog, IDC_EDIT_DEFAULT_DATA_WRITE);
+        EXPECT_EQ(edit->GetWindowText(), "0");
+        EXPECT_EQ(edit->GetLimitText(), 2);
+        retype(edit, "3");
+        EXPECT_EQ(hexText(converter.getDefaultWord(kWrite)), "03");
+        QTest::keyClicks(edit, "c");
+        EXPECT_EQ(hexText(converter.getDefaultWord(kWrite)), "3C");
+        EXPECT_EQ(hexText(converter.getDefaultWord(kRead)), "3C3C3C3C");
+        EXPECT_EQ(cellText(gridOf(dialog, kWrite), 1, 1), "3C");
+        // A text that is no number changes nothing; an empty one is zero at once.
+        retype(edit, "x");
+        EXPECT_EQ(hexText(converter.getDefaultWord(kWrite)), "00");
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        EXPECT_EQ(hexText(converter.getDefaultWord(kWrite)), "00");
+    });
+    EXPECT_TRUE(recorder.queries.empty());
+}
+
+TEST_F(MemEditDlgTest, ResetErasesAllContentAndZeroesTheDefaultWithoutAsking)
+{
+    CascadeConverter converter = smallRam();
+    converter.setDefaultWord(word(0x5A, kWriteWidth), kWrite);
+    CMemEditDlg::ConfigStruct config;
+    CMemEditDlg dialog(&converter, &config, nullptr);
+    runModal(dialog, [&] {
+        EXPECT_EQ(item<CEdit>(dialog, IDC_EDIT_DEFAULT_DATA_WRITE)->GetWindowText(), "5A");
+        click(dialog.GetDlgItem(IDC_BUTTON_RESET));
+        EXPECT_EQ(item<CEdit>(dialog, IDC_EDIT_DEFAULT_DATA_WRITE)->GetWindowText(), "0");
+        EXPECT_EQ(cellText(gridOf(dialog, kWrite), 4, 1), "00");
+    });
+    for (std::uint32_t a = 0; a < kWriteDepth; ++a)
+        EXPECT_EQ(wordAt(converter, kWrite, a), "00") << a;
+    EXPECT_EQ(hexText(converter.getDefaultWord(kRead)), "00000000");
     EXPECT_TRUE(recorder.queries.empty());
 }
 

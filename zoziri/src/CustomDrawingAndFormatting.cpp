@@ -94,7 +94,8 @@ int CustomDrawingAndFormatting::GXDrawTextLikeMultiLineEdit(CGXDevice* dc, const
         std::reverse(working.begin(), working.end());
     int starts[kMaxLines];
     int lengths[kMaxLines];
-    const int lines = GXGetMultiLineTextBreakCount(dc, working.c_str(), count, &rect, format, starts, lengths, kMaxLines);
+    const int lines =
+        GXGetMultiLineTextBreakCount(dc, working.c_str(), count, &rect, format, starts, lengths, kMaxLines);
     const int lineHeight = lineHeightOf(dc->GetTextMetrics());
 
     // A right-aligned text shows its end once; what came before it is the "...".

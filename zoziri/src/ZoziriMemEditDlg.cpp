@@ -21,7 +21,6 @@
 
 #include <algorithm>
 #include <array>
-#include <span>
 #include <stdexcept>
 
 namespace ZoziriEditor {
@@ -450,12 +449,12 @@ void CMemEditDlg::OnInitMenuPopup(CMenu* pPopupMenu, UINT, BOOL bSysMenu)
 {
     if (bSysMenu)
         return;
+    const auto check = [pPopupMenu](int command, bool current) {
+        pPopupMenu->CheckMenuItem(UINT(command), MF_BYCOMMAND | (current ? MF_CHECKED : MF_UNCHECKED));
+    };
     for (const Radix& radix : kRadixes) {
-        pPopupMenu->CheckMenuItem(radix.addressCommand, MF_BYCOMMAND | (radix.format == m_config->addressFormat
-                                                                             ? MF_CHECKED
-                                                                             : MF_UNCHECKED));
-        pPopupMenu->CheckMenuItem(radix.dataCommand,
-                                  MF_BYCOMMAND | (radix.format == m_config->dataFormat ? MF_CHECKED : MF_UNCHECKED));
+        check(radix.addressCommand, radix.format == m_config->addressFormat);
+        check(radix.dataCommand, radix.format == m_config->dataFormat);
     }
 }
 

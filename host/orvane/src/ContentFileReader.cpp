@@ -16,7 +16,7 @@ namespace {
 // The buffer starts small, for the many short files, and grows while the stream fills it, up
 // to a size at which a large file needs few reads. A line longer than that is no record.
 constexpr std::size_t kFirstChunkBytes = std::size_t{1} << 14;
-constexpr std::size_t kChunkBytes = std::size_t{1} << 20;
+constexpr std::size_t kChunkBytes = std::size_t{1} << 17;
 
 constexpr char kCtrlZ = '\x1A';
 
@@ -192,8 +192,10 @@ std::uint8_t ContentFileReader::getBytes(std::string_view text, std::uint8_t* ou
     int bad = 0;
     unsigned sum = 0;
     const char* digits = text.data();
+    // A local copy: out may alias the member for all the compiler knows.
+    const std::int16_t* pairs = m_pairs;
     for (std::size_t i = 0; i < count; ++i) {
-        const int value = m_pairs[pairIndex(digits + 2 * i)];
+        const int value = pairs[pairIndex(digits + 2 * i)];
         bad |= value;
         sum += static_cast<unsigned>(value);
         out[i] = static_cast<std::uint8_t>(value);

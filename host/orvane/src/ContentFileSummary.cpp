@@ -8,25 +8,42 @@ namespace OrvaneCascade {
 
 namespace {
 
-// Runs of set bits in [0, count), in order; keeps the first kMaxRanges.
-template <typename IsSet>
-void collectRanges(std::uint64_t count, IsSet isSet, std::vector<ContentFileSummary::Range>& ranges,
-                   std::uint64_t& rangeCount)
+// The first index at or after from, below count, where isSet(index) == wanted; count if none.
+// stride items at once are skipped where uniform(index) says all of them read as !wanted.
+template <typename IsSet, typename Uniform>
+std::uint64_t findNext(std::uint64_t from, std::uint64_t count, bool wanted, IsSet isSet, Uniform uniform,
+                       std::uint64_t stride)
+{
+    while (from < count) {
+        if (from % stride == 0 && from + stride <= count && uniform(from, !wanted)) {
+            from += stride;
+            continue;
+        }
+        if (isSet(from) == wanted)
+            return from;
+        ++from;
+    }
+    return count;
+}
+
+// Runs of set items in [0, count), in order; keeps the first kMaxRanges and returns how
+// many items are set.
+template <typename IsSet, typename Uniform>
+std::uint64_t collectRanges(std::uint64_t count, IsSet isSet, Uniform uniform, std::uint64_t stride,
+                            std::vector<ContentFileSummary::Range>& ranges, std::uint64_t& rangeCount)
 {
     ranges.clear();
     rangeCount = 0;
-    for (std::uint64_t i = 0; i < count;) {
-        if (!isSet(i)) {
-            ++i;
-            continue;
-        }
-        const std::uint64_t first = i;
-        while (i < count && isSet(i))
-            ++i;
+    std::uint64_t setItems = 0;
+    for (std::uint64_t first = findNext(0, count, true, isSet, uniform, stride); first < count;) {
+        const std::uint64_t end = findNext(first, count, false, isSet, uniform, stride);
         if (ranges.size() < ContentFileSummary::kMaxRanges)
-            ranges.push_back({first, i - 1});
+            ranges.push_back({first, end - 1});
         ++rangeCount;
+        setItems += end - first;
+        first = findNext(end, count, true, isSet, uniform, stride);
     }
+    return setItems;
 }
 
 } // namespace
@@ -52,12 +69,14 @@ int summarizeContentFile(const CascadeConverter& converter, CascadeConverter::Me
     summary.dataBytes = sink.coveredBytes();
     const std::span<const std::uint8_t> covered = sink.covered();
     const std::uint64_t wordBytes = sink.wordBytes();
-    collectRanges(std::uint64_t{depth} * wordBytes, [&](std::uint64_t byte) { return BitImage::testBit(covered, byte); },
-                  summary.byteRanges, summary.byteRangeCount);
+    // Eight byte addresses share a byte of the bitmap; a byte of 0x00 or 0xFF is skipped whole.
+    const auto byteGiven = [&](std::uint64_t byte) { return BitImage::testBit(covered, byte); };
+    const auto bitmapByteIs = [&](std::uint64_t byte, bool value) { return covered[byte / 8] == (value ? 0xFF : 0x00); };
+    collectRanges(std::uint64_t{depth} * wordBytes, byteGiven, bitmapByteIs, 8, summary.byteRanges,
+                  summary.byteRangeCount);
     const auto wordTouched = [&](std::uint64_t word) { return BitImage::anyBitSet(covered, word * wordBytes, wordBytes); };
-    collectRanges(depth, wordTouched, summary.wordRanges, summary.wordRangeCount);
-    for (std::uint64_t word = 0; word < depth; ++word)
-        summary.words += wordTouched(word) ? 1 : 0;
+    const auto never = [](std::uint64_t, bool) { return false; };
+    summary.words = collectRanges(depth, wordTouched, never, 1, summary.wordRanges, summary.wordRangeCount);
     return ContentFileIO::reportSuccess();
 }
 

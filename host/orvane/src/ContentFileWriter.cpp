@@ -18,7 +18,7 @@ namespace OrvaneCascade {
 
 namespace {
 
-constexpr std::size_t kBufferBytes = std::size_t{1} << 20;
+constexpr std::size_t kBufferBytes = std::size_t{1} << 17;
 
 [[noreturn]] void cannotWrite(const std::string& what, int error)
 {
