@@ -45,7 +45,9 @@ void CGXGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
     painter->save();
     if (col == 0) {
         painter->fillRect(cell.rect, cell.palette.button());
-        textColor = cell.palette.color(QPalette::ButtonText);
+        // The heading column is never enabled as a cell, yet its text must read as clearly as
+        // the data beside it.
+        textColor = cell.palette.color(QPalette::Normal, QPalette::ButtonText);
     } else {
         if (!style.GetEnabled())
             cell.state &= ~QStyle::State_Enabled;

@@ -40,7 +40,7 @@ constexpr ControlTemplate kMemEditControls[] = {
     {IDC_STATIC_DATA, ControlKind::Label, "Data", 160, 113, 16, 8, StyleNone},
     {IDC_GRID_WRITE_PORT, ControlKind::Custom, "Custom1", 18, 127, 267, 179, kGrid, kGridClass},
     {IDC_GRID_READ_PORT, ControlKind::Custom, "Custom1", 18, 127, 267, 179, kGrid, kGridClass},
-    {IDC_STATIC_DEFAULT_DATA_READ, ControlKind::Label, "Default Data Value:", 36, 316, 63, 8, StyleNone},
+    {IDC_STATIC_DEFAULT_DATA_READ, ControlKind::Label, "Default Data Value:", 20, 316, 80, 8, StyleNone},
     {IDC_EDIT_DEFAULT_DATA_WRITE, ControlKind::Edit, "", 104, 313, 168, 14, kDefaultDataEdit},
     {IDC_EDIT_DEFAULT_DATA_READ, ControlKind::Edit, "", 104, 313, 168, 14, kDefaultDataEdit},
     {IDC_BUTTON_SAVE, ControlKind::PushButton, "OK", 174, 360, 48, 14, StyleNone},
@@ -54,7 +54,7 @@ constexpr ControlTemplate kMemEditControls[] = {
     {IDC_COMBO_DATA_NMODE, ControlKind::DropDownList, "", 180, 111, 31, 80, StyleNone},
     {IDC_BUTTON_IMPORT, ControlKind::PushButton, "Import from file...", 204, 336, 68, 14, StyleNone},
     {IDC_BUTTON_RESET, ControlKind::PushButton, "Reset all values", 126, 336, 68, 14, StyleNone},
-    {IDC_STATIC_DEFAULT_DATA_WRITE, ControlKind::Label, "Default Data Value:", 36, 316, 63, 8, StyleNone},
+    {IDC_STATIC_DEFAULT_DATA_WRITE, ControlKind::Label, "Default Data Value:", 20, 316, 80, 8, StyleNone},
 };
 
 constexpr auto kExportEdit = StyleBorder | StyleAutoHScroll;
