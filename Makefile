@@ -35,7 +35,7 @@ bench: deps
 
 fuzz: deps
 	@cmake -S . -B $(BUILD)-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DZOZIRI_FUZZ=ON -DZOZIRI_TESTS=OFF >/dev/null
-	@cmake --build $(BUILD)-fuzz -j $(JOBS)
+	@cmake --build $(BUILD)-fuzz --target fuzz_targets -j $(JOBS)
 	@bash fuzz/run $(BUILD)-fuzz
 
 clean:

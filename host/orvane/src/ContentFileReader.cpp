@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstring>
 #include <istream>
+#include <vector>
 
 namespace OrvaneCascade {
 

@@ -16,7 +16,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace OrvaneCascade {
 
@@ -30,6 +29,7 @@ public:
     ContentFileReader(const ContentFileReader&) = delete;
     ContentFileReader& operator=(const ContentFileReader&) = delete;
 
+    // The reader of a format; none for UNKNOWN_FORMAT.
     static std::unique_ptr<ContentFileReader> create(CascadeConverter::FileFormat format, std::istream& in,
                                                      ContentRecordSink& sink);
 
@@ -62,6 +62,7 @@ protected:
     void countRecord(std::size_t kind) noexcept { ++m_counts[kind]; }
     std::uint32_t sinkWordWidth() const { return m_sink.wordWidth(); }
 
+    // For messages: "0x" and at least digits upper-case digits; a character as the user can read it.
     static std::string hexText(std::uint64_t value, int digits);
     static std::string describeChar(char c);
 
@@ -69,6 +70,8 @@ private:
     void readLines();
     // False once the reader has seen its end.
     bool handleLine(std::string_view line);
+    // Moves the unfinished [begin, end) to the buffer's start and reads after it; returns how
+    // many bytes came, 0 at the end of the stream.
     std::size_t refill(std::size_t begin, std::size_t end);
 
     std::istream& m_in;
