@@ -14,6 +14,36 @@ int textWidth(const CGXDevice& dc, const char* text, int count)
     return dc.GetTextExtent(text, count).width();
 }
 
+// How many of count characters fit width: the longest prefix no wider than width, at least
+// one. Prefix widths grow with the prefix, so a search finds the prefix with a few
+// measurements where trying each one would measure every prefix of a long text.
+int fittingPrefix(const CGXDevice& dc, const char* text, int count, int width)
+{
+    const int whole = textWidth(dc, text, count);
+    if (count <= 1 || whole <= width)
+        return count;
+    // fits: known to fit (or the one character a line always takes); tooWide: known not to.
+    int fits = 1;
+    int tooWide = count;
+    const auto narrowTo = [&](int probe) {
+        if (textWidth(dc, text, probe) <= width)
+            fits = probe;
+        else
+            tooWide = probe;
+    };
+    // The average character width guesses the break, and the guess and the one after it
+    // settle it for text of even width; the halving bounds what is left.
+    if (width > 0) {
+        const int guess = static_cast<int>(static_cast<long long>(count) * width / whole);
+        for (const int probe : {guess, guess + 1})
+            if (probe > fits && probe < tooWide)
+                narrowTo(probe);
+    }
+    while (tooWide - fits > 1)
+        narrowTo(fits + (tooWide - fits) / 2);
+    return fits;
+}
+
 } // namespace
 
 CGXDrawingAndFormatting::~CGXDrawingAndFormatting() = default;
@@ -54,9 +84,7 @@ int CGXDrawingAndFormatting::GXGetMultiLineTextBreakCount(CGXDevice* dc, const c
     int start = 0;
     while (start < count && lines < capacity) {
         const int rest = count - start;
-        int fit = 1;
-        while (fit < rest && textWidth(*dc, text + start, fit + 1) <= width)
-            ++fit;
+        const int fit = fittingPrefix(*dc, text + start, rest, width);
         int length = fit;
         if (fit < rest) {
             if (text[start + fit] == ' ') {

@@ -4,30 +4,15 @@
 #include <QImage>
 #include <QTemporaryDir>
 
+#include "HostProgramRun.h"
+
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
-#include <sys/wait.h>
 
 namespace {
 
-struct Result {
-    int status;
-    std::string output;  // standard output and error together
-};
-
-Result runEditor(const std::string& arguments)
-{
-    const std::string command = std::string("'") + ZOZIRI_HOST_PROGRAM + "' " + arguments + " 2>&1";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    std::string output;
-    char buffer[4096];
-    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) != 0;)
-        output.append(buffer, got);
-    const int status = ::pclose(pipe);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
-}
+using Result = HostProgramResult;
 
 std::string quoted(const QString& path)
 {
@@ -57,7 +42,7 @@ TEST_F(EditCommandTest, ScreenshotRendersTheEditorOnTheExampleRam)
     for (const char* command : {"", "edit ", "--radix bin,dec "}) {
         const QString png = path("editor.png");
         QFile::remove(png);
-        const Result result = runEditor(command + std::string("--screenshot ") + quoted(png));
+        const Result result = runHostProgram(command + std::string("--screenshot ") + quoted(png));
         EXPECT_EQ(result.status, 0) << command << result.output;
         const QImage image(png);
         ASSERT_FALSE(image.isNull()) << command;
@@ -70,9 +55,9 @@ TEST_F(EditCommandTest, ScreenshotOfAFileWritesNothingBack)
 {
     const QByteArray content = ":0100000007F8\n:00000001FF\n";
     write("ram.hex", content);
-    EXPECT_EQ(runEditor(quoted(path("ram.hex")) + " --screenshot " + quoted(path("a.png"))).status, 0);
+    EXPECT_EQ(runHostProgram(quoted(path("ram.hex")) + " --screenshot " + quoted(path("a.png"))).status, 0);
     EXPECT_EQ(read("ram.hex"), content);
-    EXPECT_EQ(runEditor(quoted(path("new.s")) + " --screenshot " + quoted(path("b.png"))).status, 0);
+    EXPECT_EQ(runHostProgram(quoted(path("new.s")) + " --screenshot " + quoted(path("b.png"))).status, 0);
     EXPECT_FALSE(QFile::exists(path("new.s")));
 }
 
@@ -87,7 +72,7 @@ TEST_F(EditCommandTest, FilesThatCannotBeEditedEndBeforeTheEditorOpens)
     };
     for (const Case c : {Case{"broken.hex", 1, "broken.hex, line 1"}, Case{"plain", 2, "needs an extension"},
                          Case{"new.txt", 2, "cannot tell the format"}}) {
-        const Result result = runEditor(quoted(path(c.file)) + " --screenshot " + quoted(path("c.png")));
+        const Result result = runHostProgram(quoted(path(c.file)) + " --screenshot " + quoted(path("c.png")));
         EXPECT_EQ(result.status, c.status) << c.file;
         EXPECT_NE(result.output.find(c.says), std::string::npos) << result.output;
         EXPECT_FALSE(QFile::exists(path("c.png")));

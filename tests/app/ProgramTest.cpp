@@ -3,35 +3,20 @@
 #include "ContentFileTestSupport.h"
 #include "ContentRecords.h"
 
+#include "HostProgramRun.h"
+
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <sys/wait.h>
 
 namespace ZoziriHost {
 namespace {
 
-struct Result {
-    int status;
-    std::string output; // standard output and error together
-};
-
-Result runProgram(const std::string& arguments)
-{
-    const std::string command = std::string("'") + ZOZIRI_HOST_PROGRAM + "' " + arguments + " 2>&1";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    std::string output;
-    char buffer[4096];
-    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) != 0;)
-        output.append(buffer, got);
-    const int status = ::pclose(pipe);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
-}
+using Result = HostProgramResult;
 
 TEST(Program, VersionAndHelp)
 {
-    EXPECT_EQ(runProgram("--version").output, "zoziri-host 8.4\n");
-    const Result help = runProgram("--help");
+    EXPECT_EQ(runHostProgram("--version").output, "zoziri-host 8.4\n");
+    const Result help = runHostProgram("--help");
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.output.find("zoziri-host convert IN OUT"), std::string::npos);
 }
@@ -42,18 +27,18 @@ TEST(Program, ExitStatusTellsSuccessFailedFileAndBadArguments)
     const std::string good = dir.write("good.hex", ContentFileTest::ihex(0, 0, {7}));
     const std::string bad = dir.write("bad.hex", ":01000000070\n");
 
-    EXPECT_EQ(runProgram("convert '" + good + "' '" + dir.path("out.mem") + "'").status, 0);
+    EXPECT_EQ(runHostProgram("convert '" + good + "' '" + dir.path("out.mem") + "'").status, 0);
     EXPECT_EQ(ContentFileTest::readText(dir.path("out.mem")).substr(0, 6), "07\n00\n");
 
-    const Result failed = runProgram("convert '" + bad + "' '" + dir.path("out.mem") + "'");
+    const Result failed = runHostProgram("convert '" + bad + "' '" + dir.path("out.mem") + "'");
     EXPECT_EQ(failed.status, 1);
     EXPECT_EQ(failed.output, "zoziri-host: " + bad + ", line 1: odd number of hexadecimal digits\n");
 
-    const Result usage = runProgram("convert '" + good + "'");
+    const Result usage = runHostProgram("convert '" + good + "'");
     EXPECT_EQ(usage.status, 2);
     EXPECT_EQ(usage.output, "zoziri-host: convert takes IN and OUT\nTry 'zoziri-host --help'.\n");
-    EXPECT_EQ(runProgram("info '" + good + "' --ram 16x8/4x16").status, 2);
-    EXPECT_EQ(runProgram("info '" + good + "'").status, 0);
+    EXPECT_EQ(runHostProgram("info '" + good + "' --ram 16x8/4x16").status, 2);
+    EXPECT_EQ(runHostProgram("info '" + good + "'").status, 0);
 }
 
 } // namespace

@@ -1,8 +1,10 @@
+#include "ContentFileTestSupport.h"
 #include "OrvaneCascade.h"
 #include "OrvaneTestPrinters.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -433,6 +435,109 @@ TEST(CascadeConverter, RecalculateThatChangesNoShapeChangesNothing)
     ASSERT_EQ(converter.recalculate(), 1);
     EXPECT_EQ(read(converter, READ, 7), UnlimitedVoid(0x24, 8));
     EXPECT_EQ(read(converter, WRITE, 1), UnlimitedVoid(0x24424242, 32));
+}
+
+// What a converter shows: both ports word by word, the default and the shape.
+struct Snapshot {
+    std::vector<std::string> writeWords;
+    std::vector<std::string> readWords;
+    UnlimitedVoid defaultWord;
+    UserLayerConfig shape;
+    friend bool operator==(const Snapshot&, const Snapshot&) = default;
+};
+
+Snapshot snapshotOf(const CascadeConverter& converter)
+{
+    return {ContentFileTest::allWords(converter, WRITE), ContentFileTest::allWords(converter, READ),
+            converter.getDefaultWord(WRITE), converter.getConfig().userLayerConfig};
+}
+
+// Copies share their content until one side writes; every way of writing must leave the
+// other side as it was, whichever side writes and however the copy was made.
+TEST(CascadeConverter, EveryChangeLeavesTheConvertersThatShareTheContentAlone)
+{
+    const ContentFileTest::ScratchDir dir;
+    // One byte, 0x01 at byte address 5.
+    const std::string hexFile = dir.write("one.hex", ":0100050001F9\n:00000001FF\n");
+
+    struct Change {
+        const char* name;
+        std::function<void(CascadeConverter&)> apply;
+        bool showsOnAnEmptyMemory = true;
+    };
+    const Change changes[] = {
+        {"write through the narrow port", [](CascadeConverter& c) { write(c, WRITE, 5, 0x01); }},
+        {"write through the wide port", [](CascadeConverter& c) { write(c, READ, 10, 0x12345678); }},
+        {"erase", [](CascadeConverter& c) { c.getMemory(READ).eraseAllData(); }, false},
+        {"reshape",
+         [](CascadeConverter& c) {
+             c.setRequirements(shape(512, 16, 256, 32));
+             ASSERT_EQ(c.recalculate(), 1);
+         }},
+        {"readAll",
+         [&](CascadeConverter& c) {
+             ASSERT_EQ(c.readAll({hexFile, CascadeConverter::INTEL_HEX}, WRITE), CascadeConverter::FILE_SUCCESS);
+         }},
+    };
+    enum class Copy { Constructed, Assigned };
+    for (const bool withContent : {true, false}) {
+        CascadeConverter base(shape(1024, 8, 256, 32));
+        base.setDefaultWord(UnlimitedVoid(0x3C, 8), WRITE);
+        if (withContent) {
+            write(base, WRITE, 5, 0x99);
+            write(base, READ, 10, 0xCAFEBABE);
+        }
+        const Snapshot before = snapshotOf(base);
+        for (const Change& change : changes) {
+            for (const Copy how : {Copy::Constructed, Copy::Assigned}) {
+                for (const bool changeTheCopy : {true, false}) {
+                    SCOPED_TRACE(std::string(change.name) + (withContent ? ", with content" : ", empty")
+                                 + (how == Copy::Assigned ? ", assigned" : ", copy-constructed")
+                                 + (changeTheCopy ? ", the copy changes" : ", the original changes"));
+                    CascadeConverter original(base);
+                    CascadeConverter assigned(shape(64, 9, 32, 18));
+                    if (how == Copy::Assigned)
+                        assigned = original;
+                    CascadeConverter constructed(original);
+                    CascadeConverter& copy = how == Copy::Assigned ? assigned : constructed;
+
+                    CascadeConverter& changed = changeTheCopy ? copy : original;
+                    const CascadeConverter& kept = changeTheCopy ? original : copy;
+                    change.apply(changed);
+                    if (withContent || change.showsOnAnEmptyMemory) {
+                        EXPECT_NE(snapshotOf(changed), before) << "the change must show where it was made";
+                    }
+                    EXPECT_EQ(snapshotOf(kept), before);
+                }
+            }
+        }
+    }
+}
+
+TEST(CascadeConverter, AssignedContentStaysBehindThePortReferencesAndApartFromTheSource)
+{
+    CascadeConverter source(shape(1024, 8, 256, 32));
+    write(source, WRITE, 3, 0x77);
+    CascadeConverter target(shape(16, 8, 4, 32));
+    OrvaneMemory::MemoryInterface& writePort = target.getMemory(WRITE);
+    OrvaneMemory::MemoryInterface& readPort = target.getMemory(READ);
+
+    target = source;
+    write(source, WRITE, 3, 0x11);
+    source.getMemory(READ).eraseAllData();
+    EXPECT_EQ(static_cast<UnlimitedVoid>(writePort[3]), UnlimitedVoid(0x77, 8));
+
+    writePort[4] = UnlimitedVoid(0x42, 8);
+    EXPECT_EQ(static_cast<UnlimitedVoid>(readPort[1]), UnlimitedVoid(0x42, 32));
+    EXPECT_EQ(read(target, READ, 0), UnlimitedVoid(0x77000000, 32));
+    EXPECT_EQ(read(source, WRITE, 4), UnlimitedVoid(0, 8));
+
+    // Assigned back: the source's ports show the target's content and write only there.
+    OrvaneMemory::MemoryInterface& sourcePort = source.getMemory(WRITE);
+    source = target;
+    sourcePort[4] = UnlimitedVoid(0x01, 8);
+    EXPECT_EQ(read(source, READ, 1), UnlimitedVoid(0x01, 32));
+    EXPECT_EQ(static_cast<UnlimitedVoid>(readPort[1]), UnlimitedVoid(0x42, 32));
 }
 
 } // namespace

@@ -52,7 +52,7 @@ void forEachRun(std::span<const std::uint8_t> bits, std::uint64_t first, std::ui
 } // namespace
 
 CascadeConverter::CascadeConverter()
-    : m_image(1, 0), m_written(1, 0), m_defaultUnit(0, 1),
+    : m_image(1), m_written(1), m_defaultUnit(0, 1),
       m_writePort(std::make_unique<CascadePort>(*this, WRITE_PORT)),
       m_readPort(std::make_unique<CascadePort>(*this, READ_PORT))
 {
@@ -227,13 +227,15 @@ void CascadeConverter::readWord(MemoryPort port, std::uint32_t address, std::uin
     const std::uint64_t firstBit = std::uint64_t{address} * width;
     const std::span<std::uint8_t> word(out, bytesForBits(width));
     std::fill(word.begin(), word.end(), 0);
-    if (BitImage::allBitsSet(m_written, firstUnit, units)) {
-        BitImage::copyBits(word, 0, m_image, firstBit, width);
+    const std::span<const std::uint8_t> image = m_image.bytes();
+    const std::span<const std::uint8_t> written = m_written.bytes();
+    if (BitImage::allBitsSet(written, firstUnit, units)) {
+        BitImage::copyBits(word, 0, image, firstBit, width);
         return;
     }
     BitImage::fillRepeated(word, 0, width, m_defaultUnit.getBytes(), m_unitWidth);
-    forEachRun(m_written, firstUnit, units, true, [&](std::uint64_t offset, std::uint64_t length) {
-        BitImage::copyBits(word, offset * m_unitWidth, m_image, firstBit + offset * m_unitWidth, length * m_unitWidth);
+    forEachRun(written, firstUnit, units, true, [&](std::uint64_t offset, std::uint64_t length) {
+        BitImage::copyBits(word, offset * m_unitWidth, image, firstBit + offset * m_unitWidth, length * m_unitWidth);
     });
 }
 
@@ -241,14 +243,15 @@ void CascadeConverter::writeWord(MemoryPort port, std::uint32_t address, const s
 {
     const std::uint32_t width = portOf(port).getDataWidth();
     const std::uint32_t units = unitsPerWord(port);
-    BitImage::copyBits(m_image, std::uint64_t{address} * width, std::span<const std::uint8_t>(bytes, count), 0, width);
-    BitImage::setBits(m_written, std::uint64_t{address} * units, units, true);
+    BitImage::copyBits(m_image.mutableBytes(), std::uint64_t{address} * width,
+                       std::span<const std::uint8_t>(bytes, count), 0, width);
+    BitImage::setBits(m_written.mutableBytes(), std::uint64_t{address} * units, units, true);
 }
 
 void CascadeConverter::eraseContent()
 {
-    std::fill(m_image.begin(), m_image.end(), 0);
-    std::fill(m_written.begin(), m_written.end(), 0);
+    m_image.fill(0);
+    m_written.fill(0);
 }
 
 CascadePort& CascadeConverter::portOf(MemoryPort port) const
@@ -277,30 +280,33 @@ void CascadeConverter::reshape()
     const std::uint64_t keptBits = std::min(oldBits, newBits);
     const std::uint64_t keptOldUnits = (keptBits + oldUnitWidth - 1) / oldUnitWidth;
 
-    // Unwritten old units take the old default into the image first, so that a new unit
-    // that also covers written bits reads as the memory read before.
-    forEachRun(m_written, 0, keptOldUnits, false, [&](std::uint64_t offset, std::uint64_t length) {
-        BitImage::fillRepeated(m_image, offset * oldUnitWidth, length * oldUnitWidth, m_defaultUnit.getBytes(),
-                               oldUnitWidth);
+    const std::span<const std::uint8_t> oldWritten = m_written.bytes();
+    CopyOnWriteBytes image(bytesForBits(newBits));
+    const std::span<std::uint8_t> newImage = image.mutableBytes();
+    BitImage::copyBits(newImage, 0, m_image.bytes(), 0, keptBits);
+    // Unwritten old units take the old default, so that a new unit that also covers written
+    // bits reads as the memory read before. Filled in the new image: the old one may be shared.
+    forEachRun(oldWritten, 0, keptOldUnits, false, [&](std::uint64_t offset, std::uint64_t length) {
+        const std::uint64_t first = offset * oldUnitWidth;
+        BitImage::fillRepeated(newImage, first, std::min((offset + length) * oldUnitWidth, keptBits) - first,
+                               m_defaultUnit.getBytes(), oldUnitWidth);
     });
 
-    std::vector<std::uint8_t> image(bytesForBits(newBits), 0);
-    BitImage::copyBits(image, 0, m_image, 0, keptBits);
-
-    std::vector<std::uint8_t> written(bytesForBits(newUnits), 0);
-    forEachRun(m_written, 0, keptOldUnits, true, [&](std::uint64_t offset, std::uint64_t length) {
+    CopyOnWriteBytes written(bytesForBits(newUnits));
+    const std::span<std::uint8_t> newWritten = written.mutableBytes();
+    forEachRun(oldWritten, 0, keptOldUnits, true, [&](std::uint64_t offset, std::uint64_t length) {
         const std::uint64_t firstBit = offset * oldUnitWidth;
         const std::uint64_t endBit = std::min((offset + length) * oldUnitWidth, keptBits);
         const std::uint64_t firstNewUnit = firstBit / newUnitWidth;
         const std::uint64_t lastNewUnit = (endBit - 1) / newUnitWidth;
-        BitImage::setBits(written, firstNewUnit, lastNewUnit - firstNewUnit + 1, true);
+        BitImage::setBits(newWritten, firstNewUnit, lastNewUnit - firstNewUnit + 1, true);
     });
 
     std::array<std::uint8_t, kMaxWordBytes> unit{};
     BitImage::fillRepeated(unit, 0, newUnitWidth, m_defaultUnit.getBytes(), oldUnitWidth);
 
-    m_image = std::move(image);
-    m_written = std::move(written);
+    m_image.swap(image);
+    m_written.swap(written);
     m_unitWidth = newUnitWidth;
     m_defaultUnit = OrvaneUtils::UnlimitedVoid(unit.data(), bytesForBits(newUnitWidth), newUnitWidth);
     m_writePort->setShape(m_requirements.writeDepth, m_requirements.writeWidth);

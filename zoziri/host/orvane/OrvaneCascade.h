@@ -4,6 +4,7 @@
 // significant bit first. Content is tracked per unit, the narrower port's word; a unit
 // never written since the last erase reads as the default unit.
 
+#include "CopyOnWriteBytes.h"
 #include "OrvaneMemory.h"
 #include "OrvaneUtils.h"
 
@@ -161,10 +162,11 @@ private:
     std::uint32_t unitsPerWord(MemoryPort port) const;
     void reshape();
 
-    // The bit image, byte i holding bits 8i..8i+7, least significant first.
-    std::vector<std::uint8_t> m_image;
+    // The bit image, byte i holding bits 8i..8i+7, least significant first. Shared with
+    // copies of the converter until one side writes.
+    CopyOnWriteBytes m_image;
     // One bit per unit (the narrower port's word), same bit order: set when written.
-    std::vector<std::uint8_t> m_written;
+    CopyOnWriteBytes m_written;
     std::uint32_t m_unitWidth = 1;
     // The default unit; the wider port's default word is this unit repeated.
     OrvaneUtils::UnlimitedVoid m_defaultUnit;

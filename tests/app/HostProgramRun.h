@@ -1,0 +1,23 @@
+#pragma once
+// Runs the built zoziri-host as a script would, collecting its exit status and output.
+
+#include <cstdio>
+#include <string>
+#include <sys/wait.h>
+
+struct HostProgramResult {
+    int status;
+    std::string output;  // standard output and error together
+};
+
+inline HostProgramResult runHostProgram(const std::string& arguments)
+{
+    const std::string command = std::string("'") + ZOZIRI_HOST_PROGRAM + "' " + arguments + " 2>&1";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    std::string output;
+    char buffer[4096];
+    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) != 0;)
+        output.append(buffer, got);
+    const int status = ::pclose(pipe);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+}
