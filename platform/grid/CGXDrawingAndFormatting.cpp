@@ -14,33 +14,38 @@ int textWidth(const CGXDevice& dc, const char* text, int count)
     return dc.GetTextExtent(text, count).width();
 }
 
+// Characters measured first to learn the text's average character width.
+constexpr int kSampleChars = 16;
+
 // How many of count characters fit width: the longest prefix no wider than width, at least
-// one. Prefix widths grow with the prefix, so a search finds the prefix with a few
-// measurements where trying each one would measure every prefix of a long text.
+// one. Prefix widths grow with the prefix, so a search finds it with a few measurements,
+// none of them longer than the line, where trying each prefix would measure every one.
 int fittingPrefix(const CGXDevice& dc, const char* text, int count, int width)
 {
-    const int whole = textWidth(dc, text, count);
-    if (count <= 1 || whole <= width)
+    if (count <= 1)
         return count;
-    // fits: known to fit (or the one character a line always takes); tooWide: known not to.
+    // fits: known to fit (or the one character a line always takes); tooWide: known not to,
+    // count + 1 while the whole text may still fit.
     int fits = 1;
-    int tooWide = count;
-    const auto narrowTo = [&](int probe) {
-        if (textWidth(dc, text, probe) <= width)
+    int tooWide = count + 1;
+    const auto measure = [&](int probe) {
+        const int probeWidth = textWidth(dc, text, probe);
+        if (probeWidth <= width)
             fits = probe;
         else
             tooWide = probe;
+        return probeWidth;
     };
-    // The average character width guesses the break, and the guess and the one after it
-    // settle it for text of even width; the halving bounds what is left.
-    if (width > 0) {
-        const int guess = static_cast<int>(static_cast<long long>(count) * width / whole);
-        for (const int probe : {guess, guess + 1})
-            if (probe > fits && probe < tooWide)
-                narrowTo(probe);
-    }
+    // A sample's average character width guesses the break; the guess and the one after it
+    // settle it for text of even width, and halving bounds what is left.
+    const int sample = std::min(count, kSampleChars);
+    const int sampleWidth = measure(sample);
+    const long long guess = sampleWidth > 0 ? static_cast<long long>(sample) * width / sampleWidth : count;
+    for (const long long probe : {guess, guess + 1})
+        if (probe > fits && probe < tooWide)
+            measure(static_cast<int>(probe));
     while (tooWide - fits > 1)
-        narrowTo(fits + (tooWide - fits) / 2);
+        measure(fits + (tooWide - fits) / 2);
     return fits;
 }
 

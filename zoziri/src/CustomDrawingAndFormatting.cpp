@@ -94,8 +94,9 @@ int CustomDrawingAndFormatting::GXDrawTextLikeMultiLineEdit(CGXDevice* dc, const
         std::reverse(working.begin(), working.end());
     int starts[kMaxLines];
     int lengths[kMaxLines];
-    const int lines =
-        GXGetMultiLineTextBreakCount(dc, working.c_str(), count, &rect, format, starts, lengths, kMaxLines);
+    // Only the first line of a right-aligned text is drawn: the rest need no breaking.
+    const int lines = GXGetMultiLineTextBreakCount(dc, working.c_str(), count, &rect, format, starts, lengths,
+                                                   right ? 1 : kMaxLines);
     const int lineHeight = lineHeightOf(dc->GetTextMetrics());
 
     // A right-aligned text shows its end once; what came before it is the "...".

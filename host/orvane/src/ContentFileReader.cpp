@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cstring>
 #include <istream>
-#include <vector>
+#include <utility>
 
 namespace OrvaneCascade {
 
@@ -21,31 +21,6 @@ constexpr std::size_t kChunkBytes = std::size_t{1} << 17;
 
 constexpr char kCtrlZ = '\x1A';
 
-std::size_t pairIndex(const char* text) noexcept
-{
-    return static_cast<unsigned char>(text[0]) | (std::size_t{static_cast<unsigned char>(text[1])} << 8);
-}
-
-// Two characters index one entry, so a byte costs one look-up. Built from the library's
-// digit table, so that there is one definition of a hexadecimal digit.
-const std::int16_t* pairTable()
-{
-    static const std::vector<std::int16_t> table = [] {
-        std::vector<std::int16_t> entries(std::size_t{1} << 16, -1);
-        for (int first = 0; first < 256; ++first)
-            for (int second = 0; second < 256; ++second) {
-                const int high = NumGeneral::digitValue(static_cast<char>(first));
-                const int low = NumGeneral::digitValue(static_cast<char>(second));
-                if (high >= 0 && high < 16 && low >= 0 && low < 16) {
-                    const char text[2] = {static_cast<char>(first), static_cast<char>(second)};
-                    entries[pairIndex(text)] = static_cast<std::int16_t>(high * 16 + low);
-                }
-            }
-        return entries;
-    }();
-    return table.data();
-}
-
 bool isBlank(char c) noexcept
 {
     return c == ' ' || c == '\t';
@@ -54,7 +29,8 @@ bool isBlank(char c) noexcept
 } // namespace
 
 ContentFileReader::ContentFileReader(std::istream& in, ContentRecordSink& sink)
-    : m_in(in), m_sink(sink), m_pairs(pairTable())
+    : m_in(in), m_sink(sink), m_run(std::make_unique_for_overwrite<std::uint8_t[]>(kRunBytes)),
+      m_runParts(std::make_unique_for_overwrite<RunRecord[]>(kRunRecords))
 {
 }
 
@@ -84,11 +60,27 @@ void ContentFileReader::read()
 {
     try {
         readLines();
+        flushRun();
     } catch (ContentFileError& error) {
         if (error.line == 0)
             error.line = m_line;
+        // The waiting run holds earlier lines: a refusal there is the file's first fault.
+        flushRun();
         throw;
     }
+}
+
+// Inline, so that the line loop does not call out for it.
+inline bool ContentFileReader::handleLine(std::string_view line)
+{
+    while (!line.empty() && isBlank(line.back()))
+        line.remove_suffix(1);
+    if (line.empty())
+        return true;
+    // A DOS end-of-file mark: nothing after it is content.
+    if (line.front() == kCtrlZ)
+        return false;
+    return parseLine(line);
 }
 
 void ContentFileReader::readLines()
@@ -176,43 +168,6 @@ std::size_t ContentFileReader::refill(std::size_t begin, std::size_t end)
     return got;
 }
 
-bool ContentFileReader::handleLine(std::string_view line)
-{
-    while (!line.empty() && isBlank(line.back()))
-        line.remove_suffix(1);
-    if (line.empty())
-        return true;
-    // A DOS end-of-file mark: nothing after it is content.
-    if (line.front() == kCtrlZ)
-        return false;
-    return parseLine(line);
-}
-
-std::uint8_t ContentFileReader::getBytes(std::string_view text, std::uint8_t* out, std::size_t count) const
-{
-    int bad = 0;
-    unsigned sum = 0;
-    const char* digits = text.data();
-    // A local copy: out may alias the member for all the compiler knows.
-    const std::int16_t* pairs = m_pairs;
-    for (std::size_t i = 0; i < count; ++i) {
-        const int value = pairs[pairIndex(digits + 2 * i)];
-        bad |= value;
-        sum += static_cast<unsigned>(value);
-        out[i] = static_cast<std::uint8_t>(value);
-    }
-    if (bad < 0)
-        requireHexDigits(text.substr(0, 2 * count));
-    return static_cast<std::uint8_t>(sum);
-}
-
-std::uint8_t ContentFileReader::get_byte(std::string_view text) const
-{
-    std::uint8_t value = 0;
-    getBytes(text, &value, 1);
-    return value;
-}
-
 void ContentFileReader::requireHexDigits(std::string_view text) const
 {
     const auto bad = std::find_if(text.begin(), text.end(), [](char c) {
@@ -221,6 +176,30 @@ void ContentFileReader::requireHexDigits(std::string_view text) const
     });
     if (bad != text.end())
         fail(describeChar(*bad) + " is not a hexadecimal digit");
+}
+
+void ContentFileReader::flushRun(std::uint64_t next)
+{
+    const std::uint64_t address = std::exchange(m_runAddress, next);
+    const std::size_t bytes = std::exchange(m_runBytes, 0);
+    const std::size_t records = std::exchange(m_runRecords, 0);
+    if (records == 0)
+        return;
+    try {
+        m_sink.putBytes(address, m_run.get(), bytes);
+    } catch (const ContentFileError&) {
+        std::size_t offset = 0;
+        for (const RunRecord& record : std::span(m_runParts.get(), records)) {
+            try {
+                m_sink.putBytes(address + offset, m_run.get() + offset, record.bytes);
+            } catch (ContentFileError& error) {
+                error.line = record.line;
+                throw;
+            }
+            offset += record.bytes;
+        }
+        throw;
+    }
 }
 
 void ContentFileReader::fail(std::string message) const

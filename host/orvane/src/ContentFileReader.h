@@ -6,11 +6,13 @@
 
 #include "ContentFileError.h"
 #include "ContentRecordSink.h"
+#include "NumGeneral.h"
 #include "OrvaneCascade.h"
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <iosfwd>
 #include <memory>
 #include <span>
@@ -50,15 +52,45 @@ protected:
 
     // Decodes count digit pairs from text into out and returns the bytes' sum modulo 256,
     // for the checksums. A character that is not a hexadecimal digit fails at this line,
-    // naming the character.
-    std::uint8_t getBytes(std::string_view text, std::uint8_t* out, std::size_t count) const;
-    std::uint8_t get_byte(std::string_view text) const;
+    // naming the character. Inline: it is every record's inner loop. Leaving the loop at a
+    // bad pair also keeps the compiler from turning the look-ups into slower emulated gathers.
+    std::uint8_t getBytes(std::string_view text, std::uint8_t* out, std::size_t count) const
+    {
+        unsigned sum = 0;
+        for (std::size_t i = 0; i < count; ++i) {
+            const unsigned value = NumGeneral::digitPairValue(text.data() + 2 * i);
+            if (value > 0xFF)
+                requireHexDigits(text.substr(0, 2 * count));
+            sum += value;
+            out[i] = static_cast<std::uint8_t>(value);
+        }
+        return static_cast<std::uint8_t>(sum);
+    }
+    std::uint8_t get_byte(std::string_view text) const
+    {
+        std::uint8_t value = 0;
+        getBytes(text, &value, 1);
+        return value;
+    }
     // Fails unless every character of text is a hexadecimal digit.
     void requireHexDigits(std::string_view text) const;
 
     [[noreturn]] void fail(std::string message) const;
     [[noreturn]] void fail(int status, std::string message) const;
-    void emit(std::uint64_t address, const std::uint8_t* bytes, std::size_t count) { m_sink.putBytes(address, bytes, count); }
+    // Hands count (at most 256) bytes at consecutive byte addresses from address on to the
+    // sink. Records that continue one another go on as one run, so that a large file makes
+    // few calls.
+    void emit(std::uint64_t address, const std::uint8_t* bytes, std::size_t count)
+    {
+        if (count == 0)
+            return;
+        if (address != m_runAddress + m_runBytes || count > kRunBytes - m_runBytes || m_runRecords == kRunRecords)
+            flushRun(address);
+        std::memcpy(m_run.get() + m_runBytes, bytes, count);
+        m_runBytes += count;
+        m_runParts[m_runRecords] = {m_line, count};
+        ++m_runRecords;
+    }
     void countRecord(std::size_t kind) noexcept { ++m_counts[kind]; }
     std::uint32_t sinkWordWidth() const { return m_sink.wordWidth(); }
 
@@ -67,7 +99,19 @@ protected:
     static std::string describeChar(char c);
 
 private:
+    static constexpr std::size_t kRunBytes = std::size_t{1} << 16;
+    static constexpr std::size_t kRunRecords = 4096;
+
+    struct RunRecord {
+        std::uint64_t line;
+        std::size_t bytes;
+    };
+
     void readLines();
+    // Hands the waiting run on to the sink and starts the next one at next. A refusal is
+    // traced to its record: the run is handed on again record by record (what the sink took
+    // before it refused is given again unchanged), and the record it refuses gives the line.
+    void flushRun(std::uint64_t next = 0);
     // False once the reader has seen its end.
     bool handleLine(std::string_view line);
     // Moves the unfinished [begin, end) to the buffer's start and reads after it; returns how
@@ -76,7 +120,6 @@ private:
 
     std::istream& m_in;
     ContentRecordSink& m_sink;
-    const std::int16_t* m_pairs;
     std::unique_ptr<char[]> m_buffer;
     std::size_t m_capacity = 0;
     bool m_streamFilledBuffer = false;
@@ -85,6 +128,11 @@ private:
     std::uint64_t m_totalBytes = 0;
     FileProgressObserver* m_observer = nullptr;
     std::array<std::uint64_t, kMaxRecordKinds> m_counts{};
+    std::unique_ptr<std::uint8_t[]> m_run;
+    std::unique_ptr<RunRecord[]> m_runParts;
+    std::uint64_t m_runAddress = 0;
+    std::size_t m_runBytes = 0;
+    std::size_t m_runRecords = 0;
 };
 
 } // namespace OrvaneCascade

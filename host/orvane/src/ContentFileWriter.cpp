@@ -89,13 +89,6 @@ void ContentFileWriter::writeFile(const std::string& path)
     }
 }
 
-char* ContentFileWriter::reserve()
-{
-    if (m_out.size() - m_used < kMaxLine)
-        flush();
-    return m_out.data() + m_used;
-}
-
 void ContentFileWriter::putText(std::string_view text)
 {
     while (!text.empty()) {
@@ -110,7 +103,7 @@ void ContentFileWriter::putText(std::string_view text)
 char* ContentFileWriter::putHex(char* out, std::uint64_t value, unsigned digits) noexcept
 {
     for (unsigned i = digits; i-- > 0;)
-        *out++ = kHexPairs[2 * ((value >> (4 * i)) & 0xF) + 1];
+        *out++ = NumGeneral::digitChar(static_cast<unsigned>(value >> (4 * i)));
     return out;
 }
 

@@ -4,10 +4,11 @@
 // when all of it was written; a failed write leaves the target as it was.
 
 #include "ContentWordSource.h"
+#include "NumGeneral.h"
 #include "OrvaneCascade.h"
 
 #include <algorithm>
-#include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -17,17 +18,6 @@
 #include <vector>
 
 namespace OrvaneCascade {
-
-// The two digits of every byte value, so that a byte costs one copy.
-inline constexpr std::array<char, 512> kHexPairs = [] {
-    constexpr char digits[] = "0123456789ABCDEF";
-    std::array<char, 512> pairs{};
-    for (std::size_t value = 0; value < 256; ++value) {
-        pairs[2 * value] = digits[value >> 4];
-        pairs[2 * value + 1] = digits[value & 0xF];
-    }
-    return pairs;
-}();
 
 class ContentFileWriter {
 public:
@@ -50,13 +40,41 @@ protected:
     virtual void writeBody() = 0;
 
     // Room for up to kMaxLine characters; pass the end of what was put there to advance.
-    char* reserve();
+    // Inline: every record asks.
+    char* reserve()
+    {
+        if (m_out.size() - m_used < kMaxLine)
+            flush();
+        return m_out.data() + m_used;
+    }
     void advance(const char* end) noexcept { m_used = static_cast<std::size_t>(end - m_out.data()); }
     void putText(std::string_view text);
     static char* putHexByte(char* out, std::uint8_t value) noexcept
     {
-        std::memcpy(out, kHexPairs.data() + 2 * value, 2);
+        std::memcpy(out, NumGeneral::digitPairChars(value), 2);
         return out + 2;
+    }
+    // The two digits of each of count bytes, in order; returns the end.
+    static char* putHexBytes(char* out, const std::uint8_t* bytes, std::size_t count) noexcept
+    {
+        // Four bytes' digits go out as one 8-character store.
+        std::size_t i = 0;
+        for (; i + 4 <= count; i += 4, out += 8) {
+            std::uint64_t chars = 0;
+            for (unsigned k = 0; k < 4; ++k)
+                chars |= std::uint64_t{digitPair(bytes[i + k])} << (std::endian::native == std::endian::little ? 16 * k : 48 - 16 * k);
+            std::memcpy(out, &chars, sizeof chars);
+        }
+        for (; i < count; ++i)
+            out = putHexByte(out, bytes[i]);
+        return out;
+    }
+    static unsigned byteSum(const std::uint8_t* bytes, std::size_t count) noexcept
+    {
+        unsigned sum = 0;
+        for (std::size_t i = 0; i < count; ++i)
+            sum += bytes[i];
+        return sum;
     }
     // digits upper-case hexadecimal digits of value, most significant first.
     static char* putHex(char* out, std::uint64_t value, unsigned digits) noexcept;
@@ -72,6 +90,13 @@ protected:
     const ContentWordSource& m_words;
 
 private:
+    // A byte's two digits as they lie in memory.
+    static std::uint16_t digitPair(std::uint8_t value) noexcept
+    {
+        std::uint16_t pair;
+        std::memcpy(&pair, NumGeneral::digitPairChars(value), sizeof pair);
+        return pair;
+    }
     void flush();
 
     FileProgressObserver* m_observer;

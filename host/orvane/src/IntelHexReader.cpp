@@ -45,15 +45,15 @@ bool IntelHexReader::parseLine(std::string_view line)
         requireHexDigits(digits);
         fail("truncated record");
     }
-    const std::size_t count = get_byte(digits);
-    const std::size_t expected = count + kFrameBytes;
     if (digits.size() > 2 * kMaxRecordBytes) {
         requireHexDigits(digits);
-        fail("the byte count " + hexText(count, 2) + " disagrees with the record's length");
+        fail("the byte count " + hexText(get_byte(digits), 2) + " disagrees with the record's length");
     }
     std::array<std::uint8_t, kMaxRecordBytes> record;
     const std::size_t present = digits.size() / 2;
     const std::uint8_t sum = getBytes(digits, record.data(), present);
+    const std::size_t count = record[0];
+    const std::size_t expected = count + kFrameBytes;
     if (present < expected)
         fail("truncated record: the byte count " + hexText(count, 2) + " needs " + std::to_string(2 * expected)
              + " digits after ':', the line has " + std::to_string(digits.size()));

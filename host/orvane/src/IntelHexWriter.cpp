@@ -34,18 +34,13 @@ void IntelHexWriter::writeBody()
 
 void IntelHexWriter::putRecord(std::uint8_t type, std::uint32_t offset, const std::uint8_t* data, std::size_t count)
 {
+    const std::array<std::uint8_t, 4> head{static_cast<std::uint8_t>(count), static_cast<std::uint8_t>(offset >> 8),
+                                           static_cast<std::uint8_t>(offset), type};
     char* out = reserve();
     *out++ = ':';
-    unsigned sum = static_cast<unsigned>(count) + (offset >> 8) + (offset & 0xFF) + type;
-    out = putHexByte(out, static_cast<std::uint8_t>(count));
-    out = putHexByte(out, static_cast<std::uint8_t>(offset >> 8));
-    out = putHexByte(out, static_cast<std::uint8_t>(offset));
-    out = putHexByte(out, type);
-    for (std::size_t i = 0; i < count; ++i) {
-        sum += data[i];
-        out = putHexByte(out, data[i]);
-    }
-    out = putHexByte(out, static_cast<std::uint8_t>(0x100 - (sum & 0xFF)));
+    out = putHexBytes(out, head.data(), head.size());
+    out = putHexBytes(out, data, count);
+    out = putHexByte(out, static_cast<std::uint8_t>(0x100 - ((byteSum(head.data(), head.size()) + byteSum(data, count)) & 0xFF)));
     *out++ = '\n';
     advance(out);
 }

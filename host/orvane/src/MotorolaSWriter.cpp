@@ -65,22 +65,17 @@ void MotorolaSWriter::writeBody()
 void MotorolaSWriter::putRecord(char type, std::size_t addressBytes, std::uint64_t address, const std::uint8_t* data,
                                 std::size_t count)
 {
+    // The byte count, then the address most significant byte first.
+    std::array<std::uint8_t, 5> head{static_cast<std::uint8_t>(addressBytes + count + 1)};
+    for (std::size_t i = 0; i < addressBytes; ++i)
+        head[addressBytes - i] = static_cast<std::uint8_t>(address >> (8 * i));
+    const std::size_t headBytes = addressBytes + 1;
     char* out = reserve();
     *out++ = 'S';
     *out++ = type;
-    const std::size_t length = addressBytes + count + 1;
-    unsigned sum = static_cast<unsigned>(length);
-    out = putHexByte(out, static_cast<std::uint8_t>(length));
-    for (std::size_t i = addressBytes; i-- > 0;) {
-        const auto byte = static_cast<std::uint8_t>(address >> (8 * i));
-        sum += byte;
-        out = putHexByte(out, byte);
-    }
-    for (std::size_t i = 0; i < count; ++i) {
-        sum += data[i];
-        out = putHexByte(out, data[i]);
-    }
-    out = putHexByte(out, static_cast<std::uint8_t>(~sum));
+    out = putHexBytes(out, head.data(), headBytes);
+    out = putHexBytes(out, data, count);
+    out = putHexByte(out, static_cast<std::uint8_t>(~(byteSum(head.data(), headBytes) + byteSum(data, count))));
     *out++ = '\n';
     advance(out);
 }

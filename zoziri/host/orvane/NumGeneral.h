@@ -4,6 +4,7 @@
 // and nothing but digits of the base (no sign, prefix, separator or blank).
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -64,6 +65,50 @@ constexpr int digitValue(char c) noexcept
 constexpr char digitChar(unsigned value) noexcept
 {
     return "0123456789ABCDEF"[value & 0xFu];
+}
+
+// What digitPairValue adds for a pair that is not two hexadecimal digits: a bit far above
+// any byte, so that a sum of up to 4096 pair values still shows whether any pair was bad.
+inline constexpr std::uint32_t kBadDigitPair = std::uint32_t{1} << 20;
+
+namespace detail {
+// The first or the second digit's part of a byte value, derived from kDigitValues.
+constexpr std::array<std::uint32_t, 256> makePairHalfTable(unsigned shift) noexcept
+{
+    std::array<std::uint32_t, 256> table{};
+    for (std::size_t c = 0; c < table.size(); ++c) {
+        const int value = kDigitValues[c];
+        table[c] = value >= 0 && value < 16 ? static_cast<std::uint32_t>(value) << shift : kBadDigitPair;
+    }
+    return table;
+}
+inline constexpr std::array<std::uint32_t, 256> kFirstDigitOfPair = makePairHalfTable(4);
+inline constexpr std::array<std::uint32_t, 256> kSecondDigitOfPair = makePairHalfTable(0);
+
+constexpr std::array<char, 512> makeDigitPairChars() noexcept
+{
+    std::array<char, 512> pairs{};
+    for (unsigned value = 0; value < 256; ++value) {
+        pairs[2 * value] = digitChar(value >> 4);
+        pairs[2 * value + 1] = digitChar(value);
+    }
+    return pairs;
+}
+inline constexpr std::array<char, 512> kDigitPairChars = makeDigitPairChars();
+} // namespace detail
+
+// The byte that the two hexadecimal digits at text give (either case), with kBadDigitPair
+// added when either is no hexadecimal digit. Two look-ups, for the file readers' inner loops.
+constexpr std::uint32_t digitPairValue(const char* text) noexcept
+{
+    return detail::kFirstDigitOfPair[static_cast<unsigned char>(text[0])]
+           | detail::kSecondDigitOfPair[static_cast<unsigned char>(text[1])];
+}
+
+// The two upper-case hexadecimal digits of a byte (not terminated), for the file writers.
+constexpr const char* digitPairChars(std::uint8_t value) noexcept
+{
+    return detail::kDigitPairChars.data() + 2 * std::size_t{value};
 }
 
 } // namespace NumGeneral
