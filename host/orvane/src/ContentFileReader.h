@@ -84,12 +84,22 @@ protected:
     {
         if (count == 0)
             return;
+        std::memcpy(runSpace(address, count), bytes, count);
+        commitRun(count);
+    }
+    // Room for count (at most 256) bytes at address at the end of the waiting run, for a
+    // reader to decode a record's data straight into; commitRun takes them into the run. A
+    // run that address does not continue is handed on first.
+    std::uint8_t* runSpace(std::uint64_t address, std::size_t count)
+    {
         if (address != m_runAddress + m_runBytes || count > kRunBytes - m_runBytes || m_runRecords == kRunRecords)
             flushRun(address);
-        std::memcpy(m_run.get() + m_runBytes, bytes, count);
+        return m_run.get() + m_runBytes;
+    }
+    void commitRun(std::size_t count) noexcept
+    {
         m_runBytes += count;
-        m_runParts[m_runRecords] = {m_line, count};
-        ++m_runRecords;
+        m_runParts[m_runRecords++] = {m_line, count};
     }
     void countRecord(std::size_t kind) noexcept { ++m_counts[kind]; }
     std::uint32_t sinkWordWidth() const { return m_sink.wordWidth(); }

@@ -23,7 +23,6 @@ constexpr std::array<std::string_view, 6> kRecordKinds{
 // Byte count, two address bytes, type and checksum around the data.
 constexpr std::size_t kFrameBytes = 5;
 constexpr std::size_t kMaxRecordBytes = 255 + kFrameBytes;
-constexpr std::uint64_t kSegment = 0x10000;
 
 } // namespace
 
@@ -49,11 +48,18 @@ bool IntelHexReader::parseLine(std::string_view line)
         requireHexDigits(digits);
         fail("the byte count " + hexText(get_byte(digits), 2) + " disagrees with the record's length");
     }
+    // The frame's first four bytes tell where the rest goes: a data record's bytes are
+    // decoded straight into the run for the sink, its checksum after them.
     std::array<std::uint8_t, kMaxRecordBytes> record;
     const std::size_t present = digits.size() / 2;
-    const std::uint8_t sum = getBytes(digits, record.data(), present);
+    std::uint8_t sum = getBytes(digits, record.data(), 4);
     const std::size_t count = record[0];
     const std::size_t expected = count + kFrameBytes;
+    const std::uint32_t offset = static_cast<std::uint32_t>(record[1] << 8 | record[2]);
+    const bool inRun = record[3] == DATA && present == expected && !wrapsSegment(offset, count);
+    std::uint8_t* const data = inRun ? runSpace(m_base + offset, count + 1) : record.data() + 4;
+    sum = static_cast<std::uint8_t>(sum + getBytes(digits.substr(8), data, present - 4));
+    const std::uint8_t checksum = data[present - kFrameBytes];
     if (present < expected)
         fail("truncated record: the byte count " + hexText(count, 2) + " needs " + std::to_string(2 * expected)
              + " digits after ':', the line has " + std::to_string(digits.size()));
@@ -61,15 +67,16 @@ bool IntelHexReader::parseLine(std::string_view line)
         fail("the byte count " + hexText(count, 2) + " disagrees with the record's length of "
              + std::to_string(present - kFrameBytes) + " data bytes");
     if (sum != 0)
-        fail("bad checksum " + hexText(record[present - 1], 2) + ", "
-             + hexText(static_cast<std::uint8_t>(record[present - 1] - sum), 2) + " expected");
+        fail("bad checksum " + hexText(checksum, 2) + ", " + hexText(static_cast<std::uint8_t>(checksum - sum), 2)
+             + " expected");
 
-    const std::uint32_t offset = static_cast<std::uint32_t>(record[1] << 8 | record[2]);
-    const std::uint8_t* data = record.data() + 4;
     const auto value16 = [&] { return std::uint64_t{data[0]} << 8 | data[1]; };
     switch (record[3]) {
     case DATA:
-        putData(offset, data, count);
+        if (inRun)
+            commitRun(count);
+        else
+            putData(offset, data, count);
         break;
     case END:
         if (count != 0)
@@ -103,7 +110,7 @@ bool IntelHexReader::parseLine(std::string_view line)
 
 void IntelHexReader::putData(std::uint32_t offset, const std::uint8_t* bytes, std::size_t count)
 {
-    if (!m_segmented || offset + count <= kSegment) {
+    if (!wrapsSegment(offset, count)) {
         emit(m_base + offset, bytes, count);
         return;
     }

@@ -17,7 +17,14 @@ protected:
 
 private:
     void putData(std::uint32_t offset, const std::uint8_t* bytes, std::size_t count);
+    // Whether count bytes from offset run past the end of the 64 KiB segment of an 02 record.
+    bool wrapsSegment(std::uint32_t offset, std::size_t count) const noexcept
+    {
+        return m_segmented && offset + count > kSegment;
+    }
     void requireLength(std::size_t count, std::size_t expected, std::string_view record) const;
+
+    static constexpr std::uint64_t kSegment = 0x10000;
 
     // Set by the last 02 or 04 record; a later one replaces it.
     std::uint64_t m_base = 0;

@@ -1,5 +1,6 @@
 #include "MotorolaSReader.h"
 
+#include <algorithm>
 #include <array>
 
 namespace OrvaneCascade {
@@ -65,10 +66,20 @@ bool MotorolaSReader::parseLine(std::string_view line)
     }
     if (digits.empty())
         fail("truncated record");
+    // The byte count and the address tell where the rest goes: a data record's bytes are
+    // decoded straight into the run for the sink, its checksum after them.
     std::array<std::uint8_t, kMaxRecordBytes> record;
     const std::size_t present = digits.size() / 2;
-    const std::uint8_t sum = getBytes(digits, record.data(), present);
+    const std::size_t head = std::min(present, type.addressBytes + 1);
+    std::uint8_t sum = getBytes(digits, record.data(), head);
     const std::size_t count = record[0];
+    std::uint64_t address = 0;
+    for (std::size_t i = 1; i < head; ++i)
+        address = address << 8 | record[i];
+    const bool inRun = type.kind == Kind::DATA && present == count + 1 && count >= type.addressBytes + 1;
+    std::uint8_t* const data = inRun ? runSpace(address, count - type.addressBytes) : record.data() + head;
+    sum = static_cast<std::uint8_t>(sum + getBytes(digits.substr(2 * head), data, present - head));
+    const std::uint8_t checksum = present > head ? data[present - head - 1] : record[present - 1];
     if (present < count + 1)
         fail("truncated record: the byte count " + hexText(count, 2) + " needs " + std::to_string(2 * (count + 1))
              + " digits after '" + name() + "', the line has " + std::to_string(digits.size()));
@@ -78,17 +89,16 @@ bool MotorolaSReader::parseLine(std::string_view line)
     if (count < type.addressBytes + 1)
         fail("the byte count " + hexText(count, 2) + " is too small for an " + name() + " record");
     if (sum != 0xFF)
-        fail("bad checksum " + hexText(record[present - 1], 2) + ", "
-             + hexText(static_cast<std::uint8_t>(record[present - 1] + 0xFF - sum), 2) + " expected");
+        fail("bad checksum " + hexText(checksum, 2) + ", " + hexText(static_cast<std::uint8_t>(checksum + 0xFF - sum), 2)
+             + " expected");
 
-    std::uint64_t address = 0;
-    for (std::size_t i = 1; i <= type.addressBytes; ++i)
-        address = address << 8 | record[i];
-    const std::uint8_t* data = record.data() + 1 + type.addressBytes;
     const std::size_t dataBytes = count - 1 - type.addressBytes;
     switch (type.kind) {
     case Kind::DATA:
-        emit(address, data, dataBytes);
+        if (inRun)
+            commitRun(dataBytes);
+        else
+            emit(address, data, dataBytes);
         ++m_dataRecords;
         break;
     case Kind::COUNT:
