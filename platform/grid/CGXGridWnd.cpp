@@ -150,10 +150,23 @@ BOOL CGXGridWnd::SetStyleRange(const CGXRange& range, const CGXStyle& style, GXM
 
 void CGXGridWnd::ComposeStyleRowCol(ROWCOL row, ROWCOL col, CGXStyle& style)
 {
+    if (m_painting && m_paintedCell && m_paintedCell->row == row && m_paintedCell->col == col) {
+        style = m_paintedCell->style;
+        return;
+    }
     style.Free();
     GetStyleRowCol(0, col, style, gxCopy, 0);
     if (row != 0)
         GetStyleRowCol(row, col, style, gxOverride, 0);
+    if (m_painting)
+        m_paintedCell = ComposedCell{row, col, style};
+}
+
+void CGXGridWnd::paintEvent(QPaintEvent* event)
+{
+    const QScopedValueRollback painting(m_painting, true);
+    QTableView::paintEvent(event);
+    m_paintedCell.reset();
 }
 
 BOOL CGXGridWnd::SetValueRowCol(ROWCOL row, ROWCOL col, const std::string& value)

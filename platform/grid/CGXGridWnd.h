@@ -18,6 +18,7 @@
 #include <QTableView>
 
 #include <map>
+#include <optional>
 #include <string>
 
 class CGXControl;
@@ -107,6 +108,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     struct Registration {
@@ -131,6 +133,15 @@ private:
     QPersistentModelIndex m_pressedIndex;
     BOOL m_lockUpdate = FALSE;
     bool m_storing = false;
+    // While a paint runs, the cell composed last is kept: the view asks a cell for its flags
+    // and then draws it, and the second must not format the cell again.
+    struct ComposedCell {
+        ROWCOL row;
+        ROWCOL col;
+        CGXStyle style;
+    };
+    bool m_painting = false;
+    std::optional<ComposedCell> m_paintedCell;
 };
 
 class CDataExchange;

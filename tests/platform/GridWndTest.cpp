@@ -274,6 +274,7 @@ TEST(GridPaint, OnlyVisibleCellsAreAskedForInAMillionRows)
     grid.viewport()->repaint();
     EXPECT_GT(grid.cellRequests, 0);
     EXPECT_LE(grid.cellRequests, bound);
+    EXPECT_EQ(grid.cellRequests, 2 * int(grid.rowsAsked.size())) << "each shown cell is formatted once a paint";
     EXPECT_LE(*grid.rowsAsked.rbegin(), ROWCOL(visibleRows));
 
     grid.SetTopRow(1048575);
