@@ -26,6 +26,11 @@ bool isBlank(char c) noexcept
     return c == ' ' || c == '\t';
 }
 
+bool isLineBreak(char c) noexcept
+{
+    return c == '\n' || c == '\r';
+}
+
 } // namespace
 
 ContentFileReader::ContentFileReader(std::istream& in, ContentRecordSink& sink)
@@ -99,6 +104,11 @@ void ContentFileReader::readLines()
     };
     std::size_t carriage = findCarriage(0, end);
     bool skipLineFeed = false; // a CR ended the last line; an LF right after it belongs to it
+    // Lines mostly repeat one length. Where a line break follows that length, a format whose
+    // records fail on a line break takes the line without a search for its end: a record
+    // that parses held none. When one fails, its line is cut properly and parsed again.
+    const bool guessLines = lineBreakFailsRecord();
+    std::size_t lastLength = 0;
     for (;;) {
         const char* data = m_buffer.get();
         if (skipLineFeed && begin < end) {
@@ -106,39 +116,53 @@ void ContentFileReader::readLines()
                 ++begin;
             skipLineFeed = false;
         }
-        if (carriage < begin)
-            carriage = findCarriage(begin, end);
-        const auto* newline = static_cast<const char*>(std::memchr(data + begin, '\n', end - begin));
-        std::size_t lineEnd = newline ? static_cast<std::size_t>(newline - data) : end;
-        const bool byCarriage = carriage < lineEnd;
-        if (byCarriage)
-            lineEnd = carriage;
-        if (newline || byCarriage) {
-            ++m_line;
-            std::size_t next = lineEnd + 1;
-            if (byCarriage) {
-                if (next < end)
-                    next += data[next] == '\n' ? 1 : 0;
-                else
-                    skipLineFeed = true;
-            }
-            if (!handleLine(std::string_view(data + begin, lineEnd - begin)))
+        std::size_t lineEnd = begin + lastLength;
+        const bool guessed = guessLines && lastLength != 0 && lineEnd < end && isLineBreak(data[lineEnd]);
+        if (!guessed) {
+            if (carriage < begin)
+                carriage = findCarriage(begin, end);
+            const auto* newline = static_cast<const char*>(std::memchr(data + begin, '\n', end - begin));
+            lineEnd = std::min(newline ? static_cast<std::size_t>(newline - data) : end, carriage);
+        }
+        if (lineEnd == end) {
+            // The unfinished line moves to the start of the buffer, which may be a new one.
+            const std::size_t more = refill(begin, end);
+            end = end - begin + more;
+            begin = 0;
+            if (more == 0) {
+                if (end != 0) {
+                    ++m_line;
+                    handleLine(std::string_view(m_buffer.get(), end));
+                }
                 return;
-            begin = next;
+            }
+            carriage = findCarriage(0, end);
             continue;
         }
-        // The unfinished line moves to the start of the buffer, which may be a new one.
-        const std::size_t more = refill(begin, end);
-        end = end - begin + more;
-        begin = 0;
-        if (more == 0) {
-            if (end != 0) {
-                ++m_line;
-                handleLine(std::string_view(m_buffer.get(), end));
-            }
-            return;
+        ++m_line;
+        std::size_t next = lineEnd + 1;
+        if (data[lineEnd] == '\r') {
+            if (next < end)
+                next += data[next] == '\n' ? 1 : 0;
+            else
+                skipLineFeed = true;
         }
-        carriage = findCarriage(0, end);
+        const std::string_view line(data + begin, lineEnd - begin);
+        lastLength = line.size();
+        try {
+            if (!handleLine(line))
+                return;
+        } catch (const ContentFileError& error) {
+            // A wrong guess can only fail this line's text (the sink's faults name earlier
+            // lines), and a guessed line without a line break was right.
+            if (!guessed || error.line != m_line || line.find_first_of("\r\n") == std::string_view::npos)
+                throw;
+            --m_line;
+            skipLineFeed = false;
+            lastLength = 0;
+            continue;
+        }
+        begin = next;
     }
 }
 

@@ -49,6 +49,9 @@ protected:
     // One line without its line end and trailing blanks, never empty. Returns false after
     // an end record: the rest of the stream is not read.
     virtual bool parseLine(std::string_view line) = 0;
+    // True when parseLine fails for every line that holds a CR or an LF, as it does where
+    // everything after a record's mark must be a hexadecimal digit.
+    virtual bool lineBreakFailsRecord() const noexcept { return false; }
 
     // Decodes count digit pairs from text into out and returns the bytes' sum modulo 256,
     // for the checksums. A character that is not a hexadecimal digit fails at this line,
@@ -66,11 +69,25 @@ protected:
         }
         return static_cast<std::uint8_t>(sum);
     }
+    // The first count (at most 8) digit pairs of text as one number, the first pair its most
+    // significant byte, for the fields of a record's frame; adds the bytes to sum. Built in a
+    // register: reading fields back from bytes just stored one by one stalls the processor.
+    std::uint64_t getNumber(std::string_view text, std::size_t count, unsigned& sum) const
+    {
+        std::uint64_t number = 0;
+        for (std::size_t i = 0; i < count; ++i) {
+            const unsigned value = NumGeneral::digitPairValue(text.data() + 2 * i);
+            if (value > 0xFF)
+                requireHexDigits(text.substr(0, 2 * count));
+            sum += value;
+            number = number << 8 | value;
+        }
+        return number;
+    }
     std::uint8_t get_byte(std::string_view text) const
     {
-        std::uint8_t value = 0;
-        getBytes(text, &value, 1);
-        return value;
+        unsigned sum = 0;
+        return static_cast<std::uint8_t>(getNumber(text, 1, sum));
     }
     // Fails unless every character of text is a hexadecimal digit.
     void requireHexDigits(std::string_view text) const;

@@ -58,22 +58,24 @@ protected:
     static char* putHexBytes(char* out, const std::uint8_t* bytes, std::size_t count) noexcept
     {
         // Four bytes' digits go out as one 8-character store.
+        constexpr bool littleEndian = std::endian::native == std::endian::little;
         std::size_t i = 0;
         for (; i + 4 <= count; i += 4, out += 8) {
             std::uint64_t chars = 0;
             for (unsigned k = 0; k < 4; ++k)
-                chars |= std::uint64_t{digitPair(bytes[i + k])} << (std::endian::native == std::endian::little ? 16 * k : 48 - 16 * k);
+                chars |= std::uint64_t{digitPair(bytes[i + k])} << (littleEndian ? 16 * k : 48 - 16 * k);
             std::memcpy(out, &chars, sizeof chars);
         }
         for (; i < count; ++i)
             out = putHexByte(out, bytes[i]);
         return out;
     }
-    static unsigned byteSum(const std::uint8_t* bytes, std::size_t count) noexcept
+    // The bytes' sum modulo 256, for the checksums.
+    static std::uint8_t byteSum(const std::uint8_t* bytes, std::size_t count) noexcept
     {
-        unsigned sum = 0;
+        std::uint8_t sum = 0;
         for (std::size_t i = 0; i < count; ++i)
-            sum += bytes[i];
+            sum = static_cast<std::uint8_t>(sum + bytes[i]);
         return sum;
     }
     // digits upper-case hexadecimal digits of value, most significant first.

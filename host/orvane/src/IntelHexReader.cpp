@@ -50,28 +50,31 @@ bool IntelHexReader::parseLine(std::string_view line)
     }
     // The frame's first four bytes tell where the rest goes: a data record's bytes are
     // decoded straight into the run for the sink, its checksum after them.
-    std::array<std::uint8_t, kMaxRecordBytes> record;
     const std::size_t present = digits.size() / 2;
-    std::uint8_t sum = getBytes(digits, record.data(), 4);
-    const std::size_t count = record[0];
+    unsigned sum = 0;
+    const std::uint64_t frame = getNumber(digits, 4, sum);
+    const std::size_t count = frame >> 24;
     const std::size_t expected = count + kFrameBytes;
-    const std::uint32_t offset = static_cast<std::uint32_t>(record[1] << 8 | record[2]);
-    const bool inRun = record[3] == DATA && present == expected && !wrapsSegment(offset, count);
-    std::uint8_t* const data = inRun ? runSpace(m_base + offset, count + 1) : record.data() + 4;
-    sum = static_cast<std::uint8_t>(sum + getBytes(digits.substr(8), data, present - 4));
-    const std::uint8_t checksum = data[present - kFrameBytes];
+    const auto offset = static_cast<std::uint32_t>(frame >> 8 & 0xFFFF);
+    const auto type = static_cast<std::uint8_t>(frame);
+    const bool inRun = type == DATA && present == expected && !wrapsSegment(offset, count);
+    std::array<std::uint8_t, kMaxRecordBytes - 4> body;
+    std::uint8_t* const data = inRun ? runSpace(m_base + offset, count + 1) : body.data();
+    sum += getBytes(digits.substr(8), data, present - 4);
     if (present < expected)
         fail("truncated record: the byte count " + hexText(count, 2) + " needs " + std::to_string(2 * expected)
              + " digits after ':', the line has " + std::to_string(digits.size()));
     if (present > expected)
         fail("the byte count " + hexText(count, 2) + " disagrees with the record's length of "
              + std::to_string(present - kFrameBytes) + " data bytes");
-    if (sum != 0)
+    if (static_cast<std::uint8_t>(sum) != 0) {
+        const std::uint8_t checksum = data[count];
         fail("bad checksum " + hexText(checksum, 2) + ", " + hexText(static_cast<std::uint8_t>(checksum - sum), 2)
              + " expected");
+    }
 
     const auto value16 = [&] { return std::uint64_t{data[0]} << 8 | data[1]; };
-    switch (record[3]) {
+    switch (type) {
     case DATA:
         if (inRun)
             commitRun(count);
@@ -102,10 +105,10 @@ bool IntelHexReader::parseLine(std::string_view line)
         requireLength(count, 4, "start linear address record (05)");
         break;
     default:
-        fail("unknown record type " + hexText(record[3], 2));
+        fail("unknown record type " + hexText(type, 2));
     }
-    countRecord(record[3]);
-    return record[3] != END;
+    countRecord(type);
+    return type != END;
 }
 
 void IntelHexReader::putData(std::uint32_t offset, const std::uint8_t* bytes, std::size_t count)

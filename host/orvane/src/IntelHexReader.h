@@ -14,6 +14,7 @@ public:
 
 protected:
     bool parseLine(std::string_view line) override;
+    bool lineBreakFailsRecord() const noexcept override { return true; }
 
 private:
     void putData(std::uint32_t offset, const std::uint8_t* bytes, std::size_t count);

@@ -40,7 +40,8 @@ void IntelHexWriter::putRecord(std::uint8_t type, std::uint32_t offset, const st
     *out++ = ':';
     out = putHexBytes(out, head.data(), head.size());
     out = putHexBytes(out, data, count);
-    out = putHexByte(out, static_cast<std::uint8_t>(0x100 - ((byteSum(head.data(), head.size()) + byteSum(data, count)) & 0xFF)));
+    const unsigned sum = byteSum(head.data(), head.size()) + byteSum(data, count);
+    out = putHexByte(out, static_cast<std::uint8_t>(0x100 - (sum & 0xFF)));
     *out++ = '\n';
     advance(out);
 }

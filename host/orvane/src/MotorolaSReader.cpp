@@ -53,7 +53,7 @@ bool MotorolaSReader::parseLine(std::string_view line)
         fail("unknown record type 'S" + std::string(1, typeChar) + "'");
     const auto typeIndex = static_cast<std::size_t>(typeChar - '0');
     const RecordType type = kRecordTypes[typeIndex];
-    const auto name = [typeChar] { return "S" + std::string(1, typeChar); };
+    const auto name = [typeChar] { return std::string{'S', typeChar}; };
 
     const std::string_view digits = line.substr(2);
     if (digits.size() % 2 != 0) {
@@ -68,18 +68,15 @@ bool MotorolaSReader::parseLine(std::string_view line)
         fail("truncated record");
     // The byte count and the address tell where the rest goes: a data record's bytes are
     // decoded straight into the run for the sink, its checksum after them.
-    std::array<std::uint8_t, kMaxRecordBytes> record;
     const std::size_t present = digits.size() / 2;
+    unsigned sum = 0;
+    const std::size_t count = getNumber(digits, 1, sum);
     const std::size_t head = std::min(present, type.addressBytes + 1);
-    std::uint8_t sum = getBytes(digits, record.data(), head);
-    const std::size_t count = record[0];
-    std::uint64_t address = 0;
-    for (std::size_t i = 1; i < head; ++i)
-        address = address << 8 | record[i];
+    const std::uint64_t address = getNumber(digits.substr(2), head - 1, sum);
     const bool inRun = type.kind == Kind::DATA && present == count + 1 && count >= type.addressBytes + 1;
-    std::uint8_t* const data = inRun ? runSpace(address, count - type.addressBytes) : record.data() + head;
-    sum = static_cast<std::uint8_t>(sum + getBytes(digits.substr(2 * head), data, present - head));
-    const std::uint8_t checksum = present > head ? data[present - head - 1] : record[present - 1];
+    std::array<std::uint8_t, kMaxRecordBytes> body;
+    std::uint8_t* const data = inRun ? runSpace(address, count - type.addressBytes) : body.data();
+    sum += getBytes(digits.substr(2 * head), data, present - head);
     if (present < count + 1)
         fail("truncated record: the byte count " + hexText(count, 2) + " needs " + std::to_string(2 * (count + 1))
              + " digits after '" + name() + "', the line has " + std::to_string(digits.size()));
@@ -88,9 +85,11 @@ bool MotorolaSReader::parseLine(std::string_view line)
              + std::to_string(present - 1) + " bytes");
     if (count < type.addressBytes + 1)
         fail("the byte count " + hexText(count, 2) + " is too small for an " + name() + " record");
-    if (sum != 0xFF)
-        fail("bad checksum " + hexText(checksum, 2) + ", " + hexText(static_cast<std::uint8_t>(checksum + 0xFF - sum), 2)
-             + " expected");
+    if (static_cast<std::uint8_t>(sum) != 0xFF) {
+        const std::uint8_t checksum = data[count - type.addressBytes - 1];
+        fail("bad checksum " + hexText(checksum, 2) + ", "
+             + hexText(static_cast<std::uint8_t>(checksum + 0xFF - sum), 2) + " expected");
+    }
 
     const std::size_t dataBytes = count - 1 - type.addressBytes;
     switch (type.kind) {

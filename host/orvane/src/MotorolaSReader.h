@@ -14,6 +14,7 @@ public:
 
 protected:
     bool parseLine(std::string_view line) override;
+    bool lineBreakFailsRecord() const noexcept override { return true; }
 
 private:
     std::uint64_t m_dataRecords = 0;

@@ -75,7 +75,8 @@ void MotorolaSWriter::putRecord(char type, std::size_t addressBytes, std::uint64
     *out++ = type;
     out = putHexBytes(out, head.data(), headBytes);
     out = putHexBytes(out, data, count);
-    out = putHexByte(out, static_cast<std::uint8_t>(~(byteSum(head.data(), headBytes) + byteSum(data, count))));
+    const unsigned sum = byteSum(head.data(), headBytes) + byteSum(data, count);
+    out = putHexByte(out, static_cast<std::uint8_t>(~sum));
     *out++ = '\n';
     advance(out);
 }
