@@ -34,8 +34,9 @@ bool isLineBreak(char c) noexcept
 } // namespace
 
 ContentFileReader::ContentFileReader(std::istream& in, ContentRecordSink& sink)
-    : m_in(in), m_sink(sink), m_run(std::make_unique_for_overwrite<std::uint8_t[]>(kRunBytes)),
-      m_runParts(std::make_unique_for_overwrite<RunRecord[]>(kRunRecords))
+    : m_in(in), m_sink(sink), m_pairs(NumGeneral::digitPairTable()),
+      m_run(std::make_unique_for_overwrite<std::uint8_t[]>(kRunBytes)),
+      m_runParts(std::make_unique_for_overwrite<RunPart[]>(kRunParts))
 {
 }
 
@@ -206,21 +207,21 @@ void ContentFileReader::flushRun(std::uint64_t next)
 {
     const std::uint64_t address = std::exchange(m_runAddress, next);
     const std::size_t bytes = std::exchange(m_runBytes, 0);
-    const std::size_t records = std::exchange(m_runRecords, 0);
-    if (records == 0)
+    const std::size_t parts = std::exchange(m_runPartCount, 0);
+    if (parts == 0)
         return;
     try {
         m_sink.putBytes(address, m_run.get(), bytes);
     } catch (const ContentFileError&) {
         std::size_t offset = 0;
-        for (const RunRecord& record : std::span(m_runParts.get(), records)) {
+        for (const RunPart& part : std::span(m_runParts.get(), parts)) {
             try {
-                m_sink.putBytes(address + offset, m_run.get() + offset, record.bytes);
+                m_sink.putBytes(address + offset, m_run.get() + offset, part.bytes);
             } catch (ContentFileError& error) {
-                error.line = record.line;
+                error.line = part.line;
                 throw;
             }
-            offset += record.bytes;
+            offset += part.bytes;
         }
         throw;
     }

@@ -1,8 +1,9 @@
 #pragma once
 // The shared part of the content-file readers: the stream read in large chunks and cut
 // into lines (LF, CR LF or CR), blank lines skipped, blanks at line ends dropped, hex
-// digit pairs decoded, and every fault raised with its line number. A format is then
-// little more than a switch over its record types in parseLine.
+// digit pairs decoded, data of consecutive records gathered into runs for the sink, and
+// every fault raised with its line number. A format is then little more than a switch
+// over its record types in parseLine.
 
 #include "ContentFileError.h"
 #include "ContentRecordSink.h"
@@ -60,9 +61,11 @@ protected:
     std::uint8_t getBytes(std::string_view text, std::uint8_t* out, std::size_t count) const
     {
         unsigned sum = 0;
+        // A local copy: out may alias the member for all the compiler knows.
+        const std::uint16_t* const pairs = m_pairs;
         for (std::size_t i = 0; i < count; ++i) {
-            const unsigned value = NumGeneral::digitPairValue(text.data() + 2 * i);
-            if (value > 0xFF)
+            const unsigned value = NumGeneral::digitPairValue(pairs, text.data() + 2 * i);
+            if (value == NumGeneral::kBadDigitPair)
                 requireHexDigits(text.substr(0, 2 * count));
             sum += value;
             out[i] = static_cast<std::uint8_t>(value);
@@ -76,8 +79,8 @@ protected:
     {
         std::uint64_t number = 0;
         for (std::size_t i = 0; i < count; ++i) {
-            const unsigned value = NumGeneral::digitPairValue(text.data() + 2 * i);
-            if (value > 0xFF)
+            const unsigned value = NumGeneral::digitPairValue(m_pairs, text.data() + 2 * i);
+            if (value == NumGeneral::kBadDigitPair)
                 requireHexDigits(text.substr(0, 2 * count));
             sum += value;
             number = number << 8 | value;
@@ -109,14 +112,14 @@ protected:
     // run that address does not continue is handed on first.
     std::uint8_t* runSpace(std::uint64_t address, std::size_t count)
     {
-        if (address != m_runAddress + m_runBytes || count > kRunBytes - m_runBytes || m_runRecords == kRunRecords)
+        if (address != m_runAddress + m_runBytes || count > kRunBytes - m_runBytes || m_runPartCount == kRunParts)
             flushRun(address);
         return m_run.get() + m_runBytes;
     }
     void commitRun(std::size_t count) noexcept
     {
         m_runBytes += count;
-        m_runParts[m_runRecords++] = {m_line, count};
+        m_runParts[m_runPartCount++] = {m_line, count};
     }
     void countRecord(std::size_t kind) noexcept { ++m_counts[kind]; }
     std::uint32_t sinkWordWidth() const { return m_sink.wordWidth(); }
@@ -127,9 +130,10 @@ protected:
 
 private:
     static constexpr std::size_t kRunBytes = std::size_t{1} << 16;
-    static constexpr std::size_t kRunRecords = 4096;
+    static constexpr std::size_t kRunParts = 4096;
 
-    struct RunRecord {
+    // One record's share of the run, and its line.
+    struct RunPart {
         std::uint64_t line;
         std::size_t bytes;
     };
@@ -147,6 +151,7 @@ private:
 
     std::istream& m_in;
     ContentRecordSink& m_sink;
+    const std::uint16_t* m_pairs;
     std::unique_ptr<char[]> m_buffer;
     std::size_t m_capacity = 0;
     bool m_streamFilledBuffer = false;
@@ -156,10 +161,10 @@ private:
     FileProgressObserver* m_observer = nullptr;
     std::array<std::uint64_t, kMaxRecordKinds> m_counts{};
     std::unique_ptr<std::uint8_t[]> m_run;
-    std::unique_ptr<RunRecord[]> m_runParts;
+    std::unique_ptr<RunPart[]> m_runParts;
     std::uint64_t m_runAddress = 0;
     std::size_t m_runBytes = 0;
-    std::size_t m_runRecords = 0;
+    std::size_t m_runPartCount = 0;
 };
 
 } // namespace OrvaneCascade

@@ -19,6 +19,7 @@ namespace OrvaneCascade {
 namespace {
 
 constexpr std::size_t kBufferBytes = std::size_t{1} << 17;
+constexpr std::uint64_t kReserveStepBytes = std::uint64_t{1} << 25;
 
 [[noreturn]] void cannotWrite(const std::string& what, int error)
 {
@@ -73,8 +74,14 @@ void ContentFileWriter::writeFile(const std::string& path)
 
     m_out.resize(kBufferBytes);
     m_used = 0;
+    m_fileBytes = 0;
+    m_reservedBytes = 0;
+    m_canReserve = true;
     writeBody();
     flush();
+    // Gives back the space reserved past the end; the file's size is already right.
+    if (m_reservedBytes > m_fileBytes)
+        ::ftruncate(m_fd, static_cast<off_t>(m_fileBytes));
     const int fd = m_fd;
     m_fd = -1;
     if (::close(fd) != 0) {
@@ -109,6 +116,9 @@ char* ContentFileWriter::putHex(char* out, std::uint64_t value, unsigned digits)
 
 void ContentFileWriter::flush()
 {
+    // Only a file that outgrows one buffer reserves space: most files are small.
+    if (m_fileBytes != 0 && m_fileBytes + m_used > m_reservedBytes && m_canReserve)
+        reserveSpace();
     const char* data = m_out.data();
     std::size_t left = m_used;
     while (left != 0) {
@@ -121,7 +131,19 @@ void ContentFileWriter::flush()
         data += done;
         left -= static_cast<std::size_t>(done);
     }
+    m_fileBytes += m_used;
     m_used = 0;
+}
+
+void ContentFileWriter::reserveSpace()
+{
+    const std::uint64_t wanted = m_fileBytes + m_used + kReserveStepBytes;
+    if (::fallocate(m_fd, FALLOC_FL_KEEP_SIZE, static_cast<off_t>(m_reservedBytes),
+                    static_cast<off_t>(wanted - m_reservedBytes))
+        == 0)
+        m_reservedBytes = wanted;
+    else
+        m_canReserve = false;
 }
 
 } // namespace OrvaneCascade

@@ -100,10 +100,17 @@ private:
         return pair;
     }
     void flush();
+    // Reserves file space ahead of what a large file has written, in large steps: the file
+    // system then allocates it in a few large pieces rather than page by page. A hint only:
+    // where the call fails, writing goes on as it would have.
+    void reserveSpace();
 
     FileProgressObserver* m_observer;
     std::vector<char> m_out;
     std::size_t m_used = 0;
+    std::uint64_t m_fileBytes = 0;
+    std::uint64_t m_reservedBytes = 0;
+    bool m_canReserve = true;
     std::vector<std::uint8_t> m_block;
     int m_fd = -1;
     std::string m_tempPath;

@@ -20,8 +20,9 @@ constexpr std::array<std::string_view, 6> kRecordKinds{
     "start linear address",
 };
 
-// Byte count, two address bytes, type and checksum around the data.
-constexpr std::size_t kFrameBytes = 5;
+// Byte count, two address bytes and type before the data, the checksum after it.
+constexpr std::size_t kHeadBytes = 4;
+constexpr std::size_t kFrameBytes = kHeadBytes + 1;
 constexpr std::size_t kMaxRecordBytes = 255 + kFrameBytes;
 
 } // namespace
@@ -48,19 +49,19 @@ bool IntelHexReader::parseLine(std::string_view line)
         requireHexDigits(digits);
         fail("the byte count " + hexText(get_byte(digits), 2) + " disagrees with the record's length");
     }
-    // The frame's first four bytes tell where the rest goes: a data record's bytes are
-    // decoded straight into the run for the sink, its checksum after them.
+    // The head tells where the rest goes: a data record's bytes are decoded straight into
+    // the run for the sink, its checksum after them.
     const std::size_t present = digits.size() / 2;
     unsigned sum = 0;
-    const std::uint64_t frame = getNumber(digits, 4, sum);
-    const std::size_t count = frame >> 24;
+    const std::uint64_t head = getNumber(digits, kHeadBytes, sum);
+    const std::size_t count = head >> 24;
     const std::size_t expected = count + kFrameBytes;
-    const auto offset = static_cast<std::uint32_t>(frame >> 8 & 0xFFFF);
-    const auto type = static_cast<std::uint8_t>(frame);
+    const auto offset = static_cast<std::uint32_t>(head >> 8 & 0xFFFF);
+    const auto type = static_cast<std::uint8_t>(head);
     const bool inRun = type == DATA && present == expected && !wrapsSegment(offset, count);
-    std::array<std::uint8_t, kMaxRecordBytes - 4> body;
+    std::array<std::uint8_t, kMaxRecordBytes - kHeadBytes> body;
     std::uint8_t* const data = inRun ? runSpace(m_base + offset, count + 1) : body.data();
-    sum += getBytes(digits.substr(8), data, present - 4);
+    sum += getBytes(digits.substr(2 * kHeadBytes), data, present - kHeadBytes);
     if (present < expected)
         fail("truncated record: the byte count " + hexText(count, 2) + " needs " + std::to_string(2 * expected)
              + " digits after ':', the line has " + std::to_string(digits.size()));

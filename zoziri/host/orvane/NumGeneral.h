@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace NumGeneral {
 
@@ -67,24 +68,37 @@ constexpr char digitChar(unsigned value) noexcept
     return "0123456789ABCDEF"[value & 0xFu];
 }
 
-// What digitPairValue adds for a pair that is not two hexadecimal digits: a bit far above
-// any byte, so that a sum of up to 4096 pair values still shows whether any pair was bad.
-inline constexpr std::uint32_t kBadDigitPair = std::uint32_t{1} << 20;
+// What digitPairValue gives for a pair that is not two hexadecimal digits: above any byte.
+inline constexpr unsigned kBadDigitPair = 0x100;
+
+// The table that digitPairValue reads: entry c0 + 256 * c1 holds what the characters c0 c1
+// give. Built at first use, from kDigitValues: at 64 Ki entries, building it at compile time
+// would slow down every file that includes this header.
+inline const std::uint16_t* digitPairTable()
+{
+    static const std::vector<std::uint16_t> table = [] {
+        std::vector<std::uint16_t> entries(std::size_t{1} << 16, static_cast<std::uint16_t>(kBadDigitPair));
+        for (std::size_t first = 0; first < 256; ++first)
+            for (std::size_t second = 0; second < 256; ++second) {
+                const int high = detail::kDigitValues[first];
+                const int low = detail::kDigitValues[second];
+                if (high >= 0 && high < 16 && low >= 0 && low < 16)
+                    entries[first | second << 8] = static_cast<std::uint16_t>(high * 16 + low);
+            }
+        return entries;
+    }();
+    return table.data();
+}
+
+// The byte that the two hexadecimal digits at text give (either case), or kBadDigitPair when
+// either is none: one look-up, for the file readers' inner loops. table is digitPairTable(),
+// which a loop over many pairs fetches once.
+inline unsigned digitPairValue(const std::uint16_t* table, const char* text) noexcept
+{
+    return table[static_cast<unsigned char>(text[0]) | std::size_t{static_cast<unsigned char>(text[1])} << 8];
+}
 
 namespace detail {
-// The first or the second digit's part of a byte value, derived from kDigitValues.
-constexpr std::array<std::uint32_t, 256> makePairHalfTable(unsigned shift) noexcept
-{
-    std::array<std::uint32_t, 256> table{};
-    for (std::size_t c = 0; c < table.size(); ++c) {
-        const int value = kDigitValues[c];
-        table[c] = value >= 0 && value < 16 ? static_cast<std::uint32_t>(value) << shift : kBadDigitPair;
-    }
-    return table;
-}
-inline constexpr std::array<std::uint32_t, 256> kFirstDigitOfPair = makePairHalfTable(4);
-inline constexpr std::array<std::uint32_t, 256> kSecondDigitOfPair = makePairHalfTable(0);
-
 constexpr std::array<char, 512> makeDigitPairChars() noexcept
 {
     std::array<char, 512> pairs{};
@@ -96,14 +110,6 @@ constexpr std::array<char, 512> makeDigitPairChars() noexcept
 }
 inline constexpr std::array<char, 512> kDigitPairChars = makeDigitPairChars();
 } // namespace detail
-
-// The byte that the two hexadecimal digits at text give (either case), with kBadDigitPair
-// added when either is no hexadecimal digit. Two look-ups, for the file readers' inner loops.
-constexpr std::uint32_t digitPairValue(const char* text) noexcept
-{
-    return detail::kFirstDigitOfPair[static_cast<unsigned char>(text[0])]
-           | detail::kSecondDigitOfPair[static_cast<unsigned char>(text[1])];
-}
 
 // The two upper-case hexadecimal digits of a byte (not terminated), for the file writers.
 constexpr const char* digitPairChars(std::uint8_t value) noexcept
