@@ -13,6 +13,9 @@
 #include <QTest>
 #include <QTimer>
 
+#include "ModalRun.h"
+#include "TestApplication.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -64,12 +67,8 @@ constexpr mfc::ResourceSet kResources{kDialogs, kMenus, {}, {}};
 
 inline QApplication& application()
 {
-    static int argc = 1;
-    static char name[] = "platform_test";
-    static char* argv[] = {name, nullptr};
-    // Never destroyed: tearing Qt down among the static destructors crashes at exit.
-    static auto* app = [] {
-        auto* created = new QApplication(argc, argv);
+    static QApplication* app = [] {
+        QApplication* created = &testApplication();
         static const char token = 0;
         mfc::registerApplication(&token, kResources);
         return created;
@@ -158,22 +157,6 @@ inline BOOL TestDialog::OnCmdMsg(int id, UINT code)
 {
     notifications.push_back({id, code});
     return mfc::dispatchMessage(*this, messageMap, id, code) || CDialog::OnCmdMsg(id, code);
-}
-
-// What DoModal returns when the steps left the dialog open.
-constexpr int kLeftOpen = 99;
-
-// Runs steps inside the dialog's modal loop, once its window is active, then ends the dialog
-// if the steps left it open. Returns DoModal's result.
-inline INT_PTR runModal(CDialog& dialog, const std::function<void()>& steps)
-{
-    QTimer::singleShot(0, &dialog, [&dialog, steps] {
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
-        steps();
-        if (dialog.isVisible())
-            dialog.EndDialog(kLeftOpen);
-    });
-    return dialog.DoModal();
 }
 
 inline int focusedId()

@@ -8,21 +8,13 @@
 #include <QTest>
 #include <QTimer>
 
+#include "TestApplication.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
 namespace {
-
-QApplication& application()
-{
-    static int argc = 1;
-    static char name[] = "platform_file_dialog_test";
-    static char* argv[] = {name, nullptr};
-    // Never destroyed: tearing Qt down among the static destructors crashes at exit.
-    static auto* app = new QApplication(argc, argv);
-    return *app;
-}
 
 // Refuses every name but the one it is told to accept, remembering what it was asked.
 class AcceptingDialog : public CFileDialog {
@@ -67,7 +59,7 @@ QPushButton* acceptButton(QFileDialog& dialog)
 
 TEST(FileDialogTest, FileNameOkKeepsTheDialogOpenUntilItAcceptsAName)
 {
-    application();
+    testApplication();
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     const QString missing = folder.filePath("missing.hex");
@@ -96,7 +88,7 @@ TEST(FileDialogTest, FileNameOkKeepsTheDialogOpenUntilItAcceptsAName)
 
 TEST(FileDialogTest, CancelReturnsIdcancelWithoutAskingForTheName)
 {
-    application();
+    testApplication();
     AcceptingDialog dialog({}, OFN_HIDEREADONLY);
     QTimer::singleShot(0, &dialog, [&] { QTest::keyClick(&dialog, Qt::Key_Escape); });
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);

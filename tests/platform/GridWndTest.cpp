@@ -15,6 +15,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include "TestApplication.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -35,19 +37,9 @@ void PrintTo(const Case& c, std::ostream* os)
     *os << c.name;
 }
 
-QApplication& application()
-{
-    static int argc = 1;
-    static char name[] = "platform_grid_test";
-    static char* argv[] = {name, nullptr};
-    // Never destroyed: tearing Qt down among the static destructors crashes at exit.
-    static auto* app = new QApplication(argc, argv);
-    return *app;
-}
-
 // A member declared first, so that the application exists before any widget member.
 struct WithApplication {
-    WithApplication() { application(); }
+    WithApplication() { testApplication(); }
 };
 
 using Store = std::tuple<ROWCOL, ROWCOL, std::string>;
@@ -255,7 +247,7 @@ TEST_F(GridWnd, LockedUpdatesDrawNothingAndTheLockNests)
 
 TEST(GridPaint, OnlyVisibleCellsAreAskedForInAMillionRows)
 {
-    application();
+    testApplication();
     ValueGrid grid;
     grid.resize(300, 200);
     grid.SetColCount(1);

@@ -8,22 +8,14 @@
 #include <QMenu>
 #include <QTest>
 
+#include "TestApplication.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <vector>
 
 namespace {
-
-QApplication& application()
-{
-    static int argc = 1;
-    static char name[] = "kelfa_mask_edit_test";
-    static char* argv[] = {name, nullptr};
-    // Never destroyed: tearing Qt down among the static destructors crashes at exit.
-    static auto* app = new QApplication(argc, argv);
-    return *app;
-}
 
 struct Char {
     UINT ch;
@@ -62,7 +54,7 @@ protected:
         edit.setFocus();
     }
 
-    QApplication& app = application();
+    QApplication& app = testApplication();
     DigitEdit edit;
 };
 

@@ -14,6 +14,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include "TestApplication.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -39,19 +41,9 @@ void PrintTo(const Case& c, std::ostream* os)
     *os << c.name;
 }
 
-QApplication& application()
-{
-    static int argc = 1;
-    static char name[] = "zoziri_grid_hex_editor_test";
-    static char* argv[] = {name, nullptr};
-    // Never destroyed: tearing Qt down among the static destructors crashes at exit.
-    static auto* app = new QApplication(argc, argv);
-    return *app;
-}
-
 // A member declared first, so that the application exists before any widget member.
 struct WithApplication {
-    WithApplication() { application(); }
+    WithApplication() { testApplication(); }
 };
 
 struct Query {
@@ -116,7 +108,7 @@ public:
 
 class GridHexEditor : public testing::Test {
 protected:
-    void SetUp() override { application(); }
+    void SetUp() override { testApplication(); }
 };
 
 struct AddressCase {
@@ -140,7 +132,7 @@ class GridAddress : public testing::TestWithParam<AddressCase> {};
 
 TEST_P(GridAddress, ShowsTheAddressWithoutLeadingZeros)
 {
-    application();
+    testApplication();
     HexGrid h(1024, 8, HEXADECIMAL);
     h.grid.setAddressNumFormat(GetParam().format);
     EXPECT_EQ(h.cell(GetParam().address, 0), GetParam().expected);
@@ -172,7 +164,7 @@ class GridData : public testing::TestWithParam<DataCase> {};
 
 TEST_P(GridData, ShowsTheWordInTheDataRadix)
 {
-    application();
+    testApplication();
     const DataCase& c = GetParam();
     HexGrid h(16, c.width, c.format);
     h.setWord(7, c.value);
@@ -222,7 +214,7 @@ class GridStore : public testing::TestWithParam<StoreCase> {};
 
 TEST_P(GridStore, StoresAValidWordOrRaisesOneMessageAndKeepsTheWord)
 {
-    application();
+    testApplication();
     const StoreCase& c = GetParam();
     HexGrid h(16, c.width, c.format);
     Messages messages;

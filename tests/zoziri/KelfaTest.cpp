@@ -13,21 +13,13 @@
 #include <QTextBrowser>
 #include <QTimer>
 
+#include "TestApplication.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 
 namespace {
-
-QApplication& application()
-{
-    static int argc = 1;
-    static char name[] = "kelfa_test";
-    static char* argv[] = {name, nullptr};
-    // Never destroyed: tearing Qt down among the static destructors crashes at exit.
-    static auto* app = new QApplication(argc, argv);
-    return *app;
-}
 
 QList<QWidget*> helpWindows()
 {
@@ -41,7 +33,7 @@ QList<QWidget*> helpWindows()
 
 TEST(WhlpHelpTest, OpensTheEditorsTopicInOneNonModalWindow)
 {
-    application();
+    testApplication();
     EXPECT_EQ(WhlpDoHelp("quillet", 1310), 0);
     EXPECT_EQ(WhlpDoHelp("quillet", 1310), 0);
     const QList<QWidget*> windows = helpWindows();
@@ -58,7 +50,7 @@ TEST(WhlpHelpTest, OpensTheEditorsTopicInOneNonModalWindow)
 
 TEST(WhlpHelpTest, AnUnknownTopicSaysSo)
 {
-    application();
+    testApplication();
     EXPECT_EQ(WhlpDoHelp("quillet", 9999), 1);
     const QList<QWidget*> windows = helpWindows();
     ASSERT_EQ(windows.size(), 1);
@@ -69,7 +61,7 @@ TEST(WhlpHelpTest, AnUnknownTopicSaysSo)
 // Runs action on the folder chooser as soon as it is shown.
 void onFolderChooser(std::function<void(QFileDialog*)> action)
 {
-    auto* poll = new QTimer(&application());
+    auto* poll = new QTimer(&testApplication());
     QObject::connect(poll, &QTimer::timeout, poll, [poll, action] {
         auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
         if (!dialog || !dialog->isVisible())
@@ -83,7 +75,7 @@ void onFolderChooser(std::function<void(QFileDialog*)> action)
 
 TEST(KelfaBrowseDirectoryTest, ChosenFolderReplacesTheTextAndCancelKeepsIt)
 {
-    application();
+    testApplication();
     QTemporaryDir start;
     QTemporaryDir target;
     ASSERT_TRUE(start.isValid() && target.isValid());

@@ -10,6 +10,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "TestApplication.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -20,16 +22,6 @@
 namespace {
 
 using Args = std::vector<MdbArgument>;
-
-QApplication& application()
-{
-    static int argc = 1;
-    static char name[] = "mdb_message_service_test";
-    static char* argv[] = {name, nullptr};
-    // Never destroyed: tearing Qt down among the static destructors crashes at exit.
-    static auto* app = new QApplication(argc, argv);
-    return *app;
-}
 
 int makeSet(int slotCount, const Args& values)
 {
@@ -176,7 +168,7 @@ TEST(MdbMessageServiceTest, InstallingAHandlerReturnsTheOneItReplaces)
 // Runs action on the message box as soon as it is shown.
 void onNextMessageBox(std::function<void(QMessageBox*)> action)
 {
-    auto* poll = new QTimer(&application());
+    auto* poll = new QTimer(&testApplication());
     QObject::connect(poll, &QTimer::timeout, poll, [poll, action] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (!box || !box->isVisible())
@@ -200,7 +192,7 @@ struct BoxCase {
 
 TEST(MdbMessageBoxTest, AnswersAsTheUserAnswers)
 {
-    application();
+    testApplication();
     const BoxCase cases[] = {
         {"error, OK clicked", 1, MdbOK, Act::ClickOk, MdbOK},
         {"error, Return", 1, MdbOK, Act::PressReturn, MdbOK},
@@ -254,7 +246,7 @@ TEST(MdbMessageBoxTest, AnswersAsTheUserAnswers)
 
 TEST(MdbMessageBoxTest, ShowsTheTextAsPlainTextAndIdentifiesTheMessageInItsDetails)
 {
-    application();
+    testApplication();
     QString text;
     QString details;
     Qt::TextFormat format = Qt::AutoText;

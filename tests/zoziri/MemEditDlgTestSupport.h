@@ -17,6 +17,9 @@
 #include <QTest>
 #include <QTimer>
 
+#include "ModalRun.h"
+#include "TestApplication.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -68,12 +71,8 @@ inline constexpr mfc::ResourceSet kHostResources{{}, {}, {}, kHostIcons};
 
 inline QApplication& application()
 {
-    static int argc = 1;
-    static char name[] = "memedit_test";
-    static char* argv[] = {name, nullptr};
-    // Never destroyed: tearing Qt down among the static destructors crashes at exit.
-    static auto* app = [] {
-        auto* created = new QApplication(argc, argv);
+    static QApplication* app = [] {
+        QApplication* created = &testApplication();
         mfc::registerApplication(mfc::moduleHandleOf(&kHostResources), kHostResources);
         ZoziriInitExtensionDLL();
         return created;
@@ -170,22 +169,6 @@ public:
 private:
     MdbQueryHandler m_previous;
 };
-
-// What DoModal returns when the steps left the dialog open.
-inline constexpr int kLeftOpen = 99;
-
-// Runs steps inside the dialog's modal loop, once its window is active, then ends the dialog
-// if the steps left it open. Returns DoModal's result.
-inline INT_PTR runModal(CMemEditDlg& dialog, const std::function<void()>& steps)
-{
-    QTimer::singleShot(0, &dialog, [&dialog, steps] {
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
-        steps();
-        if (dialog.isVisible())
-            dialog.EndDialog(kLeftOpen);
-    });
-    return dialog.DoModal();
-}
 
 template <class T>
 T* item(const CMemEditDlg& dialog, int id)
