@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <memory>
 #include <span>
-#include <vector>
 
 namespace OrvaneCascade {
 
@@ -19,8 +18,8 @@ public:
     CopyOnWriteBytes(const CopyOnWriteBytes&) = default;
     CopyOnWriteBytes& operator=(const CopyOnWriteBytes&) = default;
 
-    std::span<const std::uint8_t> bytes() const noexcept { return *m_store; }
-    std::size_t size() const noexcept { return m_store->size(); }
+    std::span<const std::uint8_t> bytes() const noexcept { return {m_store->data, m_store->size}; }
+    std::size_t size() const noexcept { return m_store->size; }
     // The bytes to change; copies the store first when another object shares it.
     std::span<std::uint8_t> mutableBytes();
     // Every byte to value; a shared store is left to the others, not copied.
@@ -28,7 +27,18 @@ public:
     void swap(CopyOnWriteBytes& other) noexcept { m_store.swap(other.m_store); }
 
 private:
-    std::shared_ptr<std::vector<std::uint8_t>> m_store;
+    // Zeroed by calloc, so that the pages of a large fresh or erased image cost nothing until
+    // they are written.
+    struct Store {
+        explicit Store(std::size_t bytes);
+        Store(const Store& other);
+        Store& operator=(const Store&) = delete;
+        ~Store();
+        std::uint8_t* data;
+        std::size_t size;
+    };
+
+    std::shared_ptr<Store> m_store;
 };
 
 } // namespace OrvaneCascade
