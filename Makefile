@@ -19,9 +19,9 @@ build: configure
 # The editor on the example RAM; without a display, a screenshot of it instead.
 run: build
 	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
-	  $(BUILD)/host/app/zoziri-host edit; \
+	  $(BUILD)/app/zoziri-host edit; \
 	else \
-	  QT_QPA_PLATFORM=offscreen $(BUILD)/host/app/zoziri-host edit --screenshot $(BUILD)/zoziri-editor.png && \
+	  QT_QPA_PLATFORM=offscreen $(BUILD)/app/zoziri-host edit --screenshot $(BUILD)/zoziri-editor.png && \
 	  echo "No display: the editor was rendered to $(BUILD)/zoziri-editor.png"; \
 	fi
 
