@@ -164,6 +164,11 @@ void CEdit::Undo()
     SendMessage(WM_UNDO);
 }
 
+CString CEdit::pasteText() const
+{
+    return limited(singleLine(QApplication::clipboard()->text()));
+}
+
 void CEdit::applyTemplateStyle(mfc::ControlStyle style)
 {
     CWnd::applyTemplateStyle(style);
@@ -243,7 +248,7 @@ LRESULT CEdit::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_PASTE:
         if (!isReadOnly())
-            insertLimited(singleLine(QApplication::clipboard()->text()));
+            insertLimited(pasteText());
         return 0;
     case WM_CLEAR:
         if (!isReadOnly() && hasSelectedText())
@@ -360,12 +365,17 @@ bool CEdit::eventFilter(QObject* watched, QEvent* event)
     return QLineEdit::eventFilter(watched, event);
 }
 
-void CEdit::insertLimited(const QString& text)
+QString CEdit::limited(const QString& text) const
 {
     const qsizetype room = m_limit ? m_limit - (this->text().size() - selectedText().size()) : text.size();
-    if (room <= 0)
-        return;
-    insert(text.left(room));
+    return text.left(std::max<qsizetype>(0, room));
+}
+
+void CEdit::insertLimited(const QString& text)
+{
+    const QString fitting = limited(text);
+    if (!fitting.isEmpty())
+        insert(fitting);
 }
 
 void CEdit::enterChar(UINT ch)

@@ -41,6 +41,9 @@ public:
     void Paste();
     void Clear();
     void Undo();
+    // The text a paste would insert now: the clipboard's first line, as much of it as the
+    // limit leaves room for in place of the selection.
+    CString pasteText() const;
 
     void applyTemplateStyle(mfc::ControlStyle style) override;
     void applyTemplateText(const CString& text) override;
@@ -74,7 +77,8 @@ private:
         LPARAM lParam;
     };
 
-    // Inserts text in place of the selection, as much as the limit leaves room for.
+    // As much of text as the limit leaves room for in place of the selection.
+    QString limited(const QString& text) const;
     void insertLimited(const QString& text);
     // Whether the context menu offers the message's command now.
     bool canDo(UINT message) const;

@@ -32,7 +32,7 @@ namespace ZoziriEditor {
 struct MemEditDlgProbe {
     using MemoryPort = CMemEditDlg::MemoryPort;
     static CGridHexEditor* getMemoryGrid(const CMemEditDlg& d, MemoryPort p) { return d.getMemoryGrid(p); }
-    static CEdit* getDefaultDataEdit(const CMemEditDlg& d, MemoryPort p) { return d.getDefaultDataEdit(p); }
+    static ZoziriEditor::RadixDataEdit* getDefaultDataEdit(const CMemEditDlg& d, MemoryPort p) { return d.getDefaultDataEdit(p); }
     static MemoryPort tabNumToMemoryPort(int tab) { return CMemEditDlg::tabNumToMemoryPort(tab); }
     static int memoryPortToTabNum(MemoryPort p) { return CMemEditDlg::memoryPortToTabNum(p); }
     static CGridHexEditor* getActiveGrid(CMemEditDlg& d, MemoryPort active)

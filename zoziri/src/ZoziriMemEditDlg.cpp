@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <array>
 #include <stdexcept>
+#include <vector>
 
 namespace ZoziriEditor {
 
@@ -104,7 +105,7 @@ struct CMemEditDlg::PortView {
     int tab;
     const char* tabText;
     std::unique_ptr<CGridHexEditor> CMemEditDlg::*grid;
-    std::unique_ptr<CEdit> CMemEditDlg::*defaultDataEdit;
+    std::unique_ptr<RadixDataEdit> CMemEditDlg::*defaultDataEdit;
     int defaultDataLabel;
 };
 
@@ -194,8 +195,8 @@ CMemEditDlg::CMemEditDlg(CascadeConverter* const converter, ConfigStruct* const 
       m_editWriteWidth(this, &CMemEditDlg::OnEnterInGroupRamConfig),
       m_editReadDepth(this, &CMemEditDlg::OnEnterInGroupRamConfig),
       m_editReadWidth(this, &CMemEditDlg::OnEnterInGroupRamConfig),
-      m_editDefaultDataWrite(std::make_unique<CEdit>()),
-      m_editDefaultDataRead(std::make_unique<CEdit>()),
+      m_editDefaultDataWrite(std::make_unique<RadixDataEdit>(std::string(), 10)),
+      m_editDefaultDataRead(std::make_unique<RadixDataEdit>(std::string(), 10)),
       m_editGoToAddress(this, &CMemEditDlg::OnEnterGotoAddress)
 {
     // The application's icon: the program's own resources come first on the chain.
@@ -348,7 +349,7 @@ CGridHexEditor* CMemEditDlg::getActiveGrid() const
     return (this->*portView(m_activePort, "EXCEPTION: Unknown memory port encountered!").grid).get();
 }
 
-CEdit* CMemEditDlg::getDefaultDataEdit(MemoryPort port) const
+RadixDataEdit* CMemEditDlg::getDefaultDataEdit(MemoryPort port) const
 {
     return (this->*portView(port, "EXCEPTION: Unknown memory port encountered!").defaultDataEdit)
         .get();
@@ -814,11 +815,22 @@ void CMemEditDlg::Setup_editDefaultData(MemoryPort port)
     const bool visible = port == getActiveMemory() &&
                          (m_config->dataFormat != DECIMAL || width <= kMaxDecimalWidth) &&
                          width <= memoryOf(other).getDataWidth();
-    CEdit* edit = getDefaultDataEdit(port);
+    RadixDataEdit* edit = getDefaultDataEdit(port);
     QWidget* label = GetDlgItem(view.defaultDataLabel);
-    edit->ShowWindow(visible ? SW_SHOW : SW_HIDE);
-    if (visible)
+    if (visible) {
+        // More bytes of ones than the width holds, cut to the width: every bit set.
+        const std::vector<unsigned char> ones(width + 1, 0xFF);
+        std::string maximum;
+        OrvaneUtils::uvoidToNumString(UnlimitedVoid(ones.data(), ones.size(), width), m_config->dataFormat, maximum);
+        edit->setRadix(NumGeneral::numFormatToNumBase(m_config->dataFormat));
+        edit->setMaxValueText(maximum);
+        edit->ShowWindow(SW_SHOW);
         edit->LimitText(int(getMaxDataFieldWidth(port)));
+    } else {
+        edit->ShowWindow(SW_HIDE);
+        edit->setMaxValueText(std::string());
+        edit->setRadix(0);
+    }
     if (label)
         label->setVisible(visible);
 }
@@ -892,6 +904,12 @@ void CMemEditDlg::OnBnClickedButtonApplyDDV()
     DtoU_editDefaultData(CascadeConverter::READ_PORT);
     Setup_gridHexEditor(CascadeConverter::WRITE_PORT);
     Setup_gridHexEditor(CascadeConverter::READ_PORT);
+}
+
+CRetAbleEdit::HandlerStat CMemEditDlg::OnEnterDefaultData()
+{
+    OnBnClickedButtonApplyDDV();
+    return CRetAbleEdit::HANDLER_DONE;
 }
 
 void CMemEditDlg::OnFileReset()
