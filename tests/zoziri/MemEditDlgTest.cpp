@@ -6,6 +6,7 @@
 #include "CComboBox.h"
 #include "CEdit.h"
 #include "CMenu.h"
+#include "RadixDataEdit.h"
 #include "Win32Functions.h"
 
 #include <QAction>
@@ -359,13 +360,124 @@ TEST_F(MemEditDlgTest, TheDefaultDataEditAppliesEachAcceptableKeystroke)
         EXPECT_EQ(hexText(converter.getDefaultWord(kWrite)), "3C");
         EXPECT_EQ(hexText(converter.getDefaultWord(kRead)), "3C3C3C3C");
         EXPECT_EQ(cellText(gridOf(dialog, kWrite), 1, 1), "3C");
-        // A text that is no number changes nothing; an empty one is zero at once.
-        retype(edit, "x");
-        EXPECT_EQ(hexText(converter.getDefaultWord(kWrite)), "00");
+        // A text that is no number keeps the last accepted word.
+        edit->SetWindowText("1x");
+        EXPECT_EQ(hexText(converter.getDefaultWord(kWrite)), "3C");
+        EXPECT_EQ(cellText(gridOf(dialog, kWrite), 1, 1), "3C");
+        // An empty text is zero at once.
+        edit->SetWindowText("3C");
+        edit->setFocus();
+        edit->SetSel(2, 2);
         QTest::keyClick(edit, Qt::Key_Backspace);
+        EXPECT_EQ(hexText(converter.getDefaultWord(kWrite)), "03");
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        EXPECT_EQ(edit->GetWindowText(), "");
         EXPECT_EQ(hexText(converter.getDefaultWord(kWrite)), "00");
+        EXPECT_EQ(cellText(gridOf(dialog, kWrite), 1, 1), "00");
     });
     EXPECT_TRUE(recorder.queries.empty());
+}
+
+struct DefaultTyping {
+    const char* name;
+    UserLayerConfig shape;
+    NumGeneral::NumFormat dataFormat;
+    const char* typed;
+    const char* shown;   // in the edit and in an unwritten cell
+    const char* stored;  // the write port's default word, in hexadecimal
+    const char* cell;
+    int beeps;
+};
+
+void PrintTo(const DefaultTyping& t, std::ostream* os)
+{
+    *os << t.name;
+}
+
+class DefaultTypingTest : public MemEditDlgTest, public testing::WithParamInterface<DefaultTyping> {};
+
+// The user sees only what is stored: a refused keystroke beeps and leaves text and word as
+// they were.
+TEST_P(DefaultTypingTest, TheEditShowsTheStoredDefault)
+{
+    const DefaultTyping& t = GetParam();
+    CascadeConverter converter(t.shape);
+    CMemEditDlg::ConfigStruct config;
+    config.dataFormat = t.dataFormat;
+    CMemEditDlg dialog(&converter, &config, nullptr);
+    runModal(dialog, [&] {
+        QWidget* edit = dialog.GetDlgItem(IDC_EDIT_DEFAULT_DATA_WRITE);
+        retype(edit, "");
+        mfc::resetBeepCount();
+        QTest::keyClicks(edit, t.typed);
+        click(dialog.GetDlgItem(IDC_EDIT_GOTO_ADDRESS));
+        EXPECT_EQ(item<CEdit>(dialog, IDC_EDIT_DEFAULT_DATA_WRITE)->GetWindowText().toStdString(), t.shown);
+        EXPECT_EQ(cellText(gridOf(dialog, kWrite), 1, 1), t.cell);
+        EXPECT_EQ(mfc::beepCount(), t.beeps);
+        click(dialog.GetDlgItem(IDC_BUTTON_SAVE));
+    });
+    EXPECT_EQ(hexText(converter.getDefaultWord(kWrite)), t.stored);
+    EXPECT_TRUE(recorder.queries.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DefaultTypingTest,
+    testing::Values(DefaultTyping{"DecimalAbove255", ram(16, 8, 4, 32), NumGeneral::DECIMAL, "999", "99", "63", "99", 1},
+                    DefaultTyping{"HexAboveFiveBits", ram(16, 5, 16, 5), NumGeneral::HEXADECIMAL, "3F", "3", "03", "03",
+                                  1},
+                    DefaultTyping{"NoHexDigits", ram(16, 8, 4, 32), NumGeneral::HEXADECIMAL, "xy", "", "00", "00", 2},
+                    DefaultTyping{"BinaryWithATwo", ram(16, 8, 4, 32), NumGeneral::BINARY, "1021", "101", "05",
+                                  "00000101", 1}),
+    [](const testing::TestParamInfo<DefaultTyping>& t) { return t.param.name; });
+
+TEST_F(MemEditDlgTest, OnlyTheShownDefaultDataEditCarriesRadixAndMaximum)
+{
+    struct Expect {
+        Port port;
+        unsigned short radix;
+        std::string maximum;
+    };
+    CascadeConverter converter(ram(16, 8, 4, 32));
+    CMemEditDlg::ConfigStruct config;
+    CMemEditDlg dialog(&converter, &config, nullptr);
+    const auto check = [&](const char* when, std::initializer_list<Expect> expected) {
+        for (const Expect& e : expected) {
+            const ZoziriEditor::RadixDataEdit* edit = MemEditDlgProbe::getDefaultDataEdit(dialog, e.port);
+            EXPECT_EQ(edit->getRadix(), e.radix) << when << " port " << e.port;
+            EXPECT_EQ(edit->getMaxValueText(), e.maximum) << when << " port " << e.port;
+            EXPECT_EQ(edit->isVisible(), e.radix != 0) << when << " port " << e.port;
+        }
+    };
+    runModal(dialog, [&] {
+        check("opened", {{kWrite, 16, "FF"}, {kRead, 0, ""}});
+        auto* data = item<CComboBox>(dialog, IDC_COMBO_DATA_NMODE);
+        data->setFocus();
+        QTest::keyClick(data, Qt::Key_Down);
+        check("binary", {{kWrite, 2, "11111111"}, {kRead, 0, ""}});
+        QTest::keyClick(data, Qt::Key_Down);
+        check("decimal", {{kWrite, 10, "255"}, {kRead, 0, ""}});
+        selectTab(dialog, 1);
+        check("read view", {{kWrite, 0, ""}, {kRead, 0, ""}});
+        selectTab(dialog, 0);
+        check("write view", {{kWrite, 10, "255"}, {kRead, 0, ""}});
+    });
+}
+
+// Leaving the edit puts the caret at the end, so that a long value's last digits show.
+TEST_F(MemEditDlgTest, LeavingTheDefaultDataEditPutsTheCaretAtTheEnd)
+{
+    CascadeConverter converter(ram(4, 64, 4, 64));
+    CMemEditDlg::ConfigStruct config;
+    CMemEditDlg dialog(&converter, &config, nullptr);
+    runModal(dialog, [&] {
+        auto* edit = item<CEdit>(dialog, IDC_EDIT_DEFAULT_DATA_WRITE);
+        retype(edit, "123456789ABCDEF");
+        QTest::keyClick(edit, Qt::Key_Home);
+        ASSERT_EQ(edit->cursorPosition(), 0);
+        click(dialog.GetDlgItem(IDC_EDIT_GOTO_ADDRESS));
+        EXPECT_EQ(edit->cursorPosition(), 15);
+        EXPECT_FALSE(edit->hasSelectedText());
+    });
 }
 
 TEST_F(MemEditDlgTest, ResetErasesAllContentAndZeroesTheDefaultWithoutAsking)

@@ -386,9 +386,8 @@ void CMemEditDlg::switchToPort(MemoryPort port)
         CGridHexEditor* grid = getMemoryGrid(other.port);
         grid->SetCurrentCell(GX_INVALID, GX_INVALID, kCellFlags);
         grid->hide();
-        getDefaultDataEdit(other.port)->ShowWindow(SW_HIDE);
-        if (QWidget* label = GetDlgItem(other.defaultDataLabel))
-            label->hide();
+        // Not the active port: hidden, and restricting nothing.
+        Setup_editDefaultData(other.port);
     }
 }
 
