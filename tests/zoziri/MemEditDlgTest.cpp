@@ -540,7 +540,8 @@ TEST_F(MemEditDlgTest, RadixListsOfferHexBinDecAndChoosingOneChangesRecordAndGri
     EXPECT_TRUE(recorder.queries.empty());
 }
 
-TEST_F(MemEditDlgTest, RadixCommandsChangeTheRecordNotTheListAndTheMenuChecksThem)
+// The lists follow the menu: a user trusting the list must not type in the old radix.
+TEST_F(MemEditDlgTest, RadixCommandsChangeRecordAndListAndTheMenuChecksThem)
 {
     CascadeConverter converter = smallRam();
     CMemEditDlg::ConfigStruct config;
@@ -548,20 +549,25 @@ TEST_F(MemEditDlgTest, RadixCommandsChangeTheRecordNotTheListAndTheMenuChecksThe
     runModal(dialog, [&] {
         QMenuBar* bar = dialog.findChild<QMenuBar*>();
         ASSERT_NE(bar, nullptr);
-        QAction* binary = nullptr;
-        QMenu* dataMenu = nullptr;
-        for (QMenu* menu : bar->findChildren<QMenu*>()) {
-            for (QAction* action : menu->actions()) {
-                if (action->data().toInt() == ID_DATA_BINARY) {
-                    binary = action;
-                    dataMenu = menu;
+        const auto command = [bar](int id, QMenu** owner = nullptr) -> QAction* {
+            for (QMenu* menu : bar->findChildren<QMenu*>()) {
+                for (QAction* action : menu->actions()) {
+                    if (action->data().toInt() == id) {
+                        if (owner)
+                            *owner = menu;
+                        return action;
+                    }
                 }
             }
-        }
+            return nullptr;
+        };
+        QMenu* dataMenu = nullptr;
+        QAction* binary = command(ID_DATA_BINARY, &dataMenu);
         ASSERT_NE(binary, nullptr);
         binary->trigger();
         EXPECT_EQ(config.dataFormat, NumGeneral::BINARY);
-        EXPECT_EQ(item<CComboBox>(dialog, IDC_COMBO_DATA_NMODE)->GetCurSel(), 0);
+        auto* dataList = item<CComboBox>(dialog, IDC_COMBO_DATA_NMODE);
+        EXPECT_EQ(dataList->currentText(), "BIN");
         EXPECT_EQ(cellText(gridOf(dialog, kWrite), 1, 1), "00010000");
 
         dataMenu->popup(dialog.mapToGlobal(QPoint(10, 10)));
@@ -569,7 +575,18 @@ TEST_F(MemEditDlgTest, RadixCommandsChangeTheRecordNotTheListAndTheMenuChecksThe
         for (QAction* action : dataMenu->actions())
             EXPECT_EQ(action->isChecked(), action == binary) << action->text().toStdString();
         dataMenu->close();
+
+        command(ID_ADDRESS_DECIMAL)->trigger();
+        EXPECT_EQ(config.addressFormat, NumGeneral::DECIMAL);
+        EXPECT_EQ(item<CComboBox>(dialog, IDC_COMBO_ADDRESS_NMODE)->currentText(), "DEC");
+        command(ID_DATA_HEXADECIMAL)->trigger();
+        EXPECT_EQ(dataList->currentText(), "HEX");
+        // Choosing from the list after a command works on the list's own position.
+        dataList->setFocus();
+        QTest::keyClick(dataList, Qt::Key_End);
+        EXPECT_EQ(config.dataFormat, NumGeneral::DECIMAL);
     });
+    EXPECT_TRUE(recorder.queries.empty());
 }
 
 TEST_F(MemEditDlgTest, DecimalIsRefusedOnlyWhenTheActivePortIsWiderThan32Bits)

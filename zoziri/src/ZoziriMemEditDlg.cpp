@@ -509,6 +509,8 @@ void CMemEditDlg::Setup_radixCombos()
 void CMemEditDlg::setAddressRadix(NumFormat format)
 {
     m_config->addressFormat = format;
+    // The menu changes the radix too: the list must not go on naming the old one.
+    m_comboAddressRadix.SetCurSel(int(numFormatToComboIdx(format)));
     m_gridWritePort->setAddressNumFormat(format);
     m_gridReadPort->setAddressNumFormat(format);
     m_gridWritePort->Redraw(kLayoutFlags, TRUE);
@@ -524,6 +526,7 @@ void CMemEditDlg::setDataRadix(NumFormat format)
         return;
     }
     m_config->dataFormat = format;
+    m_comboDataRadix.SetCurSel(int(numFormatToComboIdx(format)));
     m_gridWritePort->setDataNumFormat(format);
     m_gridReadPort->setDataNumFormat(format);
     Setup_gridHexEditor(CascadeConverter::WRITE_PORT);
