@@ -95,6 +95,13 @@ int CEdit::GetLimitText() const
 BOOL CEdit::SetReadOnly(BOOL bReadOnly)
 {
     setReadOnly(bReadOnly != FALSE);
+    // Drawn as Win32 draws a read-only edit: on the window's background, not the field's.
+    if (bReadOnly || palette().isBrushSet(QPalette::Active, QPalette::Base)) {
+        QPalette shown = palette();
+        shown.setBrush(QPalette::Base, bReadOnly ? shown.brush(QPalette::Window)
+                                                 : QApplication::palette(this).brush(QPalette::Base));
+        setPalette(shown);
+    }
     if (m_multiLineView)
         m_multiLineView->setReadOnly(bReadOnly != FALSE);
     return TRUE;

@@ -3,6 +3,7 @@
 // - EN_CHANGE for every change of the text, typed or set from code, and for every
 //   SetWindowText, also when the text stays the same;
 // - LimitText limits only what the user types or pastes; text set from code is kept whole;
+// - a read-only edit is drawn on the window's background, as Win32 draws it;
 // - EN_KILLFOCUS when the edit loses the focus (a popup opening is no loss);
 // - keys pass PreTranslateMessage first; characters (typed text, Backspace and the Ctrl
 //   letters) arrive as WM_CHAR and other keys as WM_KEYDOWN at WindowProc, whose default

@@ -737,6 +737,36 @@ TEST_F(MemEditDlgTest, FrameShowsIconFamiliesWarningColourAndHelp)
     });
 }
 
+TEST_F(MemEditDlgTest, ConfigurationEditsLookReadOnlyAndEveryEditIsNamedByItsLabel)
+{
+    struct Expect {
+        int id;
+        const char* name;
+        bool readOnly;
+    };
+    constexpr Expect edits[] = {
+        {IDC_EDIT_WRITE_DEPTH, "Write Depth:", true},
+        {IDC_EDIT_WRITE_WIDTH, "Write Width:", true},
+        {IDC_EDIT_READ_DEPTH, "Read Depth:", true},
+        {IDC_EDIT_READ_WIDTH, "Read Width:", true},
+        {IDC_EDIT_GOTO_ADDRESS, "Go To Address:", false},
+        {IDC_EDIT_DEFAULT_DATA_WRITE, "Default Data Value:", false},
+        {IDC_EDIT_DEFAULT_DATA_READ, "Default Data Value:", false},
+    };
+    CascadeConverter converter(ram(8, 16, 8, 16));
+    CMemEditDlg::ConfigStruct config;
+    CMemEditDlg dialog(&converter, &config, nullptr);
+    runModal(dialog, [&] {
+        for (const Expect& e : edits) {
+            auto* edit = item<CEdit>(dialog, e.id);
+            EXPECT_EQ(edit->accessibleName(), e.name) << e.id;
+            EXPECT_EQ(edit->isReadOnly(), e.readOnly) << e.id;
+            const QPalette& palette = edit->palette();
+            EXPECT_EQ(palette.color(QPalette::Base) == palette.color(QPalette::Window), e.readOnly) << e.id;
+        }
+    });
+}
+
 TEST_F(MemEditDlgTest, AFamilyBeyondTheListLeavesNoSelection)
 {
     CascadeConverter converter = smallRam();

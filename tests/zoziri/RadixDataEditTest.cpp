@@ -43,12 +43,12 @@ class RadixDataEditFilterTest : public testing::TestWithParam<FilterCase> {
 protected:
     void SetUp() override
     {
-        testApplication();
         edit.show();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&edit));
         edit.setFocus();
     }
 
+    QApplication& app = testApplication();
     RadixDataEdit edit{std::string(), 10};
 };
 
