@@ -139,6 +139,50 @@ TEST_F(MemEditDlgTest, OkKeepsEveryChange)
     EXPECT_EQ(config.dataFormat, NumGeneral::BINARY);
 }
 
+// A host may run one editor object twice: the second run starts as the first did, from
+// what the first run's OK left.
+TEST_F(MemEditDlgTest, ASecondRunStartsAsTheFirstDid)
+{
+    CascadeConverter converter = smallRam();
+    CMemEditDlg::ConfigStruct config;
+    CMemEditDlg dialog(&converter, &config, nullptr);
+    const auto shown = [&] {
+        auto* tabs = item<QTabBar>(dialog, IDC_TAB_MEM_PORT);
+        EXPECT_EQ(tabs->count(), 2);
+        EXPECT_EQ(tabs->currentIndex(), 0);
+        EXPECT_TRUE(gridOf(dialog, kWrite)->isVisible());
+        EXPECT_FALSE(gridOf(dialog, kRead)->isVisible());
+        EXPECT_EQ(dialog.findChildren<QMenuBar*>().size(), 1);
+        for (const int id : {IDC_COMBO_ADDRESS_NMODE, IDC_COMBO_DATA_NMODE})
+            EXPECT_EQ(item<CComboBox>(dialog, id)->GetCount(), 3) << id;
+        EXPECT_EQ(item<CComboBox>(dialog, IDC_COMBO_FAMILY)->GetCount(), 3);
+    };
+    EXPECT_EQ(runModal(dialog, [&] {
+                  shown();
+                  selectTab(dialog, 1);
+                  typeIntoCell(gridOf(dialog, kRead), 0, "CAFEF00D", dialog.GetDlgItem(IDC_EDIT_GOTO_ADDRESS));
+                  click(dialog.GetDlgItem(IDC_BUTTON_SAVE));
+              }),
+              IDOK);
+    const ConverterState afterFirst = stateOf(converter);
+    EXPECT_EQ(runModal(dialog, [&] {
+                  shown();
+                  EXPECT_EQ(cellText(gridOf(dialog, kWrite), 1, 1), "0D");
+                  auto* data = item<CComboBox>(dialog, IDC_COMBO_DATA_NMODE);
+                  data->setFocus();
+                  QTest::keyClick(data, Qt::Key_End);
+                  EXPECT_EQ(config.dataFormat, NumGeneral::DECIMAL);
+                  EXPECT_EQ(cellText(gridOf(dialog, kWrite), 1, 1), "13");
+                  retype(dialog.GetDlgItem(IDC_EDIT_DEFAULT_DATA_WRITE), "9");
+                  click(dialog.GetDlgItem(IDC_BUTTON_CANCEL));
+              }),
+              IDCANCEL);
+    // Cancel gives back what the second run started from.
+    EXPECT_TRUE(stateOf(converter) == afterFirst);
+    EXPECT_EQ(config.dataFormat, NumGeneral::HEXADECIMAL);
+    EXPECT_TRUE(recorder.queries.empty());
+}
+
 TEST_F(MemEditDlgTest, ReturnOutsideAPushButtonDoesNotEndTheDialog)
 {
     CascadeConverter converter = smallRam();

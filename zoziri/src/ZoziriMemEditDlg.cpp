@@ -287,6 +287,10 @@ BOOL CMemEditDlg::OnInitDialog()
     m_editWriteWidth.LimitText(widthDigits);
     m_editReadWidth.LimitText(widthDigits);
 
+    // A second run of the same object starts as the first: the lists are filled afresh.
+    m_activePort = tabNumToMemoryPort(0);
+    m_goToAddress = 0;
+    m_comboFamily.ResetContent();
     for (const char* name : kFamilyNames)
         m_comboFamily.AddString(QString::fromUtf8(name));
     DtoU_comboFamily();
@@ -312,6 +316,7 @@ BOOL CMemEditDlg::OnInitDialog()
 
     Setup_radixCombos();
 
+    m_tabMemPort.DeleteAllItems();
     for (const PortView& view : kPortViews)
         m_tabMemPort.InsertItem(view.tab, QString::fromUtf8(view.tabText));
     m_tabMemPort.SetCurSel(memoryPortToTabNum(getActiveMemory()));
@@ -408,6 +413,9 @@ void CMemEditDlg::OnCbnSelchangeFamily() {}
 
 void CMemEditDlg::OnBnClickedButtonSave()
 {
+    // What OK kept is where a later run's Cancel goes back to.
+    m_savedConverter = *m_converter;
+    m_savedConfig = *m_config;
     CDialog::OnOK();
 }
 
@@ -497,6 +505,8 @@ const std::string& CMemEditDlg::numFormatToRadixName(NumFormat format)
 
 void CMemEditDlg::Setup_radixCombos()
 {
+    m_comboAddressRadix.ResetContent();
+    m_comboDataRadix.ResetContent();
     for (std::uint32_t position = 0; position < std::size(kRadixes); ++position) {
         const CString name = fromStd(numFormatToRadixName(comboIdxToNumFormat(position)));
         m_comboAddressRadix.AddString(name);
