@@ -109,6 +109,16 @@ INSTANTIATE_TEST_SUITE_P(
                                   QTest::keyClick(goTo, Qt::Key_Escape);
                               }},
                     CancelWay{"CloseBox", [](CMemEditDlg& d) { d.close(); }},
+                    // The edit losing the focus as the window hides must not apply what it holds.
+                    CancelWay{"EscapeWithPendingConfiguration",
+                              [](CMemEditDlg& d) {
+                                  auto* depth = item<CEdit>(d, IDC_EDIT_WRITE_DEPTH);
+                                  click(depth);
+                                  depth->SetWindowText("32");
+                                  item<CEdit>(d, IDC_EDIT_WRITE_WIDTH)->SetWindowText("4");
+                                  ASSERT_EQ(QApplication::focusWidget(), depth);
+                                  QTest::keyClick(depth, Qt::Key_Escape);
+                              }},
                     // The edit still open in a cell is dropped, not stored over the restored content.
                     CancelWay{"CloseBoxWhileEditingACell",
                               [](CMemEditDlg& d) {

@@ -290,6 +290,7 @@ BOOL CMemEditDlg::OnInitDialog()
     // A second run of the same object starts as the first: the lists are filled afresh.
     m_activePort = tabNumToMemoryPort(0);
     m_goToAddress = 0;
+    m_ending = false;
     m_comboFamily.ResetContent();
     for (const char* name : kFamilyNames)
         m_comboFamily.AddString(QString::fromUtf8(name));
@@ -416,6 +417,7 @@ void CMemEditDlg::OnBnClickedButtonSave()
     // What OK kept is where a later run's Cancel goes back to.
     m_savedConverter = *m_converter;
     m_savedConfig = *m_config;
+    m_ending = true;
     CDialog::OnOK();
 }
 
@@ -428,6 +430,7 @@ void CMemEditDlg::OnBnClickedButtonCancel()
 
 void CMemEditDlg::OnCancel()
 {
+    m_ending = true;
     restoreSavedState();
     CDialog::OnCancel();
 }
@@ -756,6 +759,10 @@ CRetAbleEdit::HandlerStat CMemEditDlg::OnEnterInGroupRamConfig()
 
 void CMemEditDlg::OnEnKillfocusGroupCascadeConfig()
 {
+    // The focus leaves the group as the window hides: after Cancel's restore or OK, nothing
+    // may change the converter.
+    if (m_ending)
+        return;
     const HWND focus = GetFocus();
     const bool insideGroup = focus && (focus == GetDlgItem(IDC_BUTTON_APPLY) ||
                                        std::any_of(std::begin(kConfigFields), std::end(kConfigFields),
