@@ -11,6 +11,8 @@
 #include "MessageMapEntry.h"
 #include "Win32Functions.h"
 
+#include <QScopedValueRollback>
+
 #include "DefSettings.h"
 #include "MdbMessages.h"
 #include "SysPaths.h"
@@ -728,6 +730,8 @@ CMemEditDlg::ExchangeStat CMemEditDlg::UtoD_cascadeConfig()
 
 void CMemEditDlg::OnBnClickedButtonApply()
 {
+    // A message box taking the focus out of the group must not apply, and tell, a second time.
+    const QScopedValueRollback applying(m_applying, true);
     if (UtoD_cascadeConfig() != EXCHANGE_DONE)
         return;
     if (m_converter->recalculate() != 1) {
@@ -760,8 +764,8 @@ CRetAbleEdit::HandlerStat CMemEditDlg::OnEnterInGroupRamConfig()
 void CMemEditDlg::OnEnKillfocusGroupCascadeConfig()
 {
     // The focus leaves the group as the window hides: after Cancel's restore or OK, nothing
-    // may change the converter.
-    if (m_ending)
+    // may change the converter. During an Apply, its own message box takes the focus.
+    if (m_ending || m_applying)
         return;
     const HWND focus = GetFocus();
     const bool insideGroup = focus && (focus == GetDlgItem(IDC_BUTTON_APPLY) ||

@@ -181,7 +181,8 @@ private:
     CascadeConverter::OutputFileDescriptionStruct m_outputFileDescription;
     std::uint32_t m_goToAddress = 0;
     MemoryPort m_activePort;
-    bool m_ending = false;  // OK or Cancel has run: the window is going
+    bool m_ending = false;    // OK or Cancel has run: the window is going
+    bool m_applying = false;  // an Apply, with any message it raises, is running
     HICON m_icon;
     CComboBox m_comboFamily;
     CRetAbleEdit m_editWriteDepth;
