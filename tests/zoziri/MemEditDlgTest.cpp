@@ -5,6 +5,7 @@
 
 #include "CComboBox.h"
 #include "CEdit.h"
+#include "CGroupBox.h"
 #include "CMenu.h"
 #include "RadixDataEdit.h"
 #include "Win32Functions.h"
@@ -672,6 +673,65 @@ TEST_F(MemEditDlgTest, DecimalIsRefusedOnlyWhenTheActivePortIsWiderThan32Bits)
     }
 }
 
+// The group boxes above the grid are its column headings: the columns take their widths,
+// both right-aligned, and the data column's length limit follows the radix.
+TEST_F(MemEditDlgTest, GridColumnsTakeTheHeadingWidthsRightAlignmentAndTheDataLimit)
+{
+    CascadeConverter converter = smallRam();
+    CMemEditDlg::ConfigStruct config;
+    CMemEditDlg dialog(&converter, &config, nullptr);
+    runModal(dialog, [&] {
+        for (const Port port : {kWrite, kRead}) {
+            CGridHexEditor* grid = gridOf(dialog, port);
+            for (const auto& [col, group] : {std::pair{0, IDC_GROUP_ADDRESS}, {1, IDC_GROUP_DATA}}) {
+                QRect client;
+                item<CGroupBox>(dialog, group)->GetClientRect(&client);
+                ASSERT_GT(client.width(), 2);
+                EXPECT_EQ(grid->columnWidth(col), client.width() - 2) << port << " column " << col;
+                CGXStyle style;
+                grid->ComposeStyleRowCol(2, ROWCOL(col), style);
+                EXPECT_EQ(style.GetHorizontalAlignment(), UINT(DT_RIGHT)) << port << " column " << col;
+            }
+        }
+        const auto dataLimit = [&](Port port) {
+            CGXStyle style;
+            gridOf(dialog, port)->ComposeStyleRowCol(1, 1, style);
+            return style.GetMaxLength();
+        };
+        EXPECT_EQ(dataLimit(kWrite), 2);
+        EXPECT_EQ(dataLimit(kRead), 8);
+        auto* data = item<CComboBox>(dialog, IDC_COMBO_DATA_NMODE);
+        data->setFocus();
+        QTest::keyClick(data, Qt::Key_Down);
+        EXPECT_EQ(dataLimit(kWrite), 8);
+        EXPECT_EQ(dataLimit(kRead), 32);
+    });
+}
+
+// An editor open in a cell shows its word again, in the new radix, when the data radix changes.
+TEST_F(MemEditDlgTest, ADataRadixChangeRewritesTheOpenCellEditor)
+{
+    CascadeConverter converter = smallRam();
+    CMemEditDlg::ConfigStruct config;
+    CMemEditDlg dialog(&converter, &config, nullptr);
+    runModal(dialog, [&] {
+        CGridHexEditor* grid = gridOf(dialog, kWrite);
+        clickCell(grid, 1);
+        QTest::keyClick(grid, Qt::Key_F2);
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(editor, nullptr);
+        ASSERT_NE(static_cast<QWidget*>(editor), grid);
+        EXPECT_EQ(editor->text(), "11");
+        QTest::keyClick(editor, Qt::Key_End);
+        QTest::keyClicks(editor, "F");
+        ASSERT_TRUE(dialog.OnCmdMsg(ID_DATA_BINARY, CN_COMMAND));
+        EXPECT_TRUE(editor->isVisible());
+        EXPECT_EQ(editor->text(), "00010001");
+        EXPECT_EQ(wordAt(converter, kWrite, 1), "11");
+    });
+    EXPECT_TRUE(recorder.queries.empty());
+}
+
 // ---------------------------------------------------------------------------------------
 // Go to address
 
@@ -680,6 +740,27 @@ TEST_F(MemEditDlgTest, DecimalIsRefusedOnlyWhenTheActivePortIsWiderThan32Bits)
 CascadeConverter goToRam()
 {
     return CascadeConverter(ram(200, 8, 50, 32));
+}
+
+TEST_F(MemEditDlgTest, TheGoToEditFollowsTheAddressRadix)
+{
+    CascadeConverter converter = goToRam();
+    CMemEditDlg::ConfigStruct config;
+    CMemEditDlg dialog(&converter, &config, nullptr);
+    runModal(dialog, [&] {
+        auto* goTo = item<CEdit>(dialog, IDC_EDIT_GOTO_ADDRESS);
+        retype(goTo, "1a");
+        click(dialog.GetDlgItem(IDC_BUTTON_GO));
+        auto* address = item<CComboBox>(dialog, IDC_COMBO_ADDRESS_NMODE);
+        address->setFocus();
+        QTest::keyClick(address, Qt::Key_End);
+        EXPECT_EQ(goTo->GetWindowText(), "26");
+        EXPECT_EQ(goTo->GetLimitText(), 3);
+        QTest::keyClick(address, Qt::Key_Up);
+        EXPECT_EQ(goTo->GetWindowText(), "11010");
+        EXPECT_EQ(goTo->GetLimitText(), 8);
+    });
+    EXPECT_TRUE(recorder.queries.empty());
 }
 
 TEST_F(MemEditDlgTest, GoJumpsToTheLastAddressAndRefusesTheDepth)

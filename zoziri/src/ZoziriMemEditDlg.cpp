@@ -1030,11 +1030,6 @@ void CMemEditDlg::Setup_gridHexEditor(MemoryPort port)
         group->GetClientRect(&client);
         const int width = std::max(0, client.width() - 2);
         grid->SetColWidth(col, col, width, kLayoutFlags);
-        // Undo a whole-number scaling that the grid may apply to stored widths.
-        const unsigned stored = unsigned(grid->GetColWidth(col));
-        const unsigned wanted = unsigned(width);
-        if (stored != wanted && wanted != 0 && stored / wanted != 0)
-            grid->SetColWidth(col, col, int(wanted / (stored / wanted)), kLayoutFlags);
     }
     for (const ROWCOL col : {ROWCOL(0), ROWCOL(1)})
         grid->SetStyleRange(CGXRange().SetCols(col, col), CGXStyle().SetHorizontalAlignment(DT_RIGHT), gxOverride, 0,
