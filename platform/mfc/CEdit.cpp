@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -303,6 +304,24 @@ void CEdit::keyPressEvent(QKeyEvent* event)
         SendMessage(WM_KEYDOWN, msg.wParam, msg.lParam);
     }
     m_currentKey = outer;
+}
+
+void CEdit::inputMethodEvent(QInputMethodEvent* event)
+{
+    const QString committed = event->commitString();
+    if (committed.isEmpty()) {
+        QLineEdit::inputMethodEvent(event);
+        return;
+    }
+    // Win32 delivers an input method's committed text as WM_CHARs, one per character, in
+    // place of the text the method replaces; the composition still shows as the base draws it.
+    if (event->replacementLength() > 0)
+        setSelection(cursorPosition() + event->replacementStart(), event->replacementLength());
+    for (const char32_t ch : committed.toUcs4())
+        SendMessage(WM_CHAR, ch, 1);
+    QInputMethodEvent composing(event->preeditString(), event->attributes());
+    QLineEdit::inputMethodEvent(&composing);
+    event->accept();
 }
 
 void CEdit::keyReleaseEvent(QKeyEvent* event)

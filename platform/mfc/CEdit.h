@@ -5,8 +5,8 @@
 // - LimitText limits only what the user types or pastes; text set from code is kept whole;
 // - a read-only edit is drawn on the window's background, as Win32 draws it;
 // - EN_KILLFOCUS when the edit loses the focus (a popup opening is no loss);
-// - keys pass PreTranslateMessage first; characters (typed text, Backspace and the Ctrl
-//   letters) arrive as WM_CHAR and other keys as WM_KEYDOWN at WindowProc, whose default
+// - keys pass PreTranslateMessage first; characters (typed text, an input method's committed
+//   text, Backspace and the Ctrl letters) arrive as WM_CHAR and other keys as WM_KEYDOWN at WindowProc, whose default
 //   processing is the standard edit control's. Cut, copy, paste, clear, undo and set-text run
 //   as the messages WM_CUT ... WM_SETTEXT through WindowProc too, from keys, calls and the
 //   context menu alike, so a derived edit can take them over.
@@ -17,6 +17,7 @@
 
 #include <QLineEdit>
 
+class QInputMethodEvent;
 class QKeyEvent;
 class QPlainTextEdit;
 
@@ -65,6 +66,7 @@ protected:
 
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

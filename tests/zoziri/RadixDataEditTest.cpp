@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QInputMethodEvent>
 #include <QTest>
 
 #include "TestApplication.h"
@@ -18,7 +19,7 @@ namespace {
 
 using ZoziriEditor::RadixDataEdit;
 
-enum class Input { Keys, CtrlV, PasteCall };
+enum class Input { Keys, CtrlV, PasteCall, InputMethod };
 
 struct FilterCase {
     const char* name;
@@ -80,6 +81,12 @@ TEST_P(RadixDataEditFilterTest, AcceptsOrRefusesWithOneBeep)
         QApplication::clipboard()->setText(typed);
         edit.Paste();
         break;
+    case Input::InputMethod: {
+        QInputMethodEvent commit;
+        commit.setCommitString(typed);
+        QApplication::sendEvent(&edit, &commit);
+        break;
+    }
     }
     EXPECT_EQ(edit.GetText().toStdString(), c.shown);
     EXPECT_EQ(mfc::beepCount(), c.beeps);
@@ -115,7 +122,10 @@ INSTANTIATE_TEST_SUITE_P(
         FilterCase{"PasteKeepsTheFirstLine", 16, "FF", "", 0, 0, false, kCtrlV, "1\n2", "1", 0},
         FilterCase{"PasteOfAFullWidthDigit", 10, "255", "", 0, 0, false, kCtrlV, "\xEF\xBC\x91", "", 1},
         FilterCase{"PasteFromTheEditMenu", 10, "255", "2", 1, 1, false, Input::PasteCall, "99", "2", 1},
-        FilterCase{"PasteWithRadixZero", 0, "1", "x", 1, 1, false, kCtrlV, "yz", "xyz", 0}),
+        FilterCase{"PasteWithRadixZero", 0, "1", "x", 1, 1, false, kCtrlV, "yz", "xyz", 0},
+        FilterCase{"InputMethodDigits", 10, "255", "2", 1, 1, false, Input::InputMethod, "55", "255", 0},
+        FilterCase{"InputMethodFullWidthDigit", 10, "255", "2", 1, 1, false, Input::InputMethod, "\xEF\xBC\x95",
+                   "2", 1}),
     [](const testing::TestParamInfo<FilterCase>& c) { return c.param.name; });
 
 struct CorrectionCase {
