@@ -1,17 +1,16 @@
 #include "ContentFileIO.h"
 
 #include "BitImage.h"
+#include "ContentFileOutput.h"
 #include "ContentFileReader.h"
 #include "ContentFileWriter.h"
 #include "ContentImageSink.h"
+#include "ContentInputFile.h"
 #include "ContentWordSource.h"
 #include "NumGeneral.h"
 
 #include <array>
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <sys/stat.h>
+#include <istream>
 
 namespace OrvaneCascade {
 
@@ -131,18 +130,44 @@ int ContentFileIO::readAll(Converter& converter, const Converter::InputFileDescr
     return reportSuccess();
 }
 
+template <typename Write>
+int ContentFileIO::writeWith(const Converter& converter, Converter::MemoryPort port, Converter::FileFormat format,
+                             const std::string& header, const std::string& name, FileProgressObserver* observer,
+                             Write write)
+{
+    const PortWords words(converter, port);
+    const auto writer = ContentFileWriter::create(format, words, observer, header);
+    if (!writer)
+        return report(unknownFormat(), name);
+    try {
+        write(*writer);
+    } catch (const ContentFileError& error) {
+        return report(error, name);
+    }
+    return reportSuccess();
+}
+
 int ContentFileIO::writeAll(const Converter& converter, const Converter::OutputFileDescriptionStruct& output,
                             Converter::MemoryPort port, FileProgressObserver* observer)
 {
     const std::string path = outputFileName(output);
-    const PortWords words(converter, port);
-    const auto writer = ContentFileWriter::create(output.fileFormat, words, observer, output.filePrefix);
-    if (!writer)
-        return report(unknownFormat(), path);
+    return writeWith(converter, port, output.fileFormat, output.filePrefix, path, observer,
+                     [&](ContentFileWriter& writer) { writer.writeFile(path); });
+}
+
+int ContentFileIO::writeTo(const Converter& converter, Converter::MemoryPort port, Converter::FileFormat format,
+                           const std::string& header, int fd, const std::string& name)
+{
+    return writeWith(converter, port, format, header, name, nullptr,
+                     [fd](ContentFileWriter& writer) { writer.writeTo(fd); });
+}
+
+int ContentFileIO::checkWritable(const std::string& fileName)
+{
     try {
-        writer->writeFile(path);
+        ContentFileWriter::requireWritable(fileName);
     } catch (const ContentFileError& error) {
-        return report(error, path);
+        return report(error, fileName);
     }
     return reportSuccess();
 }
@@ -212,22 +237,33 @@ CascadeConverter::FileStatusInfo& ContentFileIO::lastStatus()
 ContentFileIO::ReadReport ContentFileIO::readFile(const std::string& fileName, Converter::FileFormat format,
                                                   ContentRecordSink& sink, FileProgressObserver* observer)
 {
-    struct stat info{};
-    if (::stat(fileName.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
-        throw ContentFileError{Converter::FILE_CANNOT_OPEN, 0, "cannot open it: it is a folder"};
-    std::ifstream in(fileName, std::ios::binary);
-    if (!in)
-        throw ContentFileError{Converter::FILE_CANNOT_OPEN, 0, std::string("cannot open it: ") + std::strerror(errno)};
+    // Read once from its start, whatever it is: a pipe cannot be rewound after the format was told.
+    ContentInputFile file(fileName);
+    std::istream in(&file);
+    // A read error then reaches the reader as the file's own fault, with its reason.
+    in.exceptions(std::ios::badbit);
     ReadReport result;
-    result.format = format == Converter::UNKNOWN_FORMAT ? detectFileFormat(in) : format;
+    result.format = format;
+    if (format == Converter::UNKNOWN_FORMAT) {
+        const auto first = file.peekFirst(isBlankChar);
+        if (first != std::char_traits<char>::eof())
+            result.format = formatOfLeadingChar(std::char_traits<char>::to_char_type(first));
+    }
     const auto reader = ContentFileReader::create(result.format, in, sink);
     if (!reader) {
         if (in.peek() == std::char_traits<char>::eof())
             throw ContentFileError{Converter::FILE_MALFORMED, 0, "the file is empty"};
         throw unknownFormat();
     }
-    reader->setProgressObserver(observer, static_cast<std::uint64_t>(info.st_size));
-    reader->read();
+    reader->setProgressObserver(observer, file.size());
+    // A file cut or rewritten while it was read may still parse: its change is the fault.
+    try {
+        reader->read();
+    } catch (const ContentFileError&) {
+        file.requireUnchanged();
+        throw;
+    }
+    file.requireUnchanged();
     result.lines = reader->lineCount();
     const auto kinds = reader->recordKindNames();
     for (std::size_t kind = 0; kind < kinds.size(); ++kind)
@@ -252,6 +288,18 @@ int ContentFileIO::reportSuccess()
 {
     lastStatus() = Converter::FileStatusInfo{};
     return Converter::FILE_SUCCESS;
+}
+
+int checkContentFileWritable(const std::string& fileName)
+{
+    return ContentFileIO::checkWritable(fileName);
+}
+
+int writeContentToDescriptor(const CascadeConverter& converter, CascadeConverter::MemoryPort port,
+                             CascadeConverter::FileFormat format, const std::string& header, int fd,
+                             const std::string& name)
+{
+    return ContentFileIO::writeTo(converter, port, format, header, fd, name);
 }
 
 } // namespace OrvaneCascade
