@@ -24,7 +24,7 @@ public:
                         Converter::MemoryPort port, FileProgressObserver* observer);
     static int predictOutputFiles(const Converter::OutputFileDescriptionStruct& output,
                                   std::vector<Converter::FileContentDescriptionStruct>* files);
-    static int validateInputFile(std::istream& in);
+    static int validateInputFile(std::istream& in, FileProgressObserver* observer);
     static Converter::FileFormat detectFileFormat(std::istream& in);
     static std::string getFormatNameString(Converter::FileFormat format);
     static std::string getFileExtensionString(Converter::FileFormat format);
