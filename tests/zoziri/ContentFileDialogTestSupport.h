@@ -5,10 +5,10 @@
 
 #include "MemEditDlgTestSupport.h"
 
-#include "CExportContentFileDlg.h"
 
 #include <QAction>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -26,7 +26,6 @@
 namespace contentfile {
 
 using namespace memedit;
-using ZoziriEditor::CExportContentFileDlg;
 
 // The menu command as the user picks it from the editor's menu bar.
 inline void triggerCommand(CMemEditDlg& dialog, int command)
@@ -52,7 +51,7 @@ void onNextModal(std::function<void(Dialog&)> steps)
         ASSERT_NE(dialog, nullptr) << "no such dialog open";
         steps(*dialog);
         if (dialog->isVisible())
-            dialog->reject();
+            static_cast<QDialog*>(dialog)->reject();
     });
 }
 
@@ -80,6 +79,13 @@ public:
     {
         std::ofstream(path(name), std::ios::binary) << text;
         return path(name);
+    }
+    std::vector<std::string> names() const
+    {
+        std::vector<std::string> found;
+        for (const QString& name : QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot))
+            found.push_back(name.toStdString());
+        return found;
     }
 
 private:
