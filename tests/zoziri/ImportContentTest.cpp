@@ -123,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
                 kWriteTitle, "chip.hex", kIntelHexFile},
         Trigger{"ButtonOnTheReadPortTab", 1, [](CMemEditDlg& d) { click(d.GetDlgItem(IDC_BUTTON_IMPORT)); },
                 kReadTitle, "chip.s", kMotorolaFile}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(ImportContentTest, FileDialogStaysOpenOnAMissingOrUnreadableFileAndCancelChangesNothing)
 {
@@ -199,6 +199,6 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"AWordWiderThanThePort", "wide.mem", "@2\n12\n1FF\n", "TOO_LARGE", "line 3"},
         Refusal{"TwoValuesForOneAddress", "twice.hex",
                 intelHexRecord(0, {1, 2}) + intelHexRecord(1, {3}) + kIntelHexEnd, "UNKNOWN_FORMAT", "line 2"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 } // namespace
