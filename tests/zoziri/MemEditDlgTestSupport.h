@@ -50,6 +50,7 @@ struct MemEditDlgProbe {
     {
         return d.m_outputFileDescription;
     }
+    static void setProgressShowDelay(int milliseconds) { CMemEditDlg::setProgressShowDelay(milliseconds); }
 };
 
 } // namespace ZoziriEditor

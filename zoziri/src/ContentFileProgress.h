@@ -25,8 +25,8 @@ public:
 
     void onProgress(std::uint64_t done, std::uint64_t total) override;
 
-    // How long an operation must look like taking before the dialog shows; the tests show
-    // it at once.
+    // How long an operation must look like taking before the dialog shows; tests that look
+    // at the dialog show it at once.
     static void setShowDelay(int milliseconds);
 
 private:

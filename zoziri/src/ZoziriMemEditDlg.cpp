@@ -1130,6 +1130,11 @@ void CMemEditDlg::importMemoryContent(MemoryPort port)
     RedrawWindow(RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
 }
 
+void CMemEditDlg::setProgressShowDelay(int milliseconds)
+{
+    ContentFileProgress::setShowDelay(milliseconds);
+}
+
 void CMemEditDlg::exportMemoryContent(MemoryPort port)
 {
     CascadeConverter::OutputFileDescriptionStruct settings = m_outputFileDescription;
