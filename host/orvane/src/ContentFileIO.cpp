@@ -28,11 +28,18 @@ constexpr std::array<FormatEntry, 3> kFormats{{
     {CascadeConverter::VERILOG_MEM, "Verilog Memory", "mem"},
 }};
 
-const FormatEntry& formatEntry(CascadeConverter::FileFormat format)
+const FormatEntry* findFormat(CascadeConverter::FileFormat format)
 {
     for (const FormatEntry& entry : kFormats)
         if (entry.format == format)
-            return entry;
+            return &entry;
+    return nullptr;
+}
+
+const FormatEntry& formatEntry(CascadeConverter::FileFormat format)
+{
+    if (const FormatEntry* entry = findFormat(format))
+        return *entry;
     throw std::invalid_argument("EXCEPTION: Unknown file format!");
 }
 
@@ -65,6 +72,17 @@ public:
 std::string outputFileName(const CascadeConverter::OutputFileDescriptionStruct& output)
 {
     return output.directory + output.filePrefix + (output.fileExtension.empty() ? "" : "." + output.fileExtension);
+}
+
+// The length of a seekable stream, from its start; 0 when it cannot be told. The stream is
+// left at its start.
+std::uint64_t streamLength(std::istream& in)
+{
+    in.seekg(0, std::ios::end);
+    const std::streamoff length = in.tellg();
+    in.clear();
+    in.seekg(0);
+    return length > 0 ? static_cast<std::uint64_t>(length) : 0;
 }
 
 ContentFileError unknownFormat()
@@ -178,14 +196,15 @@ int ContentFileIO::predictOutputFiles(const Converter::OutputFileDescriptionStru
     if (files)
         files->clear();
     const std::string path = outputFileName(output);
-    if (output.fileFormat == Converter::UNKNOWN_FORMAT)
+    // Refused as writeAll refuses it, so that no name is promised that will not be written.
+    if (!findFormat(output.fileFormat))
         return report(unknownFormat(), path);
     if (files)
         files->push_back({path});
     return reportSuccess();
 }
 
-int ContentFileIO::validateInputFile(std::istream& in)
+int ContentFileIO::validateInputFile(std::istream& in, FileProgressObserver* observer)
 {
     const Converter::FileFormat format = detectFileFormat(in);
     try {
@@ -195,7 +214,10 @@ int ContentFileIO::validateInputFile(std::istream& in)
             throw unknownFormat();
         }
         ValidationSink sink;
-        ContentFileReader::create(format, in, sink)->read();
+        const auto reader = ContentFileReader::create(format, in, sink);
+        if (observer)
+            reader->setProgressObserver(observer, streamLength(in));
+        reader->read();
     } catch (const ContentFileError& error) {
         return report(error, {});
     }
