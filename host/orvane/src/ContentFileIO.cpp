@@ -103,11 +103,11 @@ int ContentFileIO::readAll(Converter& converter, const Converter::InputFileDescr
     const std::uint64_t units = std::uint64_t{depth} * width / converter.m_unitWidth;
     // A memory holding nothing takes the file straight into its image and is erased again
     // if the file fails; one with content reads into a copy.
-    const bool direct = !BitImage::anyBitSet(converter.m_written.bytes(), 0, units);
+    const bool direct = !BitImage::anyBitSet(converter.m_written, 0, units);
     CopyOnWriteBytes stagedImage;
     if (!direct)
         stagedImage = converter.m_image;
-    ContentImageSink sink(direct ? converter.m_image.mutableBytes() : stagedImage.mutableBytes(), depth, width);
+    ContentImageSink sink(direct ? converter.m_image : stagedImage, depth, width);
     try {
         readFile(input.fileName, input.fileFormat, sink, observer);
     } catch (const ContentFileError& error) {
@@ -121,10 +121,10 @@ int ContentFileIO::readAll(Converter& converter, const Converter::InputFileDescr
     }
     const OrvaneUtils::UnlimitedVoid defaultWord = converter.getDefaultWord(port);
     if (direct) {
-        sink.commit(converter.m_written.mutableBytes(), converter.m_unitWidth, defaultWord.getBytes());
+        sink.commit(converter.m_written, converter.m_unitWidth, defaultWord.getBytes());
     } else {
         CopyOnWriteBytes stagedWritten = converter.m_written;
-        sink.commit(stagedWritten.mutableBytes(), converter.m_unitWidth, defaultWord.getBytes());
+        sink.commit(stagedWritten, converter.m_unitWidth, defaultWord.getBytes());
         converter.m_image.swap(stagedImage);
         converter.m_written.swap(stagedWritten);
     }
