@@ -51,21 +51,21 @@ void forEachRun(const Bits& bits, std::uint64_t first, std::uint64_t count, bool
 
 // Pages of the image hold a whole number of the wider port's words, so that no word of either
 // port crosses a page, and as many as fit 64 KiB: an edit copies one such page. Page i of the
-// written flags covers the units of image page i.
-std::size_t wordsPerPage(std::uint32_t wideWidth)
+// written flags covers the units of image page i. A page of wideWidth * n bytes holds 8n wide
+// words; n a multiple of 32 makes it a whole number of the writers' 16- and 32-byte records.
+std::size_t pageBytesPerWideBit(std::uint32_t wideWidth)
 {
-    return std::max<std::size_t>(1, CopyOnWriteBytes::kMaxPageBytes / wideWidth);
+    return std::max<std::size_t>(32, CopyOnWriteBytes::kMaxPageBytes / wideWidth / 32 * 32);
 }
 
 CopyOnWriteBytes imagePages(std::uint64_t bits, std::uint32_t wideWidth)
 {
-    // wordsPerPage bytes of wideWidth bits each: 8 * wordsPerPage words.
-    return CopyOnWriteBytes(bytesForBits(bits), wordsPerPage(wideWidth) * wideWidth);
+    return CopyOnWriteBytes(bytesForBits(bits), pageBytesPerWideBit(wideWidth) * wideWidth);
 }
 
 CopyOnWriteBytes writtenPages(std::uint64_t units, std::uint32_t wideWidth, std::uint32_t unitWidth)
 {
-    return CopyOnWriteBytes(bytesForBits(units), wordsPerPage(wideWidth) * (wideWidth / unitWidth));
+    return CopyOnWriteBytes(bytesForBits(units), pageBytesPerWideBit(wideWidth) * (wideWidth / unitWidth));
 }
 
 } // namespace
