@@ -7,6 +7,7 @@
 #include "ContentImageSink.h"
 #include "ContentInputFile.h"
 #include "ContentWordSource.h"
+#include "HexCodec.h"
 #include "NumGeneral.h"
 
 #include <array>
@@ -97,18 +98,45 @@ class ContentFileIO::PortWords final : public ContentWordSource {
 public:
     PortWords(const Converter& converter, Converter::MemoryPort port)
         : m_converter(converter), m_port(port), m_depth(converter.getMemory(port).getDataDepth()),
-          m_width(converter.getMemory(port).getDataWidth())
+          m_width(converter.getMemory(port).getDataWidth()), m_wordBytes((m_width + 7) / 8),
+          m_wordsPerPage(m_width % 8 == 0 ? static_cast<std::uint32_t>(8 * converter.m_image.pageBytes() / m_width) : 0)
     {
     }
     std::uint32_t depth() const override { return m_depth; }
     std::uint32_t width() const override { return m_width; }
-    void readWord(std::uint32_t address, std::uint8_t* out) const override { m_converter.readWord(m_port, address, out); }
+    std::uint32_t wordsPerRun() const override { return m_wordsPerPage; }
+    const std::uint8_t* readWords(std::uint32_t address, std::uint32_t count, std::uint8_t* scratch) const override
+    {
+        if (const std::uint8_t* run = imageRun(address, count))
+            return run;
+        for (std::uint32_t i = 0; i < count; ++i)
+            m_converter.readWord(m_port, address + i, scratch + std::size_t{i} * m_wordBytes);
+        return scratch;
+    }
 
 private:
+    // With whole-byte words a word's bytes lie in the image as the file holds them; null where
+    // the words cross a page or a unit among them reads the default.
+    const std::uint8_t* imageRun(std::uint32_t address, std::uint32_t count) const
+    {
+        if (m_wordsPerPage == 0 || count == 0 || HexCodec::path() != HexCodec::Path::FAST)
+            return nullptr;
+        const std::uint32_t page = address / m_wordsPerPage;
+        if ((address + count - 1) / m_wordsPerPage != page)
+            return nullptr;
+        const std::uint32_t inPage = address % m_wordsPerPage;
+        const std::uint64_t units = m_converter.unitsPerWord(m_port);
+        if (!BitImage::allBitsSet(m_converter.m_written.page(page), inPage * units, count * units))
+            return nullptr;
+        return m_converter.m_image.page(page).data() + std::size_t{inPage} * m_wordBytes;
+    }
+
     const Converter& m_converter;
     Converter::MemoryPort m_port;
     std::uint32_t m_depth;
     std::uint32_t m_width;
+    std::size_t m_wordBytes;
+    std::uint32_t m_wordsPerPage;
 };
 
 int ContentFileIO::readAll(Converter& converter, const Converter::InputFileDescriptionStruct& input,
@@ -120,11 +148,11 @@ int ContentFileIO::readAll(Converter& converter, const Converter::InputFileDescr
     const std::uint64_t units = std::uint64_t{depth} * width / converter.m_unitWidth;
     // A memory holding nothing takes the file straight into its image and is erased again
     // if the file fails; one with content reads into a copy.
-    const bool direct = !BitImage::anyBitSet(converter.m_written.bytes(), 0, units);
+    const bool direct = !BitImage::anyBitSet(converter.m_written, 0, units);
     CopyOnWriteBytes stagedImage;
     if (!direct)
         stagedImage = converter.m_image;
-    ContentImageSink sink(direct ? converter.m_image.mutableBytes() : stagedImage.mutableBytes(), depth, width);
+    ContentImageSink sink(direct ? converter.m_image : stagedImage, depth, width);
     try {
         readFile(input.fileName, input.fileFormat, sink, observer);
     } catch (const ContentFileError& error) {
@@ -138,10 +166,10 @@ int ContentFileIO::readAll(Converter& converter, const Converter::InputFileDescr
     }
     const OrvaneUtils::UnlimitedVoid defaultWord = converter.getDefaultWord(port);
     if (direct) {
-        sink.commit(converter.m_written.mutableBytes(), converter.m_unitWidth, defaultWord.getBytes());
+        sink.commit(converter.m_written, converter.m_unitWidth, defaultWord.getBytes());
     } else {
         CopyOnWriteBytes stagedWritten = converter.m_written;
-        sink.commit(stagedWritten.mutableBytes(), converter.m_unitWidth, defaultWord.getBytes());
+        sink.commit(stagedWritten, converter.m_unitWidth, defaultWord.getBytes());
         converter.m_image.swap(stagedImage);
         converter.m_written.swap(stagedWritten);
     }
