@@ -109,15 +109,21 @@ void CGXGridDelegate::destroyEditor(QWidget*, const QModelIndex&) const
 }
 
 // Return stores the edit there and then and stays with the grid, as a cell editor that wants
-// every key does: the dialog around the grid must not take it for its default button.
+// every key does: the dialog around the grid must not take it for its default button. Tab and
+// Shift+Tab store the edit too and then do what they do in the grid itself: move the focus to
+// the dialog's next or previous control.
 bool CGXGridDelegate::eventFilter(QObject* object, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
+        auto* key = static_cast<QKeyEvent*>(event);
         auto* editor = qobject_cast<QWidget*>(object);
-        if (editor && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+        if (editor && (enter || tab)) {
             emit commitData(editor);
             emit closeEditor(editor, QAbstractItemDelegate::SubmitModelCache);
+            if (tab)
+                QApplication::sendEvent(&m_grid, key);
             return true;
         }
     }

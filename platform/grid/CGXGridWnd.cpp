@@ -46,8 +46,8 @@ CGXGridWnd::CGXGridWnd(QWidget* parent)
     setSelectionBehavior(SelectItems);
     setEditTriggers(DoubleClicked | EditKeyPressed | AnyKeyPressed);
     setVerticalScrollMode(ScrollPerItem);
-    // Tab leaves the grid for the dialog's next control, as in a dialog; in an edit it
-    // stores and moves on to the next cell.
+    // Tab leaves the grid for the dialog's next control, as in a dialog; in an open cell
+    // editor it stores the edit first.
     setTabKeyNavigation(false);
     setWordWrap(false);
     setCornerButtonEnabled(false);

@@ -440,19 +440,30 @@ TEST_F(GridEditing, TypingOnTheCurrentCellStartsAnEditWithThatCharacter)
     EXPECT_EQ(grid->stores, (std::vector<Store>{{5, 1, "42"}}));
 }
 
-TEST_F(GridEditing, TabStoresAndEditsTheNextRow)
+// Tab and Shift+Tab in an open editor do what they do on the grid: the edit is stored, no
+// editor stays open, and the focus is on the neighbouring control for the next keys.
+TEST_F(GridEditing, TabStoresTheEditAndMovesTheFocusToTheNeighbouringControl)
 {
-    CGXEditControl* control = edit(3);
-    ASSERT_NE(control, nullptr);
-    QTest::keyClicks(control, "5");
-    QTest::keyClick(control, Qt::Key_Tab);
-    EXPECT_EQ(grid->stores, (std::vector<Store>{{3, 1, "v3:15"}}));
-    ROWCOL row = 0;
-    ROWCOL col = 0;
-    ASSERT_TRUE(grid->GetCurrentCell(row, col));
-    EXPECT_EQ(std::pair(row, col), std::pair(ROWCOL(4), ROWCOL(1))) << "the heading column is skipped";
-    ASSERT_EQ(editor(), control);
-    EXPECT_EQ(control->text(), "v4:1");
+    auto* before = new QLineEdit(&window);
+    before->setGeometry(0, 240, 300, 5);
+    before->show();
+    QWidget::setTabOrder(before, grid);
+    QWidget::setTabOrder(grid, other);
+    for (const auto& [key, neighbour] : {std::pair{Qt::Key_Tab, static_cast<QWidget*>(other)},
+                                         std::pair{Qt::Key_Backtab, static_cast<QWidget*>(before)}}) {
+        grid->stores.clear();
+        grid->focusLosses.clear();
+        CGXEditControl* control = edit(3);
+        ASSERT_NE(control, nullptr);
+        QTest::keyClicks(control, "5");
+        QTest::keyClick(control, key);
+        EXPECT_EQ(grid->stores, (std::vector<Store>{{3, 1, "v3:15"}}));
+        EXPECT_EQ(grid->GetEditingControl(), nullptr);
+        EXPECT_TRUE(control->isHidden()) << "no editor may stay open on the grid";
+        EXPECT_EQ(QApplication::focusWidget(), neighbour);
+        EXPECT_TRUE(neighbour->isVisible());
+        EXPECT_EQ(grid->focusLosses, (std::vector<QWidget*>{neighbour}));
+    }
 }
 
 TEST_F(GridEditing, LeavingTheGridStoresTheEditAndIsOneFocusLoss)
