@@ -13,16 +13,6 @@
 
 namespace {
 
-ROWCOL gridRow(const QModelIndex& index)
-{
-    return static_cast<ROWCOL>(index.row()) + 1;
-}
-
-ROWCOL gridCol(const QModelIndex& index)
-{
-    return static_cast<ROWCOL>(index.column());
-}
-
 void clipTo(QPainter& painter, const QRect& rect)
 {
     painter.setClipRect(rect, painter.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
@@ -34,9 +24,9 @@ CGXGridDelegate::CGXGridDelegate(CGXGridWnd& grid) : QStyledItemDelegate(&grid),
 
 void CGXGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
-    const ROWCOL col = gridCol(index);
+    const ROWCOL col = static_cast<ROWCOL>(index.column());
     CGXStyle style;
-    m_grid.ComposeStyleRowCol(gridRow(index), col, style);
+    m_grid.ComposeStyleRowCol(m_grid.rowOfIndex(index), col, style);
 
     const QWidget* widget = option.widget;
     QStyle* qstyle = widget ? widget->style() : QApplication::style();
@@ -80,7 +70,7 @@ void CGXGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
 
 QWidget* CGXGridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const
 {
-    CGXControl* control = m_grid.BeginEditing(gridRow(index), gridCol(index));
+    CGXControl* control = m_grid.BeginEditing(m_grid.rowOfIndex(index), static_cast<ROWCOL>(index.column()));
     if (!control)
         return nullptr;
     QWidget* editor = control->GetWidget();
@@ -92,7 +82,7 @@ QWidget* CGXGridDelegate::createEditor(QWidget* parent, const QStyleOptionViewIt
 void CGXGridDelegate::setEditorData(QWidget*, const QModelIndex& index) const
 {
     if (CGXControl* control = m_grid.GetEditingControl())
-        control->Init(gridRow(index), gridCol(index));
+        control->Init(m_grid.rowOfIndex(index), static_cast<ROWCOL>(index.column()));
 }
 
 void CGXGridDelegate::setModelData(QWidget*, QAbstractItemModel* model, const QModelIndex& index) const

@@ -313,7 +313,7 @@ TEST_F(GridWnd, TopRowScrollsTheRowToTheTop)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
     grid.SetTopRow(500);
     EXPECT_EQ(grid.GetTopRow(), ROWCOL(500));
-    EXPECT_EQ(grid.rowAt(0), 499);
+    EXPECT_EQ(grid.rowOfIndex(grid.indexAt(QPoint(0, 0))), ROWCOL(500));
 }
 
 // Counts the keys that reach a widget, as a dialog would see them.

@@ -96,7 +96,12 @@ public:
         OrvaneUtils::uvoidToNumString(std::as_const(memory())[address], HEXADECIMAL, text);
         return text;
     }
-    QModelIndex index(std::uint32_t address, int col) { return grid.model()->index(int(address), col); }
+    // The model holds the rows on the screen only: a cell elsewhere is shown first.
+    QModelIndex index(std::uint32_t address, int col)
+    {
+        grid.ScrollCellInView(address + 1, ROWCOL(col));
+        return grid.indexOfCell(address + 1, ROWCOL(col));
+    }
     std::string cell(std::uint32_t address, int col)
     {
         return grid.model()->data(index(address, col)).toString().toStdString();
