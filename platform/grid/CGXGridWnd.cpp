@@ -2,6 +2,7 @@
 
 #include "CDataExchange.h"
 #include "CGXControl.h"
+#include "CGXGridAccessible.h"
 #include "CGXEditControl.h"
 #include "CGXGridDelegate.h"
 #include "CGXGridModel.h"
@@ -29,6 +30,11 @@ UINT keyFlags(Qt::KeyboardModifiers modifiers)
 CGXGridWnd::CGXGridWnd(QWidget* parent)
     : QTableView(parent), CWnd(this), m_model(new CGXGridModel(*this)), m_delegate(new CGXGridDelegate(*this))
 {
+    static const bool accessible = [] {
+        QAccessible::installFactory(&CGXGridAccessible::create);
+        return true;
+    }();
+    Q_UNUSED(accessible);
     setModel(m_model);
     setItemDelegate(m_delegate);
 
@@ -390,10 +396,29 @@ void CGXGridWnd::updateGeometries()
     showWindow();
 }
 
+// The table view would name the changed cells to assistive tools by their model rows; the
+// grid names them by its own (the base of the table view does the rest).
 void CGXGridWnd::currentChanged(const QModelIndex& current, const QModelIndex& previous)
 {
-    QTableView::currentChanged(current, previous);
+    notifyAccessible(QAccessible::Focus, current);
+    QAbstractItemView::currentChanged(current, previous);
     showWindow();
+}
+
+void CGXGridWnd::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected)
+{
+    notifyAccessible(QAccessible::SelectionAdd, selected.indexes().value(0));
+    notifyAccessible(QAccessible::SelectionRemove, deselected.indexes().value(0));
+    QAbstractItemView::selectionChanged(selected, deselected);
+}
+
+void CGXGridWnd::notifyAccessible(QAccessible::Event type, const QModelIndex& index)
+{
+    if (!QAccessible::isActive() || !index.isValid())
+        return;
+    QAccessibleEvent event(this, type);
+    event.setChild(CGXGridAccessible::childIndex(*this, rowOfIndex(index), static_cast<ROWCOL>(index.column())));
+    QAccessible::updateAccessibility(&event);
 }
 
 // The window is the rows on the screen with a screen's worth of rows on either side; it

@@ -16,6 +16,7 @@
 #include "CWnd.h"
 #include "GXDefs.h"
 
+#include <QAccessible>
 #include <QPersistentModelIndex>
 #include <QTableView>
 
@@ -124,6 +125,7 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
     void updateGeometries() override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
 
 private:
     struct Registration {
@@ -142,6 +144,7 @@ private:
     // Makes the model expose the rows on the screen and the current row.
     void showWindow();
     ROWCOL currentRow() const;
+    void notifyAccessible(QAccessible::Event type, const QModelIndex& index);
     bool cellEnabled(ROWCOL row, ROWCOL col);
     // The first row from `from` on, stepping by `step`, whose cell in col is enabled; 0 for none.
     ROWCOL nextEnabledRow(qint64 from, ROWCOL col, int step);
