@@ -193,8 +193,8 @@ inline void click(QWidget* widget)
 
 inline void clickCell(CGridHexEditor* grid, std::uint32_t address, int col = 1)
 {
-    grid->scrollTo(grid->model()->index(int(address), col));
-    const QRect cell = grid->visualRect(grid->model()->index(int(address), col));
+    grid->ScrollCellInView(address + 1, ROWCOL(col));
+    const QRect cell = grid->CalcRectFromRowCol(address + 1, ROWCOL(col));
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
 }
 
