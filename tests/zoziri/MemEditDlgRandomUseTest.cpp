@@ -12,7 +12,9 @@
 #include "CEdit.h"
 #include "Win32Functions.h"
 
+#include <QImage>
 #include <QLineEdit>
+#include <QScreen>
 #include <QTabBar>
 
 #include <cstdlib>
@@ -758,6 +760,7 @@ private:
             checkCurrentCell(port);
         }
         checkShownRows();
+        checkPainted();
         QWidget* focus = QApplication::focusWidget();
         CGridHexEditor* grid = activeGrid();
         EXPECT_EQ(focus && (focus == grid || grid->isAncestorOf(focus)), m_gridFocused) << "grid focus, focus on " << nameOf(focus) << trail();
@@ -829,6 +832,29 @@ private:
             }
         }
         EXPECT_GT(shown, 0) << trail();
+    }
+
+    // What is on the screen is what the grid paints now: no change went without its redraw.
+    // The heading group boxes' lower edges lie on the grid's first pixels; below them the
+    // grid is all there is.
+    void checkPainted()
+    {
+        QApplication::processEvents();
+        QWidget* viewport = activeGrid()->viewport();
+        const QPoint at = viewport->mapTo(m_dialog, QPoint(0, 0));
+        int top = 0;
+        for (const int id : {IDC_GROUP_ADDRESS, IDC_GROUP_DATA})
+        {
+            QWidget* group = m_dialog->GetDlgItem(id);
+            top = std::max(top, group->mapTo(m_dialog, QPoint(0, group->height())).y() - at.y());
+        }
+        const QRect below(0, top, viewport->width(), viewport->height() - top);
+        const QImage fresh = viewport->grab().toImage().copy(below).convertToFormat(QImage::Format_RGB32);
+        const QImage shown = QGuiApplication::primaryScreen()
+                                 ->grabWindow(m_dialog->winId(), at.x(), at.y() + top, below.width(), below.height())
+                                 .toImage()
+                                 .convertToFormat(QImage::Format_RGB32);
+        EXPECT_TRUE(shown == fresh) << "the grid on the screen is not what it paints now" << trail();
     }
 
     // ------------------------------------------------------------------------------------
