@@ -225,8 +225,10 @@ private:
         m_recorder.queries.clear();
         mfc::resetBeepCount();
         const std::uint32_t roll = m_rng.below(100);
-        if (roll < 30)
+        if (roll < 26)
             editCell();
+        else if (roll < 32)
+            interruptEdit();
         else if (roll < 40)
             moveInGrid();
         else if (roll < 55)
@@ -249,6 +251,15 @@ private:
 
     void end(bool ok)
     {
+        // An editor still open: OK stores what it holds, Cancel drops it with everything else.
+        if (m_rng.percent(30)) {
+            const std::optional<OpenEdit> open = openAndType();
+            if (!open)
+                return;
+            note(open->description + ", left open");
+            if (ok && open->modified)
+                storeCell(open->address, open->text);
+        }
         if (ok) {
             note("OK");
             click(m_dialog->GetDlgItem(IDC_BUTTON_SAVE));
@@ -276,7 +287,16 @@ private:
     // ------------------------------------------------------------------------------------
     // Steps
 
-    void editCell()
+    // A cell editor opened with F2 on a clicked cell, the user's keys typed into it.
+    struct OpenEdit {
+        QLineEdit* editor;
+        std::uint32_t address;
+        std::string text;
+        bool modified;
+        std::string description;
+    };
+
+    std::optional<OpenEdit> openAndType()
     {
         CGridHexEditor* grid = activeGrid();
         const unsigned width = m_model.width(m_active);
@@ -288,7 +308,7 @@ private:
         std::string text = dataText(m_model.word(m_active, address), width, m_dataFormat);
         if (!editor || static_cast<QWidget*>(editor) == grid || !grid->isAncestorOf(editor)) {
             ADD_FAILURE() << "F2 opened no cell editor" << trail();
-            return;
+            return std::nullopt;
         }
         EXPECT_EQ(editor->text().toStdString(), text) << "the editor opened without the cell's word" << trail();
         bool modified = false;
@@ -309,11 +329,24 @@ private:
         }
         QTest::keyClicks(editor, QString::fromStdString(typed));
         EXPECT_EQ(editor->text().toStdString(), text) << trail();
+        return OpenEdit{editor, address, text, modified,
+                        "edit " + portName(m_active) + "[" + std::to_string(address) + "]" + (cleared ? " cleared" : "") +
+                            " typed \"" + typed + "\""};
+    }
 
+    void editCell()
+    {
+        const std::optional<OpenEdit> open = openAndType();
+        if (!open)
+            return;
+        CGridHexEditor* grid = activeGrid();
+        QLineEdit* editor = open->editor;
+        const std::uint32_t address = open->address;
+        const std::string& text = open->text;
+        const bool modified = open->modified;
         const int finish = int(m_rng.below(5));
         static constexpr const char* kFinishes[] = {"Return", "Escape", "Tab", "Shift+Tab", "click go-to"};
-        note("edit " + portName(m_active) + "[" + std::to_string(address) + "]" + (cleared ? " cleared" : "") +
-             " typed \"" + typed + "\" " + kFinishes[finish]);
+        note(open->description + " " + kFinishes[finish]);
         QWidget* expectedFocus = nullptr;
         switch (finish) {
         case 0:
@@ -343,6 +376,54 @@ private:
             EXPECT_EQ(QApplication::focusWidget(), expectedFocus) << "focus after " << kFinishes[finish] << trail();
         }
         EXPECT_EQ(grid->GetEditingControl(), nullptr) << "the cell editor stayed open" << trail();
+    }
+
+    // Something else happens while a cell editor is open; Escape then drops what it still holds.
+    void interruptEdit()
+    {
+        const std::optional<OpenEdit> open = openAndType();
+        if (!open)
+            return;
+        QLineEdit* editor = open->editor;
+        switch (m_rng.below(4)) {
+        case 0: {
+            const NumFormat target = kFormats[m_rng.below(3)];
+            note(open->description + ", then the data radix menu " + CMemEditDlg::numFormatToRadixName(target));
+            triggerCommand(*m_dialog, kDataCommands[listPosition(target)]);
+            dataRadixChanged(target);
+            EXPECT_TRUE(editor->isVisible()) << "the cell editor closed" << trail();
+            EXPECT_EQ(editor->text().toStdString(),
+                      dataText(m_model.word(m_active, open->address), m_model.width(m_active), m_dataFormat))
+                << "the open editor does not show its word in the new radix" << trail();
+            QTest::keyClick(editor, Qt::Key_Escape);
+            break;
+        }
+        case 1: {
+            const NumFormat target = kFormats[m_rng.below(3)];
+            note(open->description + ", then the address radix menu " + CMemEditDlg::numFormatToRadixName(target));
+            triggerCommand(*m_dialog, kAddressCommands[listPosition(target)]);
+            addressRadixChanged(target);
+            EXPECT_EQ(editor->text().toStdString(), open->text) << trail();
+            QTest::keyClick(editor, Qt::Key_Escape);
+            break;
+        }
+        case 2:
+            note(open->description + ", then the Reset Data menu");
+            triggerCommand(*m_dialog, ID_FILE_RESET);
+            resetDone();
+            if (editor->isVisible())
+                QTest::keyClick(editor, Qt::Key_Escape);
+            break;
+        default:
+            // Leaving the editor for the tab stores what it holds, in the port it was typed for.
+            note(open->description + ", then the other tab");
+            if (open->modified)
+                storeCell(open->address, open->text);
+            switchTab();
+            break;
+        }
+        EXPECT_EQ(gridOf(*m_dialog, Port(0))->GetEditingControl(), nullptr) << trail();
+        EXPECT_EQ(gridOf(*m_dialog, Port(1))->GetEditingControl(), nullptr) << trail();
     }
 
     // What the grid does with a left cell's text: store it, or refuse it with one message.
@@ -479,6 +560,11 @@ private:
             triggerCommand(*m_dialog, kDataCommands[listPosition(target)]);
             note("data radix menu " + CMemEditDlg::numFormatToRadixName(target));
         }
+        dataRadixChanged(target);
+    }
+
+    void dataRadixChanged(NumFormat target)
+    {
         m_dataFormat = target;
         for (const int port : {0, 1})
             m_defaultText[port] = shownDefault(port);
@@ -494,6 +580,11 @@ private:
             triggerCommand(*m_dialog, kAddressCommands[listPosition(target)]);
             note("address radix menu " + CMemEditDlg::numFormatToRadixName(target));
         }
+        addressRadixChanged(target);
+    }
+
+    void addressRadixChanged(NumFormat target)
+    {
         m_addressFormat = target;
         rewriteGoTo();
     }
@@ -575,6 +666,11 @@ private:
             note("Reset Data menu");
             triggerCommand(*m_dialog, ID_FILE_RESET);
         }
+        resetDone();
+    }
+
+    void resetDone()
+    {
         m_model.erase();
         m_model.setDefaultUnit(0);
         for (const int port : {0, 1})
