@@ -58,6 +58,7 @@ constexpr Shape kShapes[] = {
     {{32, 8}, {4, 16}},
     {{8, 8}, {16, 16}},
     {{12, 6}, {6, 12}},
+    {{8, 2}, {16, 64}},
 };
 
 constexpr NumFormat kFormats[] = {NumGeneral::HEXADECIMAL, NumGeneral::BINARY, NumGeneral::DECIMAL};
@@ -67,19 +68,28 @@ constexpr int kImportCommands[] = {ID_IMPORTMEMORYCONTENT_THROUGHWRITEPORT, ID_I
 constexpr int kExportCommands[] = {ID_EXPORTMEMORYCONTENT_THROUGHWRITEPORT, ID_EXPORTMEMORYCONTENT_THROUGHREADPORT};
 constexpr int kDefaultEdits[] = {IDC_EDIT_DEFAULT_DATA_WRITE, IDC_EDIT_DEFAULT_DATA_READ};
 constexpr const char* kExtensions[] = {"hex", "s", "mem"};
+constexpr char kPlaceholder[] = "Too large to display as decimal #";
 
 int listPosition(NumFormat format)
 {
     return int(std::find(std::begin(kFormats), std::end(kFormats), format) - std::begin(kFormats));
 }
 
-std::uint32_t valueOf(const OrvaneUtils::UnlimitedVoid& word)
+std::uint64_t valueOf(const OrvaneUtils::UnlimitedVoid& word)
 {
-    std::uint32_t value = 0;
+    std::uint64_t value = 0;
     const std::vector<unsigned char>& bytes = word.getBytes();
-    for (std::size_t i = 0; i < bytes.size() && i < 4; ++i)
-        value |= std::uint32_t(bytes[i]) << (8 * i);
+    for (std::size_t i = 0; i < bytes.size() && i < 8; ++i)
+        value |= std::uint64_t(bytes[i]) << (8 * i);
     return value;
+}
+
+OrvaneUtils::UnlimitedVoid wordOf(std::uint64_t value, unsigned width)
+{
+    unsigned char bytes[8];
+    for (int i = 0; i < 8; ++i)
+        bytes[i] = static_cast<unsigned char>(value >> (8 * i));
+    return OrvaneUtils::UnlimitedVoid(bytes, sizeof bytes, width);
 }
 
 std::string hexByte(unsigned byte)
@@ -209,8 +219,8 @@ private:
         for (std::uint32_t n = m_rng.below(6); n > 0; --n) {
             const int port = int(m_rng.below(2));
             const std::uint32_t address = m_rng.below(m_model.depth(port));
-            const std::uint32_t value = randomWord(port);
-            m_converter.getMemory(Port(port))[address] = word(value, m_model.width(port));
+            const std::uint64_t value = randomWord(port);
+            m_converter.getMemory(Port(port))[address] = wordOf(value, m_model.width(port));
             m_model.setWord(port, address, value);
         }
         for (const int port : {0, 1})
@@ -224,7 +234,10 @@ private:
         m_expectedBeeps = 0;
         m_recorder.queries.clear();
         mfc::resetBeepCount();
-        const std::uint32_t roll = m_rng.below(100);
+        std::uint32_t roll = m_rng.below(100);
+        // Cells that show no word cannot be current or edited: the user changes the radix.
+        if (roll < 40 && showsPlaceholder(m_active))
+            roll = 60;
         if (roll < 26)
             editCell();
         else if (roll < 32)
@@ -252,7 +265,7 @@ private:
     void end(bool ok)
     {
         // An editor still open: OK stores what it holds, Cancel drops it with everything else.
-        if (m_rng.percent(30)) {
+        if (m_rng.percent(50) && !showsPlaceholder(m_active)) {
             const std::optional<OpenEdit> open = openAndType();
             if (!open)
                 return;
@@ -390,10 +403,9 @@ private:
             const NumFormat target = kFormats[m_rng.below(3)];
             note(open->description + ", then the data radix menu " + CMemEditDlg::numFormatToRadixName(target));
             triggerCommand(*m_dialog, kDataCommands[listPosition(target)]);
-            dataRadixChanged(target);
+            const bool accepted = dataRadixChanged(target);
             EXPECT_TRUE(editor->isVisible()) << "the cell editor closed" << trail();
-            EXPECT_EQ(editor->text().toStdString(),
-                      dataText(m_model.word(m_active, open->address), m_model.width(m_active), m_dataFormat))
+            EXPECT_EQ(editor->text().toStdString(), accepted ? shownWord(m_active, open->address) : open->text)
                 << "the open editor does not show its word in the new radix" << trail();
             QTest::keyClick(editor, Qt::Key_Escape);
             break;
@@ -563,11 +575,17 @@ private:
         dataRadixChanged(target);
     }
 
-    void dataRadixChanged(NumFormat target)
+    // Decimal is refused while the shown port is wider than 32 bits; the list goes back.
+    bool dataRadixChanged(NumFormat target)
     {
+        if (target == NumGeneral::DECIMAL && m_model.width(m_active) > 32) {
+            m_expectedQueries.push_back("CANT_DISPLAY_AS_DEC");
+            return false;
+        }
         m_dataFormat = target;
         for (const int port : {0, 1})
             m_defaultText[port] = shownDefault(port);
+        return true;
     }
 
     void changeAddressRadix()
@@ -716,8 +734,9 @@ private:
             break;
         case 1:
             kind = "a word wider than the port";
+            // One more digit than the port's words take, a one and then zeros.
             path = m_folder.write("wide" + std::to_string(m_step) + ".mem",
-                                  contentFile({{0, lowBits(width) + 1, wordBytes}}, width + 1, "mem"));
+                                  "@0\n1" + std::string((width + 3) / 4, '0') + "\n");
             m_expectedQueries.push_back("TOO_LARGE");
             imported = false;
             break;
@@ -918,8 +937,7 @@ private:
             if (!screen.contains(grid->CalcRectFromRowCol(a + 1, 1)))
                 continue;
             ++shown;
-            const std::string expected[] = {numberText(a, m_addressFormat),
-                                            dataText(m_model.word(m_active, a), m_model.width(m_active), m_dataFormat)};
+            const std::string expected[] = {numberText(a, m_addressFormat), shownWord(m_active, a)};
             for (const ROWCOL col : {ROWCOL(0), ROWCOL(1)}) {
                 const QModelIndex index = grid->indexOfCell(a + 1, col);
                 ASSERT_TRUE(index.isValid()) << "row " << a + 1 << " on the screen has no index" << trail();
@@ -956,21 +974,32 @@ private:
     // ------------------------------------------------------------------------------------
     // Helpers
 
-    std::uint32_t randomWord(int port)
+    std::uint64_t randomWord(int port)
     {
         const std::uint64_t top = lowBits(m_model.width(port));
         switch (m_rng.below(5)) {
         case 0:
             return 0;
         case 1:
-            return std::uint32_t(top);
+            return top;
         default:
-            return std::uint32_t(m_rng.next() & top);
+            return m_rng.next() & top;
         }
     }
 
+    // Decimal words wider than 32 bits are not shown.
+    bool showsPlaceholder(int port) const { return m_dataFormat == NumGeneral::DECIMAL && m_model.width(port) > 32; }
+
+    std::string shownWord(int port, std::uint32_t address) const
+    {
+        return showsPlaceholder(port) ? kPlaceholder : dataText(m_model.word(port, address), m_model.width(port), m_dataFormat);
+    }
+
     // The default edit's text when the dialog writes it: the default word, no leading zeros.
-    std::string shownDefault(int port) const { return numberText(m_model.defaultWord(port), m_dataFormat); }
+    std::string shownDefault(int port) const
+    {
+        return showsPlaceholder(port) ? kPlaceholder : numberText(m_model.defaultWord(port), m_dataFormat);
+    }
 
     CGridHexEditor* activeGrid() const { return gridOf(*m_dialog, Port(m_active)); }
     CEdit* defaultEdit(int port) const { return item<CEdit>(*m_dialog, kDefaultEdits[port]); }
@@ -1038,7 +1067,7 @@ TEST_P(RandomUse, EveryStepShowsAndKeepsWhatTheModelHas)
 }
 
 // Three sequences for each shape.
-INSTANTIATE_TEST_SUITE_P(Seeds, RandomUse, testing::Range<std::uint64_t>(1, 13),
+INSTANTIATE_TEST_SUITE_P(Seeds, RandomUse, testing::Range<std::uint64_t>(1, 1 + 3 * std::size(kShapes)),
                          [](const testing::TestParamInfo<std::uint64_t>& seed) {
                              return "Seed" + std::to_string(seed.param);
                          });

@@ -3,7 +3,7 @@
 // without the memory-model library so that the editor can be checked against it. The memory
 // is one image of units (the narrower port's word), each written or not, and one default
 // unit: word a of a port is its units a*k ... a*k+k-1, the first in the low bits. Words are
-// at most 32 bits wide, so plain integers serve.
+// at most 64 bits wide, so plain integers serve.
 
 #include "NumGeneral.h"
 
@@ -24,7 +24,7 @@ struct Shape {
 
 inline std::uint64_t lowBits(unsigned bits)
 {
-    return (std::uint64_t(1) << bits) - 1;
+    return bits >= 64 ? ~std::uint64_t(0) : (std::uint64_t(1) << bits) - 1;
 }
 
 class RamModel {
@@ -42,14 +42,14 @@ public:
     // Only a port no wider than the other has a default data edit.
     bool hasDefaultEdit(int port) const { return width(port) <= width(1 - port); }
 
-    std::uint32_t word(int port, std::uint32_t address) const
+    std::uint64_t word(int port, std::uint32_t address) const
     {
         std::uint64_t value = 0;
         for (unsigned k = 0; k < perWord(port); ++k) {
             const std::size_t unit = address * perWord(port) + k;
             value |= std::uint64_t(m_written[unit] ? m_units[unit] : m_default) << (k * unitWidth());
         }
-        return std::uint32_t(value);
+        return value;
     }
     void setWord(int port, std::uint32_t address, std::uint64_t value)
     {
@@ -59,12 +59,12 @@ public:
             m_written[unit] = true;
         }
     }
-    std::uint32_t defaultWord(int port) const
+    std::uint64_t defaultWord(int port) const
     {
         std::uint64_t value = 0;
         for (unsigned k = 0; k < perWord(port); ++k)
             value |= std::uint64_t(m_default) << (k * unitWidth());
-        return std::uint32_t(value);
+        return value;
     }
     std::uint32_t defaultUnit() const { return m_default; }
     void setDefaultUnit(std::uint32_t unit) { m_default = unit; }
@@ -131,7 +131,7 @@ inline std::size_t fieldWidth(unsigned width, NumFormat format)
     return dataText(lowBits(width), width, format).size();
 }
 
-// A typed number: its value (saturated far above 32 bits), or that it is none.
+// A typed number: its value (saturated at 2^64 - 1), or that it is none.
 struct Number {
     bool isNumber;
     std::uint64_t value;
@@ -141,12 +141,13 @@ inline Number parseNumber(const std::string& text, NumFormat format)
 {
     if (text.empty())
         return {false, 0};
-    constexpr std::uint64_t kSaturated = std::uint64_t(1) << 40;
+    constexpr std::uint64_t kSaturated = ~std::uint64_t(0);
     std::uint64_t value = 0;
     for (const char c : text) {
         if (!isDigitOf(c, format))
             return {false, 0};
-        value = std::min(kSaturated, value * baseOf(format) + std::uint64_t(digitValue(c)));
+        const auto digit = std::uint64_t(digitValue(c));
+        value = value > (kSaturated - digit) / baseOf(format) ? kSaturated : value * baseOf(format) + digit;
     }
     return {true, value};
 }
