@@ -183,8 +183,8 @@ public:
             }
             if (failed())
                 return;
-            ok = m_rng.percent(50);
-            end(ok);
+            ok = endingOf(m_seed).ok;
+            end(endingOf(m_seed));
         });
         if (failed())
             return;
@@ -262,11 +262,26 @@ private:
             exportFile();
     }
 
-    void end(bool ok)
+    // Each sequence ends one way, so that a few seeds see them all.
+    struct Ending {
+        bool ok;
+        int cancelWay;  // 0 the Cancel button, 1 Escape, 2 the close box
+        bool editorOpen;
+    };
+    static Ending endingOf(std::uint64_t seed)
+    {
+        constexpr Ending kEndings[] = {{true, 0, false}, {true, 0, true},  {false, 0, true},
+                                       {false, 1, false}, {false, 1, true}, {false, 2, true}, {false, 2, false}};
+        return kEndings[seed % std::size(kEndings)];
+    }
+
+    void end(const Ending& ending)
     {
         // An editor still open: OK stores what it holds, Cancel drops it with everything else.
-        if (m_rng.percent(50) && !showsPlaceholder(m_active)) {
-            const std::optional<OpenEdit> open = openAndType();
+        const bool ok = ending.ok;
+        std::optional<OpenEdit> open;
+        if (ending.editorOpen && !showsPlaceholder(m_active)) {
+            open = openAndType();
             if (!open)
                 return;
             note(open->description + ", left open");
@@ -278,18 +293,24 @@ private:
             click(m_dialog->GetDlgItem(IDC_BUTTON_SAVE));
             return;
         }
-        switch (m_rng.below(3)) {
+        switch (ending.cancelWay) {
         case 0:
             note("Cancel");
             click(m_dialog->GetDlgItem(IDC_BUTTON_CANCEL));
             break;
-        case 1: {
-            note("Escape in the go-to edit");
-            QWidget* goTo = m_dialog->GetDlgItem(IDC_EDIT_GOTO_ADDRESS);
-            click(goTo);
-            QTest::keyClick(goTo, Qt::Key_Escape);
+        case 1:
+            if (open) {
+                // The first Escape drops the edit, the second is the grid's and cancels.
+                note("Escape, Escape");
+                QTest::keyClick(open->editor, Qt::Key_Escape);
+                QTest::keyClick(activeGrid(), Qt::Key_Escape);
+            } else {
+                note("Escape in the go-to edit");
+                QWidget* goTo = m_dialog->GetDlgItem(IDC_EDIT_GOTO_ADDRESS);
+                click(goTo);
+                QTest::keyClick(goTo, Qt::Key_Escape);
+            }
             break;
-        }
         default:
             note("close box");
             m_dialog->close();
