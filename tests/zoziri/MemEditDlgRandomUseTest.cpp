@@ -684,8 +684,10 @@ private:
             m_expectedQueries.push_back("BAD_RANGE");
             return;
         }
+        // A cell that shows no word cannot become current.
         GridState& state = grids(m_active);
-        state.current = m_goToAddress;
+        if (!showsPlaceholder(m_active))
+            state.current = m_goToAddress;
         ++state.holds;
         m_gridFocused = true;
         // The row goes to the top, as far as the rows below it fill the grid.
@@ -1104,3 +1106,4 @@ TEST(RandomUseReplay, Replay)
 }
 
 } // namespace
+
