@@ -234,32 +234,34 @@ private:
         m_expectedBeeps = 0;
         m_recorder.queries.clear();
         mfc::resetBeepCount();
-        std::uint32_t roll = m_rng.below(100);
         // Cells that show no word cannot be current or edited: the user changes the radix.
-        if (roll < 40 && showsPlaceholder(m_active))
-            roll = 60;
-        if (roll < 26)
-            editCell();
-        else if (roll < 32)
-            interruptEdit();
-        else if (roll < 40)
-            moveInGrid();
-        else if (roll < 55)
-            typeDefault();
-        else if (roll < 62)
+        const Action& action = pickAction();
+        if (action.onCells && showsPlaceholder(m_active))
             changeDataRadix();
-        else if (roll < 67)
-            changeAddressRadix();
-        else if (roll < 75)
-            switchTab();
-        else if (roll < 86)
-            goTo();
-        else if (roll < 89)
-            reset();
-        else if (roll < 95)
-            importFile();
         else
-            exportFile();
+            (this->*action.run)();
+    }
+
+    // What a user does, each with its share of the steps.
+    struct Action {
+        unsigned weight;
+        void (Sequence::*run)();
+        bool onCells;
+    };
+    static const Action kActions[11];
+
+    const Action& pickAction()
+    {
+        unsigned total = 0;
+        for (const Action& action : kActions)
+            total += action.weight;
+        unsigned roll = m_rng.below(total);
+        for (const Action& action : kActions) {
+            if (roll < action.weight)
+                return action;
+            roll -= action.weight;
+        }
+        return kActions[0];
     }
 
     // Each sequence ends one way, so that a few seeds see them all.
@@ -1077,6 +1079,15 @@ private:
     std::vector<std::string> m_expectedQueries;
     int m_expectedBeeps = 0;
     std::vector<std::string> m_trail;
+};
+
+constexpr Sequence::Action Sequence::kActions[] = {
+    {26, &Sequence::editCell, true},      {6, &Sequence::interruptEdit, true},
+    {8, &Sequence::moveInGrid, true},     {15, &Sequence::typeDefault, false},
+    {7, &Sequence::changeDataRadix, false}, {5, &Sequence::changeAddressRadix, false},
+    {8, &Sequence::switchTab, false},     {11, &Sequence::goTo, false},
+    {3, &Sequence::reset, false},         {6, &Sequence::importFile, false},
+    {5, &Sequence::exportFile, false},
 };
 
 class RandomUse : public testing::TestWithParam<std::uint64_t> {
