@@ -323,7 +323,8 @@ private:
     // ------------------------------------------------------------------------------------
     // Steps
 
-    // A cell editor opened with F2 on a clicked cell, the user's keys typed into it.
+    // A cell editor opened on a clicked cell with F2, with a double click, or by typing on the
+    // cell, which starts the edit with that character; the user's keys typed into it.
     struct OpenEdit {
         QLineEdit* editor;
         std::uint32_t address;
@@ -339,23 +340,36 @@ private:
         const std::uint32_t address = m_rng.below(m_model.depth(m_active));
         clickCell(grid, address);
         enterGrid(address);
-        QTest::keyClick(grid, Qt::Key_F2);
-        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        const std::string keys = randomCellText(width);
+        std::string typed = keys;
         std::string text = dataText(m_model.word(m_active, address), width, m_dataFormat);
+        bool modified = false;
+        const std::uint32_t opening = typed.empty() ? m_rng.below(2) : m_rng.below(3);
+        static constexpr const char* kOpenings[] = {"F2", "double click", "typing"};
+        if (opening == 0) {
+            QTest::keyClick(grid, Qt::Key_F2);
+        } else if (opening == 1) {
+            const QRect cell = grid->CalcRectFromRowCol(address + 1, 1);
+            QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+        } else {
+            QTest::keyClicks(grid, QString::fromStdString(typed.substr(0, 1)));
+            text = typed.substr(0, 1);
+            typed.erase(0, 1);
+            modified = true;
+        }
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
         if (!editor || static_cast<QWidget*>(editor) == grid || !grid->isAncestorOf(editor)) {
-            ADD_FAILURE() << "F2 opened no cell editor" << trail();
+            ADD_FAILURE() << kOpenings[opening] << " opened no cell editor" << trail();
             return std::nullopt;
         }
-        EXPECT_EQ(editor->text().toStdString(), text) << "the editor opened without the cell's word" << trail();
-        bool modified = false;
-        const bool cleared = m_rng.percent(70);
+        EXPECT_EQ(editor->text().toStdString(), text) << "the editor opened by " << kOpenings[opening] << trail();
+        const bool cleared = opening != 2 && m_rng.percent(70);
         if (cleared) {
             QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
             QTest::keyClick(editor, Qt::Key_Backspace);
             modified = !text.empty();
             text.clear();
         }
-        const std::string typed = randomCellText(width);
         const std::size_t limit = fieldWidth(width, m_dataFormat);
         for (const char c : typed) {
             if (text.size() < limit) {
@@ -366,8 +380,8 @@ private:
         QTest::keyClicks(editor, QString::fromStdString(typed));
         EXPECT_EQ(editor->text().toStdString(), text) << trail();
         return OpenEdit{editor, address, text, modified,
-                        "edit " + portName(m_active) + "[" + std::to_string(address) + "]" + (cleared ? " cleared" : "") +
-                            " typed \"" + typed + "\""};
+                        "edit " + portName(m_active) + "[" + std::to_string(address) + "] by " + kOpenings[opening] +
+                            (cleared ? " cleared" : "") + " typed \"" + keys + "\""};
     }
 
     void editCell()
