@@ -90,9 +90,9 @@ std::uint64_t countLines(std::string_view text)
     return lines;
 }
 
-// size bytes of blank lines: a first line that takes up the rest, lines of blanks blanks ended
-// by lineEnd, and a last line of lastBlanks blanks ended by LF, so that it cannot pair with
-// an LF at the start of the file.
+// size bytes of blank lines: a first line of tabs that takes up the rest, lines of `blanks`
+// spaces ended by lineEnd, and a last line of lastBlanks spaces ended by LF, so that it
+// cannot pair with an LF at the start of the file.
 std::string filler(std::size_t size, std::size_t blanks, std::string_view lineEnd, std::size_t lastBlanks)
 {
     const std::string line = std::string(blanks, ' ') + std::string(lineEnd);
