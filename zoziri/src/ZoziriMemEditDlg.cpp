@@ -1,6 +1,9 @@
 #include "ZoziriMemEditDlg.h"
 
+#include "CExportContentFileDlg.h"
 #include "CGridHexEditor.h"
+#include "CImportContentFileDlg.h"
+#include "ContentFileProgress.h"
 #include "CustomDrawingAndFormatting.h"
 #include "ZoziriMessages.h"
 #include "ZoziriResources.h"
@@ -20,6 +23,8 @@
 
 #include "OrvaneErrorCheck.h"
 #include "OrvaneUtils.h"
+
+#include <QFile>
 
 #include <algorithm>
 #include <array>
@@ -1054,6 +1059,57 @@ void CMemEditDlg::Setup_colData(MemoryPort port)
 // ---------------------------------------------------------------------------------------
 // Content files
 
+namespace {
+
+using CascadeConverter = CMemEditDlg::CascadeConverter;
+
+struct ContentFileTitles {
+    CascadeConverter::MemoryPort port;
+    const char* importTitle;
+    const char* exportTitle;
+};
+constexpr ContentFileTitles kContentFileTitles[] = {
+    {CascadeConverter::WRITE_PORT, "Import Memory Content - Write Port View", "Export Memory Content - Write Port View"},
+    {CascadeConverter::READ_PORT, "Import Memory Content - Read Port View", "Export Memory Content - Read Port View"},
+};
+
+const ContentFileTitles& titlesOf(CascadeConverter::MemoryPort port)
+{
+    for (const ContentFileTitles& titles : kContentFileTitles) {
+        if (titles.port == port)
+            return titles;
+    }
+    throw std::invalid_argument("EXCEPTION: Unknown memory port encountered!");
+}
+
+constexpr char kImportFilter[] = "Intel-Hex (*.hex)|*.hex|Motorola-S (*.s)|*.s|All Files (*.*)|*.*||";
+constexpr char kSelectedFile[] = "selected file";
+
+// What the user is told of a file that the library refused to read; any fault not listed
+// is one of reading the file at all.
+using FileFaultRaiser = int (*)(HWND, int, const char*, const char*);
+struct ImportFault {
+    int status;
+    FileFaultRaiser raise;
+};
+constexpr ImportFault kImportFaults[] = {
+    {CascadeConverter::FILE_BEYOND_MEMORY, ZoziriMsgTooLarge},
+    {CascadeConverter::FILE_WORD_TOO_WIDE, ZoziriMsgTooLarge},
+    {CascadeConverter::FILE_MALFORMED, ZoziriMsgUnknownFormat},
+    {CascadeConverter::FILE_UNKNOWN_FORMAT, ZoziriMsgUnknownFormat},
+};
+
+FileFaultRaiser importFaultRaiser(int status)
+{
+    for (const ImportFault& fault : kImportFaults) {
+        if (fault.status == status)
+            return fault.raise;
+    }
+    return ZoziriMsgUnableToOpen;
+}
+
+} // namespace
+
 void CMemEditDlg::OnBnClickedButtonImport()
 {
     importMemoryContent(getActiveMemory());
@@ -1079,9 +1135,61 @@ void CMemEditDlg::OnExportmemorycontentThroughreadport()
     exportMemoryContent(CascadeConverter::READ_PORT);
 }
 
-// The import and export dialogs are not built yet; until they are, the commands do nothing.
-void CMemEditDlg::importMemoryContent(MemoryPort) {}
+void CMemEditDlg::importMemoryContent(MemoryPort port)
+{
+    CImportContentFileDlg dialog(titlesOf(port).importTitle, nullptr, nullptr,
+                                 OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, kImportFilter, nullptr);
+    if (dialog.DoModal() == IDCANCEL)
+        return;
+    m_inputFileDescription.fileName = QFile::encodeName(dialog.GetPathName()).toStdString();
+    m_inputFileDescription.fileFormat = dialog.getFileFormat();
 
-void CMemEditDlg::exportMemoryContent(MemoryPort) {}
+    // Read into a copy, taken over only when the whole file was read: a file the library
+    // refuses leaves the content and the default as they were.
+    CascadeConverter staged(*m_converter);
+    if (!dialog.getKeepExistingData())
+        staged.getMemory(port).eraseAllData();
+    int status = CascadeConverter::FILE_SUCCESS;
+    {
+        ContentFileProgress progress(GetSafeHwnd(), QStringLiteral("Reading %1 ...").arg(dialog.GetPathName()));
+        status = staged.readAll(m_inputFileDescription, port, &progress);
+    }
+    if (status != CascadeConverter::FILE_SUCCESS) {
+        importFaultRaiser(status)(GetSafeHwnd(), MdbOK, kSelectedFile, CascadeConverter::getLastFileStatus().text.c_str());
+        return;
+    }
+    // Assignment keeps the port objects that the grids show.
+    *m_converter = staged;
+
+    getActiveGrid()->Redraw(GX_UPDATENOW, TRUE);
+    RedrawWindow(RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+}
+
+void CMemEditDlg::setProgressShowDelay(int milliseconds)
+{
+    ContentFileProgress::setShowDelay(milliseconds);
+}
+
+void CMemEditDlg::exportMemoryContent(MemoryPort port)
+{
+    CascadeConverter::OutputFileDescriptionStruct settings = m_outputFileDescription;
+    CExportContentFileDlg dialog(titlesOf(port).exportTitle, &settings, m_converter);
+    if (dialog.DoModal() != IDOK)
+        return;
+    m_outputFileDescription.directory = settings.directory;
+    m_outputFileDescription.filePrefix = settings.filePrefix;
+    m_outputFileDescription.fileExtension = settings.fileExtension;
+    m_outputFileDescription.fileFormat = settings.fileFormat;
+
+    const std::vector<std::string> names = CExportContentFileDlg::predictedFileNames(*m_converter, m_outputFileDescription);
+    const std::string shownName = names.empty() ? m_outputFileDescription.filePrefix : names.front();
+    int status = CascadeConverter::FILE_SUCCESS;
+    {
+        ContentFileProgress progress(GetSafeHwnd(), QStringLiteral("Writing %1 ...").arg(fromStd(shownName)));
+        status = m_converter->writeAll(m_outputFileDescription, port, &progress);
+    }
+    if (status != CascadeConverter::FILE_SUCCESS)
+        ZoziriMsgUnableToOpen(GetSafeHwnd(), MdbOK, shownName.c_str(), CascadeConverter::getLastFileStatus().text.c_str());
+}
 
 } // namespace ZoziriEditor

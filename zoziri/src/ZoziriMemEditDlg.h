@@ -168,6 +168,8 @@ private:
     // Content files.
     void importMemoryContent(MemoryPort port);
     void exportMemoryContent(MemoryPort port);
+    // How long a file operation must look like taking before its progress shows.
+    static void setProgressShowDelay(int milliseconds);
 
     void restoreSavedState();
 
