@@ -14,6 +14,7 @@
 
 #include "ContentFileReader.h"
 #include "ContentImageSink.h"
+#include "CopyOnWriteBytes.h"
 
 #include <algorithm>
 #include <array>
@@ -54,7 +55,7 @@ constexpr std::size_t kMaxIntoFile = 8192;
 struct Outcome {
     std::optional<ContentFileError> fault;
     std::uint64_t lines = 0;
-    std::vector<std::uint8_t> image;
+    CopyOnWriteBytes image;
     std::vector<std::uint8_t> covered;
     std::array<std::uint64_t, ContentFileReader::kMaxRecordKinds> counts{};
 };
@@ -63,7 +64,7 @@ Outcome readText(CascadeConverter::FileFormat format, const Shape& shape, const 
 {
     std::istringstream in(text);
     Outcome outcome;
-    outcome.image.resize((std::uint64_t{shape.depth} * shape.width + 7) / 8);
+    outcome.image = CopyOnWriteBytes((std::uint64_t{shape.depth} * shape.width + 7) / 8);
     ContentImageSink sink(outcome.image, shape.depth, shape.width);
     const auto reader = ContentFileReader::create(format, in, sink);
     try {
@@ -77,6 +78,17 @@ Outcome readText(CascadeConverter::FileFormat format, const Shape& shape, const 
     for (std::size_t kind = 0; kind < reader->recordKindNames().size(); ++kind)
         outcome.counts[kind] = reader->recordCount(kind);
     return outcome;
+}
+
+bool sameBytes(const CopyOnWriteBytes& a, const CopyOnWriteBytes& b)
+{
+    if (a.size() != b.size() || a.pageCount() != b.pageCount())
+        return false;
+    for (std::size_t page = 0; page < a.pageCount(); ++page) {
+        if (!std::ranges::equal(a.page(page), b.page(page)))
+            return false;
+    }
+    return true;
 }
 
 // Lines as the readers count them: LF, CR LF and a lone CR each end one.
@@ -154,7 +166,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (shifted.lines != alone.lines + fillerLines)
         mismatch("another line count", alone, shifted, fillerLines);
-    if (shifted.image != alone.image || shifted.covered != alone.covered)
+    if (!sameBytes(shifted.image, alone.image) || shifted.covered != alone.covered)
         mismatch("another image", alone, shifted, fillerLines);
     if (shifted.counts != alone.counts)
         mismatch("other record counts", alone, shifted, fillerLines);
