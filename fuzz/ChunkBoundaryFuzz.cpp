@@ -4,7 +4,8 @@
 // the line moved on by the filler's lines.
 //
 // The input's first five bytes choose the reading, the rest is the file:
-//   0: the format (bits 0-1), the memory's shape (bits 2-3), the buffer fill to reach (bits 4-5)
+//   0: the format (bits 0-1), the memory's shape (bits 2-3), the buffer fill to reach (bits 4-5);
+//      bit 6 for a Verilog memory file: a first filler line longer than the largest fill
 //   1: the filler lines' blanks, 16 more than bits 0-5 (a blank costs the reader less than a
 //      line), and their line ends (bits 6-7: LF, CR LF, CR, LF)
 //   2: the blanks on the filler's last line, just before the file (the readers guess a line's
@@ -46,6 +47,11 @@ constexpr std::array<Shape, 4> kShapes{{{4096, 8}, {2048, 12}, {64, 576}, {1024,
 // carried over, one filler line of at most 81 bytes.
 constexpr std::array<std::size_t, 4> kFillEnds{16384, 16384 + 32768, 16384 + 32768 + 65536,
                                                16384 + 32768 + 65536 + 131072};
+
+// A Verilog memory line holds any number of words, and the reader doubles its buffer until the
+// line fits: after a blank line just longer than 128 KiB the buffer holds 256 KiB, read full.
+constexpr std::size_t kLongLineBytes = 131072 + 1024;
+constexpr std::size_t kLongLineFillEnd = 262144;
 
 constexpr std::array<std::string_view, 4> kLineEnds{"\n", "\r\n", "\r", "\n"};
 
@@ -145,13 +151,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     const auto format = kFormats[(data[0] & 3) % kFormats.size()];
     const Shape& shape = kShapes[(data[0] >> 2) % kShapes.size()];
-    const std::size_t fillEnd = kFillEnds[(data[0] >> 4) % kFillEnds.size()];
+    const bool longLine = format == CascadeConverter::VERILOG_MEM && (data[0] & 0x40) != 0;
+    const std::size_t fillEnd = longLine ? kLongLineFillEnd : kFillEnds[(data[0] >> 4) % kFillEnds.size()];
     const std::size_t blanks = 16 + data[1] % 64;
     const std::string_view lineEnd = kLineEnds[data[1] >> 6];
     const std::size_t lastBlanks = data[2];
     const std::string file(reinterpret_cast<const char*>(data + kHeader), size - kHeader);
     const std::size_t intoFile = (data[3] | std::size_t{data[4]} << 8) % (std::min(file.size(), kMaxIntoFile) + 1);
-    const std::string text = filler(fillEnd - intoFile, blanks, lineEnd, lastBlanks);
+    std::string text = longLine ? std::string(kLongLineBytes, ' ') + '\n' : std::string();
+    text += filler(fillEnd - text.size() - intoFile, blanks, lineEnd, lastBlanks);
     const std::uint64_t fillerLines = countLines(text);
 
     const Outcome alone = readText(format, shape, file);
