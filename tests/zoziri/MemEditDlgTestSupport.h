@@ -33,7 +33,7 @@ namespace ZoziriEditor {
 struct MemEditDlgProbe {
     using MemoryPort = CMemEditDlg::MemoryPort;
     static CGridHexEditor* getMemoryGrid(const CMemEditDlg& d, MemoryPort p) { return d.getMemoryGrid(p); }
-    static CEdit* getDefaultDataEdit(const CMemEditDlg& d, MemoryPort p) { return d.getDefaultDataEdit(p); }
+    static ZoziriEditor::RadixDataEdit* getDefaultDataEdit(const CMemEditDlg& d, MemoryPort p) { return d.getDefaultDataEdit(p); }
     static MemoryPort tabNumToMemoryPort(int tab) { return CMemEditDlg::tabNumToMemoryPort(tab); }
     static int memoryPortToTabNum(MemoryPort p) { return CMemEditDlg::memoryPortToTabNum(p); }
     static CGridHexEditor* getActiveGrid(CMemEditDlg& d, MemoryPort active)
@@ -193,8 +193,8 @@ inline void click(QWidget* widget)
 
 inline void clickCell(CGridHexEditor* grid, std::uint32_t address, int col = 1)
 {
-    grid->scrollTo(grid->model()->index(int(address), col));
-    const QRect cell = grid->visualRect(grid->model()->index(int(address), col));
+    grid->ScrollCellInView(address + 1, ROWCOL(col));
+    const QRect cell = grid->CalcRectFromRowCol(address + 1, ROWCOL(col));
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
 }
 

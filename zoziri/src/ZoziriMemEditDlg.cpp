@@ -14,6 +14,8 @@
 #include "MessageMapEntry.h"
 #include "Win32Functions.h"
 
+#include <QScopedValueRollback>
+
 #include "DefSettings.h"
 #include "MdbMessages.h"
 #include "SysPaths.h"
@@ -110,7 +112,7 @@ struct CMemEditDlg::PortView {
     int tab;
     const char* tabText;
     std::unique_ptr<CGridHexEditor> CMemEditDlg::*grid;
-    std::unique_ptr<CEdit> CMemEditDlg::*defaultDataEdit;
+    std::unique_ptr<RadixDataEdit> CMemEditDlg::*defaultDataEdit;
     int defaultDataLabel;
 };
 
@@ -200,8 +202,8 @@ CMemEditDlg::CMemEditDlg(CascadeConverter* const converter, ConfigStruct* const 
       m_editWriteWidth(this, &CMemEditDlg::OnEnterInGroupRamConfig),
       m_editReadDepth(this, &CMemEditDlg::OnEnterInGroupRamConfig),
       m_editReadWidth(this, &CMemEditDlg::OnEnterInGroupRamConfig),
-      m_editDefaultDataWrite(std::make_unique<CEdit>()),
-      m_editDefaultDataRead(std::make_unique<CEdit>()),
+      m_editDefaultDataWrite(std::make_unique<RadixDataEdit>(std::string(), 10)),
+      m_editDefaultDataRead(std::make_unique<RadixDataEdit>(std::string(), 10)),
       m_editGoToAddress(this, &CMemEditDlg::OnEnterGotoAddress)
 {
     // The application's icon: the program's own resources come first on the chain.
@@ -292,6 +294,11 @@ BOOL CMemEditDlg::OnInitDialog()
     m_editWriteWidth.LimitText(widthDigits);
     m_editReadWidth.LimitText(widthDigits);
 
+    // A second run of the same object starts as the first: the lists are filled afresh.
+    m_activePort = tabNumToMemoryPort(0);
+    m_goToAddress = 0;
+    m_ending = false;
+    m_comboFamily.ResetContent();
     for (const char* name : kFamilyNames)
         m_comboFamily.AddString(QString::fromUtf8(name));
     DtoU_comboFamily();
@@ -317,6 +324,7 @@ BOOL CMemEditDlg::OnInitDialog()
 
     Setup_radixCombos();
 
+    m_tabMemPort.DeleteAllItems();
     for (const PortView& view : kPortViews)
         m_tabMemPort.InsertItem(view.tab, QString::fromUtf8(view.tabText));
     m_tabMemPort.SetCurSel(memoryPortToTabNum(getActiveMemory()));
@@ -354,7 +362,7 @@ CGridHexEditor* CMemEditDlg::getActiveGrid() const
     return (this->*portView(m_activePort, "EXCEPTION: Unknown memory port encountered!").grid).get();
 }
 
-CEdit* CMemEditDlg::getDefaultDataEdit(MemoryPort port) const
+RadixDataEdit* CMemEditDlg::getDefaultDataEdit(MemoryPort port) const
 {
     return (this->*portView(port, "EXCEPTION: Unknown memory port encountered!").defaultDataEdit)
         .get();
@@ -391,9 +399,8 @@ void CMemEditDlg::switchToPort(MemoryPort port)
         CGridHexEditor* grid = getMemoryGrid(other.port);
         grid->SetCurrentCell(GX_INVALID, GX_INVALID, kCellFlags);
         grid->hide();
-        getDefaultDataEdit(other.port)->ShowWindow(SW_HIDE);
-        if (QWidget* label = GetDlgItem(other.defaultDataLabel))
-            label->hide();
+        // Not the active port: hidden, and restricting nothing.
+        Setup_editDefaultData(other.port);
     }
 }
 
@@ -414,6 +421,10 @@ void CMemEditDlg::OnCbnSelchangeFamily() {}
 
 void CMemEditDlg::OnBnClickedButtonSave()
 {
+    // What OK kept is where a later run's Cancel goes back to.
+    m_savedConverter = *m_converter;
+    m_savedConfig = *m_config;
+    m_ending = true;
     CDialog::OnOK();
 }
 
@@ -426,6 +437,7 @@ void CMemEditDlg::OnBnClickedButtonCancel()
 
 void CMemEditDlg::OnCancel()
 {
+    m_ending = true;
     restoreSavedState();
     CDialog::OnCancel();
 }
@@ -503,6 +515,8 @@ const std::string& CMemEditDlg::numFormatToRadixName(NumFormat format)
 
 void CMemEditDlg::Setup_radixCombos()
 {
+    m_comboAddressRadix.ResetContent();
+    m_comboDataRadix.ResetContent();
     for (std::uint32_t position = 0; position < std::size(kRadixes); ++position) {
         const CString name = fromStd(numFormatToRadixName(comboIdxToNumFormat(position)));
         m_comboAddressRadix.AddString(name);
@@ -515,6 +529,8 @@ void CMemEditDlg::Setup_radixCombos()
 void CMemEditDlg::setAddressRadix(NumFormat format)
 {
     m_config->addressFormat = format;
+    // The menu changes the radix too: the list must not go on naming the old one.
+    m_comboAddressRadix.SetCurSel(int(numFormatToComboIdx(format)));
     m_gridWritePort->setAddressNumFormat(format);
     m_gridReadPort->setAddressNumFormat(format);
     m_gridWritePort->Redraw(kLayoutFlags, TRUE);
@@ -530,6 +546,7 @@ void CMemEditDlg::setDataRadix(NumFormat format)
         return;
     }
     m_config->dataFormat = format;
+    m_comboDataRadix.SetCurSel(int(numFormatToComboIdx(format)));
     m_gridWritePort->setDataNumFormat(format);
     m_gridReadPort->setDataNumFormat(format);
     Setup_gridHexEditor(CascadeConverter::WRITE_PORT);
@@ -718,6 +735,8 @@ CMemEditDlg::ExchangeStat CMemEditDlg::UtoD_cascadeConfig()
 
 void CMemEditDlg::OnBnClickedButtonApply()
 {
+    // A message box taking the focus out of the group must not apply, and tell, a second time.
+    const QScopedValueRollback applying(m_applying, true);
     if (UtoD_cascadeConfig() != EXCHANGE_DONE)
         return;
     if (m_converter->recalculate() != 1) {
@@ -749,6 +768,10 @@ CRetAbleEdit::HandlerStat CMemEditDlg::OnEnterInGroupRamConfig()
 
 void CMemEditDlg::OnEnKillfocusGroupCascadeConfig()
 {
+    // The focus leaves the group as the window hides: after Cancel's restore or OK, nothing
+    // may change the converter. During an Apply, its own message box takes the focus.
+    if (m_ending || m_applying)
+        return;
     const HWND focus = GetFocus();
     const bool insideGroup = focus && (focus == GetDlgItem(IDC_BUTTON_APPLY) ||
                                        std::any_of(std::begin(kConfigFields), std::end(kConfigFields),
@@ -820,11 +843,22 @@ void CMemEditDlg::Setup_editDefaultData(MemoryPort port)
     const bool visible = port == getActiveMemory() &&
                          (m_config->dataFormat != DECIMAL || width <= kMaxDecimalWidth) &&
                          width <= memoryOf(other).getDataWidth();
-    CEdit* edit = getDefaultDataEdit(port);
+    RadixDataEdit* edit = getDefaultDataEdit(port);
     QWidget* label = GetDlgItem(view.defaultDataLabel);
-    edit->ShowWindow(visible ? SW_SHOW : SW_HIDE);
-    if (visible)
+    if (visible) {
+        // More bytes of ones than the width holds, cut to the width: every bit set.
+        const std::vector<unsigned char> ones(width + 1, 0xFF);
+        std::string maximum;
+        OrvaneUtils::uvoidToNumString(UnlimitedVoid(ones.data(), ones.size(), width), m_config->dataFormat, maximum);
+        edit->setRadix(NumGeneral::numFormatToNumBase(m_config->dataFormat));
+        edit->setMaxValueText(maximum);
+        edit->ShowWindow(SW_SHOW);
         edit->LimitText(int(getMaxDataFieldWidth(port)));
+    } else {
+        edit->ShowWindow(SW_HIDE);
+        edit->setMaxValueText(std::string());
+        edit->setRadix(0);
+    }
     if (label)
         label->setVisible(visible);
 }
@@ -898,6 +932,12 @@ void CMemEditDlg::OnBnClickedButtonApplyDDV()
     DtoU_editDefaultData(CascadeConverter::READ_PORT);
     Setup_gridHexEditor(CascadeConverter::WRITE_PORT);
     Setup_gridHexEditor(CascadeConverter::READ_PORT);
+}
+
+CRetAbleEdit::HandlerStat CMemEditDlg::OnEnterDefaultData()
+{
+    OnBnClickedButtonApplyDDV();
+    return CRetAbleEdit::HANDLER_DONE;
 }
 
 void CMemEditDlg::OnFileReset()
@@ -995,11 +1035,6 @@ void CMemEditDlg::Setup_gridHexEditor(MemoryPort port)
         group->GetClientRect(&client);
         const int width = std::max(0, client.width() - 2);
         grid->SetColWidth(col, col, width, kLayoutFlags);
-        // Undo a whole-number scaling that the grid may apply to stored widths.
-        const unsigned stored = unsigned(grid->GetColWidth(col));
-        const unsigned wanted = unsigned(width);
-        if (stored != wanted && wanted != 0 && stored / wanted != 0)
-            grid->SetColWidth(col, col, int(wanted / (stored / wanted)), kLayoutFlags);
     }
     for (const ROWCOL col : {ROWCOL(0), ROWCOL(1)})
         grid->SetStyleRange(CGXRange().SetCols(col, col), CGXStyle().SetHorizontalAlignment(DT_RIGHT), gxOverride, 0,
