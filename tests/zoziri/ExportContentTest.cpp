@@ -244,6 +244,7 @@ TEST_F(ExportContentTest, AFailedWriteIsReportedAndTheExistingFileStaysAsItWas)
     });
     ASSERT_EQ(recorder.identifiers(), (std::vector<std::string>{"CONFIRM_OVERWRITE", "UNABLE_TO_OPEN"}));
     EXPECT_EQ(recorder.queries[1].arguments, (std::vector<MdbArgument>{target}));
+    EXPECT_EQ(recorder.queries[1].owner, &dialog);
     EXPECT_FALSE(recorder.queries[1].details.empty());
     EXPECT_EQ(readText(target), "kept\n");
     EXPECT_EQ(folder.names(), std::vector<std::string>{"file.hex"}) << "a temporary file was left behind";
