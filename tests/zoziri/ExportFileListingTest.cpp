@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -76,8 +77,10 @@ TEST(ExportFileListing, ListingNamesAtMostFiveThenDots)
 
 TEST(ExportFileListing, ExistingNamesAreSortedIntoDirectoriesAndFilesInOrder)
 {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "zoziri-listing-test";
-    std::filesystem::remove_all(folder);
+    // A folder of its own: several test runs may share the temporary folder.
+    std::string pattern = (std::filesystem::temp_directory_path() / "zoziri-listing-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    const std::filesystem::path folder = pattern;
     std::filesystem::create_directories(folder / "d1.hex");
     std::filesystem::create_directories(folder / "d2.hex");
     for (const char* file : {"f1.hex", "f2.hex"})

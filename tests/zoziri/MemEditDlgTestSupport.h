@@ -42,6 +42,7 @@ struct MemEditDlgProbe {
         return d.getActiveGrid();
     }
     static std::uint32_t maxDataFieldWidth(const CMemEditDlg& d, MemoryPort p) { return d.getMaxDataFieldWidth(p); }
+    static void enterDefaultData(CMemEditDlg& d) { d.OnEnterDefaultData(); }
     static std::uint32_t maxAddressFieldWidth(const CMemEditDlg& d, MemoryPort p)
     {
         return d.getMaxAddressFieldWidth(p);
