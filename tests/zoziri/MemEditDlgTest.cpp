@@ -505,7 +505,7 @@ INSTANTIATE_TEST_SUITE_P(
                     DefaultTyping{"NoHexDigits", ram(16, 8, 4, 32), NumGeneral::HEXADECIMAL, "xy", "", "00", "00", 2},
                     DefaultTyping{"BinaryWithATwo", ram(16, 8, 4, 32), NumGeneral::BINARY, "1021", "101", "05",
                                   "00000101", 1}),
-    [](const testing::TestParamInfo<DefaultTyping>& t) { return t.param.name; });
+    [](const testing::TestParamInfo<DefaultTyping>& p) { return p.param.name; });
 
 TEST_F(MemEditDlgTest, OnlyTheShownDefaultDataEditCarriesRadixAndMaximum)
 {
