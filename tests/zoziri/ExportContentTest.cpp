@@ -14,15 +14,8 @@ using namespace contentfile;
 
 namespace {
 
-class ExportContentTest : public testing::Test {
+class ExportContentTest : public ExportFolderTest {
 protected:
-    void SetUp() override
-    {
-        application();
-        unsetenv("DESIGN");
-        setenv("DESDIR", folder.directory().c_str(), 1);
-    }
-    void TearDown() override { unsetenv("DESDIR"); }
 
     // Write 16 x 8, read 4 x 32, every write word 0x10 + address.
     static CascadeConverter smallRam()
@@ -42,8 +35,6 @@ protected:
         return stateOf(back).words[port];
     }
 
-    QueryRecorder recorder;
-    ScratchFolder folder;
 };
 
 struct ExportFields {
