@@ -28,7 +28,7 @@ public:
     static int checkWritable(const std::string& fileName);
     static int predictOutputFiles(const Converter::OutputFileDescriptionStruct& output,
                                   std::vector<Converter::FileContentDescriptionStruct>* files);
-    static int validateInputFile(std::istream& in);
+    static int validateInputFile(std::istream& in, FileProgressObserver* observer);
     static Converter::FileFormat detectFileFormat(std::istream& in);
     static std::string getFormatNameString(Converter::FileFormat format);
     static std::string getFileExtensionString(Converter::FileFormat format);
