@@ -113,25 +113,31 @@ TEST(Program, StandardStreamsPipesAndFifosAreFilesToo)
     }
 }
 
-// The largest RAM in a process allowed too little memory for it.
+// The largest RAM, a byte written into each of its 64 KiB pages, in a process allowed too little
+// memory for it.
 TEST(Program, NotEnoughMemoryIsToldAndChangesNoFile)
 {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "the address sanitizer reserves more memory than the limit allows";
 #else
+    std::string pages;
+    for (unsigned page = 0; page < 1152; ++page)
+        pages += ContentFileTest::ihex(0, 4, {static_cast<std::uint8_t>(page >> 8), static_cast<std::uint8_t>(page)})
+                 + ContentFileTest::ihex(0, 0, {7});
     ContentFileTest::ScratchDir dir;
-    const std::string in = dir.write("in.hex", ContentFileTest::ihex(0, 0, {7}));
+    const std::string in = dir.write("in.hex", pages);
     const std::string out = dir.write("out.hex", "old\n");
     const std::string largest = " --ram 1048575x576";
     for (const std::string& command :
          {"convert '" + in + "' '" + out + "'" + largest, "info '" + in + "'" + largest,
-          "edit '" + out + "' --screenshot '" + dir.path("shot.png") + "'" + largest}) {
+          "edit '" + in + "' --screenshot '" + dir.path("shot.png") + "'" + largest}) {
         SCOPED_TRACE(command);
-        // Private memory of 48 MB: the program runs, the image of 75 MB does not fit.
+        // 48 MB of private memory: the program runs, the RAM's 75 MB do not fit.
         const Result result = runHostProgram(command, "ulimit -d 48000; ");
         EXPECT_EQ(result.status, 1);
         EXPECT_NE(result.output.find("zoziri-host: not enough memory\n"), std::string::npos) << result.output;
-        EXPECT_EQ(ContentFileTest::readText(out), "old\n");
+        EXPECT_TRUE(ContentFileTest::readText(out) == "old\n");
+        EXPECT_TRUE(ContentFileTest::readText(in) == pages);
         EXPECT_EQ(dir.names().size(), 2u);
     }
 #endif
