@@ -15,7 +15,6 @@
 #include <QPixmap>
 #include <QTimer>
 
-#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -26,6 +25,7 @@
 #include <optional>
 #include <string>
 #include <sys/stat.h>
+#include <vector>
 
 namespace ZoziriHost {
 
@@ -116,22 +116,18 @@ std::optional<std::string> writeRecoveryFile(const CascadeConverter& converter,
                                              const CascadeConverter::OutputFileDescriptionStruct& output)
 {
     constexpr int kNamesPerPlace = 100;
+    std::vector<std::pair<std::string, std::string>> places{{output.directory, output.filePrefix + "-recovered"}};
     std::error_code noTemporaryFolder;
     const std::string temporary = std::filesystem::temp_directory_path(noTemporaryFolder).string() + "/";
-    const std::array<std::pair<std::string, std::string>, 3> places{{
-        {output.directory, output.filePrefix + "-recovered"},
-        {temporary, output.filePrefix + "-recovered"},
-        {temporary, "zoziri-recovered"},
-    }};
+    if (!noTemporaryFolder)
+        places.insert(places.end(), {{temporary, output.filePrefix + "-recovered"}, {temporary, "zoziri-recovered"}});
     for (const auto& [folder, stem] : places) {
-        if (folder == temporary && noTemporaryFolder)
-            break;
         for (int n = 1; n <= kNamesPerPlace; ++n) {
             const CascadeConverter::OutputFileDescriptionStruct recovery{
                 folder, n == 1 ? stem : stem + "-" + std::to_string(n), output.fileExtension, output.fileFormat};
             const std::string path = recovery.directory + recovery.filePrefix + "." + recovery.fileExtension;
-            std::error_code unreadable;
-            if (std::filesystem::symlink_status(path, unreadable).type() != std::filesystem::file_type::not_found)
+            std::error_code ignored;
+            if (std::filesystem::symlink_status(path, ignored).type() != std::filesystem::file_type::not_found)
                 continue;
             if (converter.writeAll(recovery, CascadeConverter::WRITE_PORT) == CascadeConverter::FILE_SUCCESS)
                 return path;
