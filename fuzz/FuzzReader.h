@@ -24,7 +24,7 @@ inline int fuzzReader(CascadeConverter::FileFormat format, const std::uint8_t* d
     const std::string text(reinterpret_cast<const char*>(data), size);
     for (const Shape& shape : kShapes) {
         std::istringstream in(text);
-        std::vector<std::uint8_t> image((std::uint64_t{shape.depth} * shape.width + 7) / 8);
+        CopyOnWriteBytes image((std::uint64_t{shape.depth} * shape.width + 7) / 8);
         ContentImageSink sink(image, shape.depth, shape.width);
         const auto reader = ContentFileReader::create(format, in, sink);
         try {
@@ -32,7 +32,7 @@ inline int fuzzReader(CascadeConverter::FileFormat format, const std::uint8_t* d
         } catch (const ContentFileError&) {
             continue;
         }
-        std::vector<std::uint8_t> written((shape.depth + 7) / 8);
+        CopyOnWriteBytes written((shape.depth + 7) / 8);
         const std::vector<std::uint8_t> defaultWord((shape.width + 7) / 8, 0xA5);
         sink.commit(written, shape.width, defaultWord);
     }

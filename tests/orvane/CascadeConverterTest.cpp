@@ -1,4 +1,5 @@
 #include "ContentFileTestSupport.h"
+#include "ContentRecords.h"
 #include "OrvaneCascade.h"
 #include "OrvaneTestPrinters.h"
 
@@ -538,6 +539,97 @@ TEST(CascadeConverter, AssignedContentStaysBehindThePortReferencesAndApartFromTh
     sourcePort[4] = UnlimitedVoid(0x01, 8);
     EXPECT_EQ(read(source, READ, 1), UnlimitedVoid(0x01, 32));
     EXPECT_EQ(static_cast<UnlimitedVoid>(readPort[1]), UnlimitedVoid(0x42, 32));
+}
+
+// Random hexadecimal digits for a word of width bits (a multiple of 4).
+std::string randomHex(std::mt19937& random, unsigned width)
+{
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    std::string text(width / 4, '0');
+    for (char& digit : text)
+        digit = kDigits[random() % 16];
+    return text;
+}
+
+// Images of several pages, at word widths that do and do not divide a page evenly: every
+// word stays whole in either port and across a reshape.
+TEST(CascadeConverter, WordsOfLargeImagesStayWholeAcrossPagesPortsAndReshapes)
+{
+    struct Case {
+        UserLayerConfig before;
+        UserLayerConfig after; // narrow port of before = the wide port of after
+    };
+    const Case cases[] = {
+        {shape(300000, 8, 75000, 32), shape(600000, 4, 300000, 8)},
+        {shape(2000, 288, 1000, 576), shape(4000, 144, 2000, 288)},
+        {shape(40000, 36, 20000, 72), shape(80000, 18, 40000, 36)},
+    };
+    std::mt19937 random(9);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.before.writeDepth) + "x" + std::to_string(c.before.writeWidth));
+        CascadeConverter converter(c.before);
+        const unsigned narrow = c.before.writeWidth;
+        std::vector<std::string> words;
+        for (std::uint32_t a = 0; a < c.before.writeDepth; ++a) {
+            words.push_back(randomHex(random, narrow));
+            converter.getMemory(WRITE)[a] = fromHex(words.back(), narrow);
+        }
+        const std::uint32_t ratio = c.before.readWidth / narrow;
+        for (std::uint32_t a = 0; a < c.before.readDepth; ++a) {
+            std::string expected;
+            for (std::uint32_t part = ratio; part-- > 0;)
+                expected += words[ratio * a + part];
+            ASSERT_EQ(hexOf(read(converter, READ, a)), expected) << "read word " << a;
+        }
+        converter.setRequirements(c.after);
+        ASSERT_EQ(converter.recalculate(), 1);
+        EXPECT_EQ(ContentFileTest::allWords(converter, READ), words);
+    }
+}
+
+// The editor's Cancel: the converter takes back the copy made when the dialog opened, after a
+// load, edits on every page through both ports and a Reset, and shows every bit as before,
+// written and unwritten words alike, behind the same port objects.
+TEST(CascadeConverter, CancelAfterALoadEditsAndAResetRestoresEveryBit)
+{
+    const ContentFileTest::ScratchDir dir;
+    // Every other 72-byte word of the first half of the memory.
+    std::string file;
+    for (std::uint32_t word = 0; word < 1500; word += 2)
+        for (std::uint32_t part = 0; part < 72; part += 24)
+            file += ContentFileTest::ihex(0, 4, {0, static_cast<std::uint8_t>((word * 72 + part) >> 16)})
+                    + ContentFileTest::ihex(static_cast<std::uint16_t>(word * 72 + part), 0,
+                                            ContentFileTest::counting(24, static_cast<std::uint8_t>(word + part)));
+    const std::string path = dir.write("in.hex", file + ContentFileTest::ihexEnd());
+
+    CascadeConverter converter(shape(6000, 288, 3000, 576));
+    converter.setDefaultWord(fromHex("5A", 288), WRITE);
+    ASSERT_EQ(converter.readAll({path, CascadeConverter::INTEL_HEX}, READ), CascadeConverter::FILE_SUCCESS)
+        << CascadeConverter::getLastFileStatus().text;
+    const OrvaneMemory::MemoryInterface* const ports[] = {&converter.getMemory(WRITE), &converter.getMemory(READ)};
+    const CascadeConverter saved(converter);
+    const Snapshot before = snapshotOf(converter);
+
+    std::mt19937 random(4);
+    for (std::uint32_t a = 0; a < 3000; a += 97)
+        converter.getMemory(READ)[a] = fromHex(randomHex(random, 576), 576);
+    for (std::uint32_t a = 1; a < 6000; a += 211)
+        converter.getMemory(WRITE)[a] = fromHex(randomHex(random, 288), 288);
+    converter.getMemory(WRITE).eraseAllData();
+    converter.getMemory(WRITE)[5999] = fromHex("1", 288);
+    converter.setDefaultWord(fromHex("C3", 288), WRITE);
+    ASSERT_NE(snapshotOf(converter), before);
+
+    converter = saved;
+    EXPECT_EQ(&converter.getMemory(WRITE), ports[0]);
+    EXPECT_EQ(&converter.getMemory(READ), ports[1]);
+    EXPECT_EQ(snapshotOf(converter), before);
+    // Which words count as written shows under another default.
+    CascadeConverter reference(saved);
+    for (CascadeConverter* c : {&converter, &reference})
+        c->setDefaultWord(fromHex("77", 288), WRITE);
+    EXPECT_EQ(snapshotOf(converter), snapshotOf(reference));
+    EXPECT_NE(snapshotOf(converter), before);
 }
 
 } // namespace

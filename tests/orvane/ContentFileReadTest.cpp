@@ -1,6 +1,7 @@
 // Reading content files into a converter: what each reader accepts, where each address
 // lands, what it rejects (with the line), and that a rejected file changes nothing.
 
+#include "CodecPaths.h"
 #include "ContentFileTestSupport.h"
 #include "ContentRecords.h"
 #include "OrvaneTestPrinters.h"
@@ -141,20 +142,21 @@ TEST_P(AcceptedFile, PlacesEveryByteAtItsAddressAndLeavesTheRestDefault)
 {
     const AcceptedCase& c = GetParam();
     ScratchDir dir;
-    CascadeConverter converter = wideMemory();
     const std::string path = dir.write("in", c.text);
-    ASSERT_EQ(converter.readAll({path, CascadeConverter::UNKNOWN_FORMAT}, WRITE), CascadeConverter::FILE_SUCCESS)
-        << CascadeConverter::getLastFileStatus().text;
-
     std::map<std::uint64_t, std::uint8_t> expected;
     for (const Placed& placed : c.expected)
         for (std::size_t i = 0; i < placed.bytes.size(); ++i)
             expected[placed.address + i] = placed.bytes[i];
-    for (std::uint32_t a = 0; a < kDepth; ++a) {
-        const auto found = expected.find(a);
-        ASSERT_EQ(wordText(converter, WRITE, a), found == expected.end() ? "EE" : hexByte(found->second))
-            << "byte address " << a;
-    }
+    forEachCodecPath([&](Path) {
+        CascadeConverter converter = wideMemory();
+        ASSERT_EQ(converter.readAll({path, CascadeConverter::UNKNOWN_FORMAT}, WRITE), CascadeConverter::FILE_SUCCESS)
+            << CascadeConverter::getLastFileStatus().text;
+        for (std::uint32_t a = 0; a < kDepth; ++a) {
+            const auto found = expected.find(a);
+            ASSERT_EQ(wordText(converter, WRITE, a), found == expected.end() ? "EE" : hexByte(found->second))
+                << "byte address " << a;
+        }
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(Readers, AcceptedFile, ::testing::ValuesIn(acceptedCases()),
@@ -169,6 +171,13 @@ struct RejectedCase {
 };
 
 const std::string kGood = ihex(0, 0, {1, 2});
+
+// The line with the character at position replaced by c.
+std::string withCharAt(std::string line, std::size_t position, char c)
+{
+    line.at(position) = c;
+    return line;
+}
 
 const std::vector<RejectedCase>& rejectedCases()
 {
@@ -200,6 +209,15 @@ const std::vector<RejectedCase>& rejectedCases()
         {"s5_count_differs", srec('1', 0, {1}) + srec('1', 1, {1}) + srec('5', 1), C::FILE_MALFORMED, 3},
         {"s9_with_extra_bytes", srec('1', 0, {1}) + srec('9', 0, {0}), C::FILE_MALFORMED, 2},
         {"mem_x_digit", "00\n0x\n", C::FILE_MALFORMED, 2},
+        {"letter_after_F_in_a_long_record", kGood + withCharAt(ihex(0, 0, counting(40)), 30, 'G'), C::FILE_MALFORMED, 2},
+        {"char_before_0_at_the_end_of_a_long_record", kGood + withCharAt(ihex(0, 0, counting(20)), 48, '/'),
+         C::FILE_MALFORMED, 2},
+        {"char_after_9_in_the_checksum_of_a_long_record", kGood + withCharAt(ihex(0, 0, counting(16)), 42, ':'),
+         C::FILE_MALFORMED, 2},
+        {"bad_checksum_on_a_long_record", kGood + withCharAt(ihex(0, 0, counting(24)), 20, 'F'), C::FILE_MALFORMED, 2},
+        {"bad_checksum_on_a_long_s_record", srec('3', 0, counting(32)) + withCharAt(srec('3', 32, counting(32)), 40, 'F'),
+         C::FILE_MALFORMED, 2},
+        {"char_after_f_in_a_long_s_record", withCharAt(srec('1', 0, counting(33)), 61, 'g'), C::FILE_MALFORMED, 1},
         {"mem_two_values_for_one_address", "@1 AA\n@1 AB\n", C::FILE_MALFORMED, 2},
         {"data_beyond_the_memory", kGood + ihex(0x3F, 0, {1, 2}), C::FILE_BEYOND_MEMORY, 2},
         {"data_far_beyond_the_memory", ihex(0, 4, {0xFF, 0xFF}) + kGood, C::FILE_BEYOND_MEMORY, 2},
@@ -225,26 +243,32 @@ TEST_P(RejectedFile, IsReportedWithItsLineAndChangesNothing)
     const RejectedCase& c = GetParam();
     ScratchDir dir;
     const std::string path = dir.write("in", c.text);
-    for (const bool withContent : {true, false}) {
-        SCOPED_TRACE(withContent ? "memory with content" : "empty memory");
-        CascadeConverter converter = makeConverter(64, c.width, 64, c.width);
-        if (withContent)
-            setWord(converter, WRITE, 3, {0x77});
-        ASSERT_EQ(converter.readAll({path, CascadeConverter::UNKNOWN_FORMAT}, WRITE), c.status)
-            << CascadeConverter::getLastFileStatus().text;
-        const auto& status = CascadeConverter::getLastFileStatus();
-        EXPECT_EQ(status.status, c.status);
-        EXPECT_EQ(status.line, c.line);
-        const std::string where = c.line == 0 ? path + ": " : path + ", line " + std::to_string(c.line) + ": ";
-        EXPECT_EQ(status.text.substr(0, where.size()), where) << status.text;
+    std::vector<std::string> texts;
+    forEachCodecPath([&](Path) {
+        for (const bool withContent : {true, false}) {
+            SCOPED_TRACE(withContent ? "memory with content" : "empty memory");
+            CascadeConverter converter = makeConverter(64, c.width, 64, c.width);
+            if (withContent)
+                setWord(converter, WRITE, 3, {0x77});
+            ASSERT_EQ(converter.readAll({path, CascadeConverter::UNKNOWN_FORMAT}, WRITE), c.status)
+                << CascadeConverter::getLastFileStatus().text;
+            const auto& status = CascadeConverter::getLastFileStatus();
+            EXPECT_EQ(status.status, c.status);
+            EXPECT_EQ(status.line, c.line);
+            const std::string where = c.line == 0 ? path + ": " : path + ", line " + std::to_string(c.line) + ": ";
+            EXPECT_EQ(status.text.substr(0, where.size()), where) << status.text;
+            texts.push_back(status.text);
 
-        converter.setDefaultWord(OrvaneUtils::UnlimitedVoid(0x5, c.width), WRITE);
-        const std::size_t digits = (c.width + 3) / 4;
-        std::vector<std::string> expected(64, std::string(digits - 1, '0') + "5");
-        if (withContent)
-            expected[3] = std::string(digits - 2, '0') + "77";
-        EXPECT_EQ(allWords(converter, WRITE), expected);
-    }
+            converter.setDefaultWord(OrvaneUtils::UnlimitedVoid(0x5, c.width), WRITE);
+            const std::size_t digits = (c.width + 3) / 4;
+            std::vector<std::string> expected(64, std::string(digits - 1, '0') + "5");
+            if (withContent)
+                expected[3] = std::string(digits - 2, '0') + "77";
+            EXPECT_EQ(allWords(converter, WRITE), expected);
+        }
+    });
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), texts.front()), static_cast<long>(texts.size()))
+        << "the fast and the portable path must tell the same fault";
 }
 
 INSTANTIATE_TEST_SUITE_P(Readers, RejectedFile, ::testing::ValuesIn(rejectedCases()),

@@ -1,6 +1,7 @@
 // Writing a port to a content file: the exact text of each format, the record kinds chosen
 // by size, round trips at every width, and that a failed write leaves the target as it was.
 
+#include "CodecPaths.h"
 #include "ContentFileTestSupport.h"
 #include "ContentRecords.h"
 #include "OrvaneTestPrinters.h"
@@ -167,6 +168,36 @@ TEST(ContentFileWrite, EveryFormatRoundTripsEveryPortAtEveryWidth)
             }
 }
 
+// The fast path (SIMD digits, the image taken as byte runs where every word is written) writes
+// what the portable one writes, byte for byte: memories of several pages, whole-byte and odd
+// widths, pages that end inside a record's worth of words, every word written or some not.
+TEST(ContentFileWrite, FastAndPortablePathsWriteTheSameBytes)
+{
+    const std::vector<Shape> shapes = {
+        {20000, 64, 20000, 64}, {4000, 288, 2000, 576}, {30000, 24, 15000, 48}, {9000, 12, 4500, 24}, {70000, 8, 70000, 8},
+    };
+    for (const Shape& shape : shapes)
+        for (const auto port : {WRITE, READ})
+            for (const bool everyWord : {true, false}) {
+                CascadeConverter converter = makeConverter(shape.writeDepth, shape.writeWidth, shape.readDepth, shape.readWidth);
+                fillRandomly(converter, port, shape.writeWidth + port);
+                if (everyWord)
+                    for (std::uint32_t a = 1; a < converter.getMemory(port).getDataDepth(); a += 3)
+                        setWord(converter, port, a, Bytes((converter.getMemory(port).getDataWidth() + 7) / 8, 0xC5));
+                for (const auto format :
+                     {CascadeConverter::INTEL_HEX, CascadeConverter::MOTOROLA_S, CascadeConverter::VERILOG_MEM}) {
+                    SCOPED_TRACE(std::to_string(shape.writeDepth) + "x" + std::to_string(shape.writeWidth) + " port "
+                                 + std::to_string(port) + (everyWord ? " every word written" : " some words unwritten")
+                                 + " format " + std::to_string(format));
+                    std::vector<std::string> texts;
+                    forEachCodecPath([&](Path) { texts.push_back(writeText(converter, port, format)); });
+                    ASSERT_EQ(texts[0].size(), texts[1].size());
+                    EXPECT_TRUE(texts[0] == texts[1]) << "first difference at "
+                                                      << std::mismatch(texts[0].begin(), texts[0].end(), texts[1].begin()).first - texts[0].begin();
+                }
+            }
+}
+
 TEST(ContentFileWrite, PredictedNameIsTheOneFileWritten)
 {
     ScratchDir dir;
@@ -179,11 +210,14 @@ TEST(ContentFileWrite, PredictedNameIsTheOneFileWritten)
     ASSERT_EQ(converter.writeAll(output, WRITE), CascadeConverter::FILE_SUCCESS);
     EXPECT_EQ(dir.names(), std::vector<std::string>{"design.s"});
 
-    auto unknown = output;
-    unknown.fileFormat = CascadeConverter::UNKNOWN_FORMAT;
-    EXPECT_EQ(converter.predictOutputFiles(unknown, &files), CascadeConverter::FILE_UNKNOWN_FORMAT);
-    EXPECT_TRUE(files.empty());
-    EXPECT_EQ(converter.writeAll(unknown, WRITE), CascadeConverter::FILE_UNKNOWN_FORMAT);
+    // A format outside the table is refused alike: no name is promised that is not written.
+    for (const int format : {int(CascadeConverter::UNKNOWN_FORMAT), 7}) {
+        auto unknown = output;
+        unknown.fileFormat = static_cast<CascadeConverter::FileFormat>(format);
+        EXPECT_EQ(converter.predictOutputFiles(unknown, &files), CascadeConverter::FILE_UNKNOWN_FORMAT) << format;
+        EXPECT_TRUE(files.empty());
+        EXPECT_EQ(converter.writeAll(unknown, WRITE), CascadeConverter::FILE_UNKNOWN_FORMAT) << format;
+    }
 }
 
 TEST(ContentFileWrite, FormatNamesAndExtensions)

@@ -70,6 +70,30 @@ void assignBit(std::span<std::uint8_t> bits, std::uint64_t index, bool value)
     bits[index / 8] = static_cast<std::uint8_t>(value ? bits[index / 8] | mask : bits[index / 8] & ~mask);
 }
 
+// Calls fn(page, bit in the page, offset from first, length) for the pieces of
+// [first, first + count) that lie in one page each; the last page takes whatever remains, as
+// bytes past its end read as zero and are never written. Stops where fn returns false or the
+// pages end, and returns the offset reached.
+template <typename Fn>
+std::uint64_t forEachPiece(const CopyOnWriteBytes& pages, std::uint64_t first, std::uint64_t count, Fn fn)
+{
+    const std::uint64_t pageBits = 8 * std::uint64_t{pages.pageBytes()};
+    std::uint64_t offset = 0;
+    while (offset < count) {
+        const std::uint64_t bit = first + offset;
+        const std::uint64_t index = bit / pageBits;
+        if (index >= pages.pageCount())
+            break;
+        const std::uint64_t local = bit % pageBits;
+        const std::uint64_t length =
+            index + 1 == pages.pageCount() ? count - offset : std::min(count - offset, pageBits - local);
+        if (!fn(static_cast<std::size_t>(index), local, offset, length))
+            break;
+        offset += length;
+    }
+    return offset;
+}
+
 } // namespace
 
 void copyBits(std::span<std::uint8_t> dst, std::uint64_t dstBit, std::span<const std::uint8_t> src,
@@ -152,6 +176,59 @@ bool anyBitSet(std::span<const std::uint8_t> bits, std::uint64_t first, std::uin
         if (testBit(bits, first))
             return true;
     return false;
+}
+
+void copyBits(CopyOnWriteBytes& dst, std::uint64_t dstBit, std::span<const std::uint8_t> src, std::uint64_t srcBit,
+              std::uint64_t count)
+{
+    forEachPiece(dst, dstBit, count, [&](std::size_t page, std::uint64_t local, std::uint64_t offset, std::uint64_t length) {
+        copyBits(dst.mutablePage(page), local, src, srcBit + offset, length);
+        return true;
+    });
+}
+
+void copyBits(std::span<std::uint8_t> dst, std::uint64_t dstBit, const CopyOnWriteBytes& src, std::uint64_t srcBit,
+              std::uint64_t count) noexcept
+{
+    const std::uint64_t done =
+        forEachPiece(src, srcBit, count, [&](std::size_t page, std::uint64_t local, std::uint64_t offset, std::uint64_t length) {
+            copyBits(dst, dstBit + offset, src.page(page), local, length);
+            return true;
+        });
+    copyBits(dst, dstBit + done, std::span<const std::uint8_t>{}, 0, count - done);
+}
+
+bool testBit(const CopyOnWriteBytes& bits, std::uint64_t index) noexcept
+{
+    return anyBitSet(bits, index, 1);
+}
+
+void setBits(CopyOnWriteBytes& bits, std::uint64_t first, std::uint64_t count, bool value)
+{
+    forEachPiece(bits, first, count, [&](std::size_t page, std::uint64_t local, std::uint64_t, std::uint64_t length) {
+        setBits(bits.mutablePage(page), local, length, value);
+        return true;
+    });
+}
+
+bool allBitsSet(const CopyOnWriteBytes& bits, std::uint64_t first, std::uint64_t count) noexcept
+{
+    bool all = true;
+    forEachPiece(bits, first, count, [&](std::size_t page, std::uint64_t local, std::uint64_t, std::uint64_t length) {
+        all = allBitsSet(bits.page(page), local, length);
+        return all;
+    });
+    return all && (count == 0 || first + count <= 8 * std::uint64_t{bits.size()});
+}
+
+bool anyBitSet(const CopyOnWriteBytes& bits, std::uint64_t first, std::uint64_t count) noexcept
+{
+    bool any = false;
+    forEachPiece(bits, first, count, [&](std::size_t page, std::uint64_t local, std::uint64_t, std::uint64_t length) {
+        any = anyBitSet(bits.page(page), local, length);
+        return !any;
+    });
+    return any;
 }
 
 } // namespace OrvaneCascade::BitImage

@@ -32,8 +32,8 @@ std::uint64_t readBits(const UserLayerConfig& shape)
 
 // Calls fn(offset, length) for every maximal run of bits equal to value in [first, first + count),
 // offsets relative to first.
-template <typename Fn>
-void forEachRun(std::span<const std::uint8_t> bits, std::uint64_t first, std::uint64_t count, bool value, Fn fn)
+template <typename Bits, typename Fn>
+void forEachRun(const Bits& bits, std::uint64_t first, std::uint64_t count, bool value, Fn fn)
 {
     std::uint64_t i = 0;
     while (i < count) {
@@ -47,6 +47,25 @@ void forEachRun(std::span<const std::uint8_t> bits, std::uint64_t first, std::ui
         fn(i, end - i);
         i = end;
     }
+}
+
+// Pages of the image hold a whole number of the wider port's words, so that no word of either
+// port crosses a page, and as many as fit 64 KiB: an edit copies one such page. Page i of the
+// written flags covers the units of image page i. A page of wideWidth * n bytes holds 8n wide
+// words; n a multiple of 32 makes it a whole number of the writers' 16- and 32-byte records.
+std::size_t pageBytesPerWideBit(std::uint32_t wideWidth)
+{
+    return std::max<std::size_t>(32, CopyOnWriteBytes::kMaxPageBytes / wideWidth / 32 * 32);
+}
+
+CopyOnWriteBytes imagePages(std::uint64_t bits, std::uint32_t wideWidth)
+{
+    return CopyOnWriteBytes(bytesForBits(bits), pageBytesPerWideBit(wideWidth) * wideWidth);
+}
+
+CopyOnWriteBytes writtenPages(std::uint64_t units, std::uint32_t wideWidth, std::uint32_t unitWidth)
+{
+    return CopyOnWriteBytes(bytesForBits(units), pageBytesPerWideBit(wideWidth) * (wideWidth / unitWidth));
 }
 
 } // namespace
@@ -199,9 +218,9 @@ const CascadeConverter::FileStatusInfo& CascadeConverter::getLastFileStatus()
     return ContentFileIO::lastStatus();
 }
 
-int CascadeConverter::validateInputFile(std::istream& in)
+int CascadeConverter::validateInputFile(std::istream& in, FileProgressObserver* observer)
 {
-    return ContentFileIO::validateInputFile(in);
+    return ContentFileIO::validateInputFile(in, observer);
 }
 
 CascadeConverter::FileFormat CascadeConverter::detectFileFormat(std::istream& in)
@@ -223,12 +242,15 @@ void CascadeConverter::readWord(MemoryPort port, std::uint32_t address, std::uin
 {
     const std::uint32_t width = portOf(port).getDataWidth();
     const std::uint32_t units = unitsPerWord(port);
-    const std::uint64_t firstUnit = std::uint64_t{address} * units;
-    const std::uint64_t firstBit = std::uint64_t{address} * width;
+    const std::uint64_t pageBits = 8 * std::uint64_t{m_image.pageBytes()};
+    const std::uint64_t imageBit = std::uint64_t{address} * width;
+    const auto page = static_cast<std::size_t>(imageBit / pageBits);
+    const std::uint64_t firstBit = imageBit % pageBits;
+    const std::uint64_t firstUnit = firstBit / m_unitWidth;
     const std::span<std::uint8_t> word(out, bytesForBits(width));
     std::fill(word.begin(), word.end(), 0);
-    const std::span<const std::uint8_t> image = m_image.bytes();
-    const std::span<const std::uint8_t> written = m_written.bytes();
+    const std::span<const std::uint8_t> image = m_image.page(page);
+    const std::span<const std::uint8_t> written = m_written.page(page);
     if (BitImage::allBitsSet(written, firstUnit, units)) {
         BitImage::copyBits(word, 0, image, firstBit, width);
         return;
@@ -243,15 +265,21 @@ void CascadeConverter::writeWord(MemoryPort port, std::uint32_t address, const s
 {
     const std::uint32_t width = portOf(port).getDataWidth();
     const std::uint32_t units = unitsPerWord(port);
-    BitImage::copyBits(m_image.mutableBytes(), std::uint64_t{address} * width,
-                       std::span<const std::uint8_t>(bytes, count), 0, width);
-    BitImage::setBits(m_written.mutableBytes(), std::uint64_t{address} * units, units, true);
+    const std::uint64_t pageBits = 8 * std::uint64_t{m_image.pageBytes()};
+    const std::uint64_t imageBit = std::uint64_t{address} * width;
+    const auto page = static_cast<std::size_t>(imageBit / pageBits);
+    const std::uint64_t firstBit = imageBit % pageBits;
+    const std::uint64_t firstUnit = firstBit / m_unitWidth;
+    BitImage::copyBits(m_image.mutablePage(page), firstBit, std::span<const std::uint8_t>(bytes, count), 0, width);
+    // Flags already set stay shared: a loaded memory's edits copy no page of them.
+    if (!BitImage::allBitsSet(m_written.page(page), firstUnit, units))
+        BitImage::setBits(m_written.mutablePage(page), firstUnit, units, true);
 }
 
 void CascadeConverter::eraseContent()
 {
-    m_image.fill(0);
-    m_written.fill(0);
+    m_image.clear();
+    m_written.clear();
 }
 
 CascadePort& CascadeConverter::portOf(MemoryPort port) const
@@ -280,26 +308,28 @@ void CascadeConverter::reshape()
     const std::uint64_t keptBits = std::min(oldBits, newBits);
     const std::uint64_t keptOldUnits = (keptBits + oldUnitWidth - 1) / oldUnitWidth;
 
-    const std::span<const std::uint8_t> oldWritten = m_written.bytes();
-    CopyOnWriteBytes image(bytesForBits(newBits));
-    const std::span<std::uint8_t> newImage = image.mutableBytes();
-    BitImage::copyBits(newImage, 0, m_image.bytes(), 0, keptBits);
+    const std::uint32_t newWideWidth = std::max(m_requirements.writeWidth, m_requirements.readWidth);
+    CopyOnWriteBytes image = imagePages(newBits, newWideWidth);
+    const std::uint64_t pageBits = 8 * std::uint64_t{image.pageBytes()};
+    for (std::size_t page = 0; page * pageBits < keptBits; ++page)
+        BitImage::copyBits(image.mutablePage(page), 0, m_image, page * pageBits,
+                           std::min(pageBits, keptBits - page * pageBits));
     // Unwritten old units take the old default, so that a new unit that also covers written
     // bits reads as the memory read before. Filled in the new image: the old one may be shared.
-    forEachRun(oldWritten, 0, keptOldUnits, false, [&](std::uint64_t offset, std::uint64_t length) {
-        const std::uint64_t first = offset * oldUnitWidth;
-        BitImage::fillRepeated(newImage, first, std::min((offset + length) * oldUnitWidth, keptBits) - first,
-                               m_defaultUnit.getBytes(), oldUnitWidth);
+    forEachRun(m_written, 0, keptOldUnits, false, [&](std::uint64_t offset, std::uint64_t length) {
+        for (std::uint64_t unit = offset; unit < offset + length; ++unit) {
+            const std::uint64_t first = unit * oldUnitWidth;
+            BitImage::copyBits(image, first, m_defaultUnit.getBytes(), 0, std::min<std::uint64_t>(oldUnitWidth, keptBits - first));
+        }
     });
 
-    CopyOnWriteBytes written(bytesForBits(newUnits));
-    const std::span<std::uint8_t> newWritten = written.mutableBytes();
-    forEachRun(oldWritten, 0, keptOldUnits, true, [&](std::uint64_t offset, std::uint64_t length) {
+    CopyOnWriteBytes written = writtenPages(newUnits, newWideWidth, newUnitWidth);
+    forEachRun(m_written, 0, keptOldUnits, true, [&](std::uint64_t offset, std::uint64_t length) {
         const std::uint64_t firstBit = offset * oldUnitWidth;
         const std::uint64_t endBit = std::min((offset + length) * oldUnitWidth, keptBits);
         const std::uint64_t firstNewUnit = firstBit / newUnitWidth;
         const std::uint64_t lastNewUnit = (endBit - 1) / newUnitWidth;
-        BitImage::setBits(newWritten, firstNewUnit, lastNewUnit - firstNewUnit + 1, true);
+        BitImage::setBits(written, firstNewUnit, lastNewUnit - firstNewUnit + 1, true);
     });
 
     std::array<std::uint8_t, kMaxWordBytes> unit{};

@@ -1,17 +1,17 @@
 #include "ContentFileIO.h"
 
 #include "BitImage.h"
+#include "ContentFileOutput.h"
 #include "ContentFileReader.h"
 #include "ContentFileWriter.h"
 #include "ContentImageSink.h"
+#include "ContentInputFile.h"
 #include "ContentWordSource.h"
+#include "HexCodec.h"
 #include "NumGeneral.h"
 
 #include <array>
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <sys/stat.h>
+#include <istream>
 
 namespace OrvaneCascade {
 
@@ -29,11 +29,18 @@ constexpr std::array<FormatEntry, 3> kFormats{{
     {CascadeConverter::VERILOG_MEM, "Verilog Memory", "mem"},
 }};
 
-const FormatEntry& formatEntry(CascadeConverter::FileFormat format)
+const FormatEntry* findFormat(CascadeConverter::FileFormat format)
 {
     for (const FormatEntry& entry : kFormats)
         if (entry.format == format)
-            return entry;
+            return &entry;
+    return nullptr;
+}
+
+const FormatEntry& formatEntry(CascadeConverter::FileFormat format)
+{
+    if (const FormatEntry* entry = findFormat(format))
+        return *entry;
     throw std::invalid_argument("EXCEPTION: Unknown file format!");
 }
 
@@ -68,6 +75,17 @@ std::string outputFileName(const CascadeConverter::OutputFileDescriptionStruct& 
     return output.directory + output.filePrefix + (output.fileExtension.empty() ? "" : "." + output.fileExtension);
 }
 
+// The length of a seekable stream, from its start; 0 when it cannot be told. The stream is
+// left at its start.
+std::uint64_t streamLength(std::istream& in)
+{
+    in.seekg(0, std::ios::end);
+    const std::streamoff length = in.tellg();
+    in.clear();
+    in.seekg(0);
+    return length > 0 ? static_cast<std::uint64_t>(length) : 0;
+}
+
 ContentFileError unknownFormat()
 {
     return {CascadeConverter::FILE_UNKNOWN_FORMAT, 0,
@@ -80,18 +98,45 @@ class ContentFileIO::PortWords final : public ContentWordSource {
 public:
     PortWords(const Converter& converter, Converter::MemoryPort port)
         : m_converter(converter), m_port(port), m_depth(converter.getMemory(port).getDataDepth()),
-          m_width(converter.getMemory(port).getDataWidth())
+          m_width(converter.getMemory(port).getDataWidth()), m_wordBytes((m_width + 7) / 8),
+          m_wordsPerPage(m_width % 8 == 0 ? static_cast<std::uint32_t>(8 * converter.m_image.pageBytes() / m_width) : 0)
     {
     }
     std::uint32_t depth() const override { return m_depth; }
     std::uint32_t width() const override { return m_width; }
-    void readWord(std::uint32_t address, std::uint8_t* out) const override { m_converter.readWord(m_port, address, out); }
+    std::uint32_t wordsPerRun() const override { return m_wordsPerPage; }
+    const std::uint8_t* readWords(std::uint32_t address, std::uint32_t count, std::uint8_t* scratch) const override
+    {
+        if (const std::uint8_t* run = imageRun(address, count))
+            return run;
+        for (std::uint32_t i = 0; i < count; ++i)
+            m_converter.readWord(m_port, address + i, scratch + std::size_t{i} * m_wordBytes);
+        return scratch;
+    }
 
 private:
+    // With whole-byte words a word's bytes lie in the image as the file holds them; null where
+    // the words cross a page or a unit among them reads the default.
+    const std::uint8_t* imageRun(std::uint32_t address, std::uint32_t count) const
+    {
+        if (m_wordsPerPage == 0 || count == 0 || HexCodec::path() != HexCodec::Path::FAST)
+            return nullptr;
+        const std::uint32_t page = address / m_wordsPerPage;
+        if ((address + count - 1) / m_wordsPerPage != page)
+            return nullptr;
+        const std::uint32_t inPage = address % m_wordsPerPage;
+        const std::uint64_t units = m_converter.unitsPerWord(m_port);
+        if (!BitImage::allBitsSet(m_converter.m_written.page(page), inPage * units, count * units))
+            return nullptr;
+        return m_converter.m_image.page(page).data() + std::size_t{inPage} * m_wordBytes;
+    }
+
     const Converter& m_converter;
     Converter::MemoryPort m_port;
     std::uint32_t m_depth;
     std::uint32_t m_width;
+    std::size_t m_wordBytes;
+    std::uint32_t m_wordsPerPage;
 };
 
 int ContentFileIO::readAll(Converter& converter, const Converter::InputFileDescriptionStruct& input,
@@ -103,11 +148,11 @@ int ContentFileIO::readAll(Converter& converter, const Converter::InputFileDescr
     const std::uint64_t units = std::uint64_t{depth} * width / converter.m_unitWidth;
     // A memory holding nothing takes the file straight into its image and is erased again
     // if the file fails; one with content reads into a copy.
-    const bool direct = !BitImage::anyBitSet(converter.m_written.bytes(), 0, units);
+    const bool direct = !BitImage::anyBitSet(converter.m_written, 0, units);
     CopyOnWriteBytes stagedImage;
     if (!direct)
         stagedImage = converter.m_image;
-    ContentImageSink sink(direct ? converter.m_image.mutableBytes() : stagedImage.mutableBytes(), depth, width);
+    ContentImageSink sink(direct ? converter.m_image : stagedImage, depth, width);
     try {
         readFile(input.fileName, input.fileFormat, sink, observer);
     } catch (const ContentFileError& error) {
@@ -121,12 +166,29 @@ int ContentFileIO::readAll(Converter& converter, const Converter::InputFileDescr
     }
     const OrvaneUtils::UnlimitedVoid defaultWord = converter.getDefaultWord(port);
     if (direct) {
-        sink.commit(converter.m_written.mutableBytes(), converter.m_unitWidth, defaultWord.getBytes());
+        sink.commit(converter.m_written, converter.m_unitWidth, defaultWord.getBytes());
     } else {
         CopyOnWriteBytes stagedWritten = converter.m_written;
-        sink.commit(stagedWritten.mutableBytes(), converter.m_unitWidth, defaultWord.getBytes());
+        sink.commit(stagedWritten, converter.m_unitWidth, defaultWord.getBytes());
         converter.m_image.swap(stagedImage);
         converter.m_written.swap(stagedWritten);
+    }
+    return reportSuccess();
+}
+
+template <typename Write>
+int ContentFileIO::writeWith(const Converter& converter, Converter::MemoryPort port, Converter::FileFormat format,
+                             const std::string& header, const std::string& name, FileProgressObserver* observer,
+                             Write write)
+{
+    const PortWords words(converter, port);
+    const auto writer = ContentFileWriter::create(format, words, observer, header);
+    if (!writer)
+        return report(unknownFormat(), name);
+    try {
+        write(*writer);
+    } catch (const ContentFileError& error) {
+        return report(error, name);
     }
     return reportSuccess();
 }
@@ -135,14 +197,23 @@ int ContentFileIO::writeAll(const Converter& converter, const Converter::OutputF
                             Converter::MemoryPort port, FileProgressObserver* observer)
 {
     const std::string path = outputFileName(output);
-    const PortWords words(converter, port);
-    const auto writer = ContentFileWriter::create(output.fileFormat, words, observer, output.filePrefix);
-    if (!writer)
-        return report(unknownFormat(), path);
+    return writeWith(converter, port, output.fileFormat, output.filePrefix, path, observer,
+                     [&](ContentFileWriter& writer) { writer.writeFile(path); });
+}
+
+int ContentFileIO::writeTo(const Converter& converter, Converter::MemoryPort port, Converter::FileFormat format,
+                           const std::string& header, int fd, const std::string& name)
+{
+    return writeWith(converter, port, format, header, name, nullptr,
+                     [fd](ContentFileWriter& writer) { writer.writeTo(fd); });
+}
+
+int ContentFileIO::checkWritable(const std::string& fileName)
+{
     try {
-        writer->writeFile(path);
+        ContentFileWriter::requireWritable(fileName);
     } catch (const ContentFileError& error) {
-        return report(error, path);
+        return report(error, fileName);
     }
     return reportSuccess();
 }
@@ -153,14 +224,15 @@ int ContentFileIO::predictOutputFiles(const Converter::OutputFileDescriptionStru
     if (files)
         files->clear();
     const std::string path = outputFileName(output);
-    if (output.fileFormat == Converter::UNKNOWN_FORMAT)
+    // Refused as writeAll refuses it, so that no name is promised that will not be written.
+    if (!findFormat(output.fileFormat))
         return report(unknownFormat(), path);
     if (files)
         files->push_back({path});
     return reportSuccess();
 }
 
-int ContentFileIO::validateInputFile(std::istream& in)
+int ContentFileIO::validateInputFile(std::istream& in, FileProgressObserver* observer)
 {
     const Converter::FileFormat format = detectFileFormat(in);
     try {
@@ -170,7 +242,10 @@ int ContentFileIO::validateInputFile(std::istream& in)
             throw unknownFormat();
         }
         ValidationSink sink;
-        ContentFileReader::create(format, in, sink)->read();
+        const auto reader = ContentFileReader::create(format, in, sink);
+        if (observer)
+            reader->setProgressObserver(observer, streamLength(in));
+        reader->read();
     } catch (const ContentFileError& error) {
         return report(error, {});
     }
@@ -212,22 +287,33 @@ CascadeConverter::FileStatusInfo& ContentFileIO::lastStatus()
 ContentFileIO::ReadReport ContentFileIO::readFile(const std::string& fileName, Converter::FileFormat format,
                                                   ContentRecordSink& sink, FileProgressObserver* observer)
 {
-    struct stat info{};
-    if (::stat(fileName.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
-        throw ContentFileError{Converter::FILE_CANNOT_OPEN, 0, "cannot open it: it is a folder"};
-    std::ifstream in(fileName, std::ios::binary);
-    if (!in)
-        throw ContentFileError{Converter::FILE_CANNOT_OPEN, 0, std::string("cannot open it: ") + std::strerror(errno)};
+    // Read once from its start, whatever it is: a pipe cannot be rewound after the format was told.
+    ContentInputFile file(fileName);
+    std::istream in(&file);
+    // A read error then reaches the reader as the file's own fault, with its reason.
+    in.exceptions(std::ios::badbit);
     ReadReport result;
-    result.format = format == Converter::UNKNOWN_FORMAT ? detectFileFormat(in) : format;
+    result.format = format;
+    if (format == Converter::UNKNOWN_FORMAT) {
+        const auto first = file.peekFirst(isBlankChar);
+        if (first != std::char_traits<char>::eof())
+            result.format = formatOfLeadingChar(std::char_traits<char>::to_char_type(first));
+    }
     const auto reader = ContentFileReader::create(result.format, in, sink);
     if (!reader) {
         if (in.peek() == std::char_traits<char>::eof())
             throw ContentFileError{Converter::FILE_MALFORMED, 0, "the file is empty"};
         throw unknownFormat();
     }
-    reader->setProgressObserver(observer, static_cast<std::uint64_t>(info.st_size));
-    reader->read();
+    reader->setProgressObserver(observer, file.size());
+    // A file cut or rewritten while it was read may still parse: its change is the fault.
+    try {
+        reader->read();
+    } catch (const ContentFileError&) {
+        file.requireUnchanged();
+        throw;
+    }
+    file.requireUnchanged();
     result.lines = reader->lineCount();
     const auto kinds = reader->recordKindNames();
     for (std::size_t kind = 0; kind < kinds.size(); ++kind)
@@ -252,6 +338,18 @@ int ContentFileIO::reportSuccess()
 {
     lastStatus() = Converter::FileStatusInfo{};
     return Converter::FILE_SUCCESS;
+}
+
+int checkContentFileWritable(const std::string& fileName)
+{
+    return ContentFileIO::checkWritable(fileName);
+}
+
+int writeContentToDescriptor(const CascadeConverter& converter, CascadeConverter::MemoryPort port,
+                             CascadeConverter::FileFormat format, const std::string& header, int fd,
+                             const std::string& name)
+{
+    return ContentFileIO::writeTo(converter, port, format, header, fd, name);
 }
 
 } // namespace OrvaneCascade

@@ -7,6 +7,7 @@
 
 #include "ContentFileError.h"
 #include "ContentRecordSink.h"
+#include "HexCodec.h"
 #include "NumGeneral.h"
 #include "OrvaneCascade.h"
 
@@ -53,23 +54,18 @@ protected:
     // True when parseLine fails for every line that holds a CR or an LF, as it does where
     // everything after a record's mark must be a hexadecimal digit.
     virtual bool lineBreakFailsRecord() const noexcept { return false; }
+    // True when every line must be one record, so that a line far longer than any record
+    // can be refused before all of it is in memory.
+    virtual bool linesAreRecords() const noexcept { return true; }
 
     // Decodes count digit pairs from text into out and returns the bytes' sum modulo 256,
     // for the checksums. A character that is not a hexadecimal digit fails at this line,
-    // naming the character. Inline: it is every record's inner loop. Leaving the loop at a
-    // bad pair also keeps the compiler from turning the look-ups into slower emulated gathers.
+    // naming the character. Inline: it is every record's inner loop.
     std::uint8_t getBytes(std::string_view text, std::uint8_t* out, std::size_t count) const
     {
-        unsigned sum = 0;
-        // A local copy: out may alias the member for all the compiler knows.
-        const std::uint16_t* const pairs = m_pairs;
-        for (std::size_t i = 0; i < count; ++i) {
-            const unsigned value = NumGeneral::digitPairValue(pairs, text.data() + 2 * i);
-            if (value == NumGeneral::kBadDigitPair)
-                requireHexDigits(text.substr(0, 2 * count));
-            sum += value;
-            out[i] = static_cast<std::uint8_t>(value);
-        }
+        const unsigned sum = HexCodec::decode(text.data(), out, count);
+        if ((sum & HexCodec::kBadDigits) != 0)
+            requireHexDigits(text.substr(0, 2 * count));
         return static_cast<std::uint8_t>(sum);
     }
     // The first count (at most 8) digit pairs of text as one number, the first pair its most

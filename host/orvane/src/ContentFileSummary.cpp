@@ -54,7 +54,7 @@ int summarizeContentFile(const CascadeConverter& converter, CascadeConverter::Me
     const OrvaneMemory::MemoryInterface& memory = converter.getMemory(port);
     const std::uint32_t depth = memory.getDataDepth();
     const std::uint32_t width = memory.getDataWidth();
-    std::vector<std::uint8_t> image((std::uint64_t{depth} * width + 7) / 8, 0);
+    CopyOnWriteBytes image((std::uint64_t{depth} * width + 7) / 8);
     ContentImageSink sink(image, depth, width);
     ContentFileIO::ReadReport read;
     try {

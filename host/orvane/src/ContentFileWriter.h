@@ -1,14 +1,15 @@
 #pragma once
 // The shared part of the content-file writers: the text is built in a large buffer and
-// written to a temporary file beside the target, which is renamed over the target only
-// when all of it was written; a failed write leaves the target as it was.
+// written to a temporary file beside the target, which is flushed to disk and renamed over
+// the target only when all of it was written; a failed or interrupted write leaves the
+// target as it was. A symbolic link is written through: the file it leads to is replaced.
 
 #include "ContentWordSource.h"
+#include "HexCodec.h"
 #include "NumGeneral.h"
 #include "OrvaneCascade.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -30,8 +31,14 @@ public:
                                                      const ContentWordSource& words, FileProgressObserver* observer,
                                                      std::string header);
 
-    // Throws ContentFileError with FILE_CANNOT_WRITE.
+    // Each throws ContentFileError with FILE_CANNOT_WRITE.
     void writeFile(const std::string& path);
+    // In place from where fd stands, for an output that has no name to replace (standard
+    // output); a failure part-way leaves what was written.
+    void writeTo(int fd);
+    // Fails as writeFile would before it writes anything: the folder takes no new file, or
+    // path is a folder.
+    static void requireWritable(const std::string& path);
 
 protected:
     // The longest line a writer asks room for at once.
@@ -57,18 +64,7 @@ protected:
     // The two digits of each of count bytes, in order; returns the end.
     static char* putHexBytes(char* out, const std::uint8_t* bytes, std::size_t count) noexcept
     {
-        // Four bytes' digits go out as one 8-character store.
-        constexpr bool littleEndian = std::endian::native == std::endian::little;
-        std::size_t i = 0;
-        for (; i + 4 <= count; i += 4, out += 8) {
-            std::uint64_t chars = 0;
-            for (unsigned k = 0; k < 4; ++k)
-                chars |= std::uint64_t{digitPair(bytes[i + k])} << (littleEndian ? 16 * k : 48 - 16 * k);
-            std::memcpy(out, &chars, sizeof chars);
-        }
-        for (; i < count; ++i)
-            out = putHexByte(out, bytes[i]);
-        return out;
+        return HexCodec::encode(out, bytes, count);
     }
     // The bytes' sum modulo 256, for the checksums.
     static std::uint8_t byteSum(const std::uint8_t* bytes, std::size_t count) noexcept
@@ -92,13 +88,10 @@ protected:
     const ContentWordSource& m_words;
 
 private:
-    // A byte's two digits as they lie in memory.
-    static std::uint16_t digitPair(std::uint8_t value) noexcept
-    {
-        std::uint16_t pair;
-        std::memcpy(&pair, NumGeneral::digitPairChars(value), sizeof pair);
-        return pair;
-    }
+    // The body through m_fd, flushed; reserve: m_fd is a temporary file of our own.
+    void writeContent(bool reserve);
+    // Closes m_fd; a close that fails may have lost data.
+    void closeWritten();
     void flush();
     // Reserves file space ahead of what a large file has written, in large steps: the file
     // system then allocates it in a few large pieces rather than page by page. A hint only:
@@ -113,22 +106,23 @@ private:
     bool m_canReserve = true;
     std::vector<std::uint8_t> m_block;
     int m_fd = -1;
-    std::string m_tempPath;
+    // The folder of a temporary file, and its name there while it exists.
+    int m_folder = -1;
+    std::string m_tempName;
 };
 
 template <typename Fn>
 void ContentFileWriter::forEachByteBlock(std::size_t alignment, Fn fn)
 {
-    // A multiple of alignment words is a multiple of alignment bytes.
-    const std::uint32_t blockWords = static_cast<std::uint32_t>(alignment * 64);
+    // A run's bytes are a multiple of 32; a multiple of alignment words, of alignment bytes.
+    const std::uint32_t runWords = m_words.wordsPerRun();
+    const std::uint32_t blockWords = runWords != 0 ? runWords : static_cast<std::uint32_t>(alignment * 64);
     const std::size_t bytes = wordBytes();
     m_block.resize(blockWords * bytes);
     const std::uint32_t depth = m_words.depth();
     for (std::uint32_t first = 0; first < depth; first += blockWords) {
         const std::uint32_t count = std::min(blockWords, depth - first);
-        for (std::uint32_t i = 0; i < count; ++i)
-            m_words.readWord(first + i, m_block.data() + std::size_t{i} * bytes);
-        fn(std::uint64_t{first} * bytes, m_block.data(), std::size_t{count} * bytes);
+        fn(std::uint64_t{first} * bytes, m_words.readWords(first, count, m_block.data()), std::size_t{count} * bytes);
         if (m_observer)
             m_observer->onProgress(first + count, depth);
     }

@@ -10,7 +10,7 @@
 
 namespace OrvaneCascade {
 
-ContentImageSink::ContentImageSink(std::span<std::uint8_t> image, std::uint32_t depth, std::uint32_t width)
+ContentImageSink::ContentImageSink(CopyOnWriteBytes& image, std::uint32_t depth, std::uint32_t width)
     : m_image(image), m_depth(depth), m_width(width), m_wordBytes((width + 7) / 8),
       m_totalBytes(std::uint64_t{depth} * m_wordBytes), m_covered((m_totalBytes + 7) / 8, 0)
 {
@@ -24,7 +24,7 @@ void ContentImageSink::putBytes(std::uint64_t address, const std::uint8_t* bytes
         beyondMemory(address >= m_totalBytes ? address : m_totalBytes);
     // With whole-byte words the byte address is the image's byte index.
     if (m_width % 8 == 0 && claimNew(address, count)) {
-        std::memcpy(m_image.data() + address, bytes, count);
+        BitImage::copyBits(m_image, 8 * address, std::span<const std::uint8_t>(bytes, count), 0, 8 * std::uint64_t{count});
         m_coveredCount += count;
         return;
     }
@@ -79,7 +79,7 @@ void ContentImageSink::beyondMemory(std::uint64_t address) const
                                + std::to_string(m_depth) + " words of " + std::to_string(m_width) + " bits"};
 }
 
-void ContentImageSink::commit(std::span<std::uint8_t> written, std::uint32_t unitWidth,
+void ContentImageSink::commit(CopyOnWriteBytes& written, std::uint32_t unitWidth,
                               std::span<const std::uint8_t> defaultWord) const
 {
     const std::uint64_t unitsPerWord = m_width / unitWidth;
@@ -97,7 +97,7 @@ void ContentImageSink::commit(std::span<std::uint8_t> written, std::uint32_t uni
     }
 }
 
-void ContentImageSink::fillDefault(std::uint32_t word, std::span<std::uint8_t> written, std::uint32_t unitWidth,
+void ContentImageSink::fillDefault(std::uint32_t word, const CopyOnWriteBytes& written, std::uint32_t unitWidth,
                                    std::span<const std::uint8_t> defaultWord) const
 {
     const std::uint64_t firstByte = std::uint64_t{word} * m_wordBytes;

@@ -5,6 +5,7 @@
 // address is caught, and so that commit can tell which words the file touched.
 
 #include "ContentRecordSink.h"
+#include "CopyOnWriteBytes.h"
 
 #include <cstdint>
 #include <span>
@@ -14,8 +15,9 @@ namespace OrvaneCascade {
 
 class ContentImageSink final : public ContentRecordSink {
 public:
-    // image holds the port's depth * width bits at least.
-    ContentImageSink(std::span<std::uint8_t> image, std::uint32_t depth, std::uint32_t width);
+    // image holds the port's depth * width bits at least, in pages of whole words; only the
+    // pages the file touches are written.
+    ContentImageSink(CopyOnWriteBytes& image, std::uint32_t depth, std::uint32_t width);
 
     void putBytes(std::uint64_t address, const std::uint8_t* bytes, std::size_t count) override;
     std::uint32_t wordWidth() const override { return m_width; }
@@ -24,8 +26,7 @@ public:
     // Marks written (one bit per unit of unitWidth bits) every word the file touched. In a
     // word the file gave only in part, the bits of units not written before take the
     // port's default word.
-    void commit(std::span<std::uint8_t> written, std::uint32_t unitWidth,
-                std::span<const std::uint8_t> defaultWord) const;
+    void commit(CopyOnWriteBytes& written, std::uint32_t unitWidth, std::span<const std::uint8_t> defaultWord) const;
 
     // One bit per byte address of the port, set where the file gave a byte.
     std::span<const std::uint8_t> covered() const noexcept { return m_covered; }
@@ -35,11 +36,11 @@ private:
     // Marks [address, address + count) given and returns true when none of it was before.
     bool claimNew(std::uint64_t address, std::size_t count);
     void putByte(std::uint64_t address, std::uint8_t value);
-    void fillDefault(std::uint32_t word, std::span<std::uint8_t> written, std::uint32_t unitWidth,
+    void fillDefault(std::uint32_t word, const CopyOnWriteBytes& written, std::uint32_t unitWidth,
                      std::span<const std::uint8_t> defaultWord) const;
     [[noreturn]] void beyondMemory(std::uint64_t address) const;
 
-    std::span<std::uint8_t> m_image;
+    CopyOnWriteBytes& m_image;
     std::uint32_t m_depth;
     std::uint32_t m_width;
     std::size_t m_wordBytes;

@@ -11,8 +11,13 @@ public:
     virtual ~ContentWordSource() = default;
     virtual std::uint32_t depth() const = 0;
     virtual std::uint32_t width() const = 0;
-    // ceil(width / 8) bytes of word address, least significant first.
-    virtual void readWord(std::uint32_t address, std::uint8_t* out) const = 0;
+    // How many words readWords can give straight from the image at once, 0 when never; their
+    // bytes are a whole number of 32.
+    virtual std::uint32_t wordsPerRun() const = 0;
+    // count words from address on, ceil(width / 8) bytes each, least significant first: the
+    // image's own bytes where it holds them so (whole-byte words, all written, in one run),
+    // else built in scratch word by word.
+    virtual const std::uint8_t* readWords(std::uint32_t address, std::uint32_t count, std::uint8_t* scratch) const = 0;
 };
 
 } // namespace OrvaneCascade

@@ -4,64 +4,72 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <stdexcept>
 
 namespace OrvaneCascade {
 
 namespace {
 
+// What every page never written reads; in zeroed memory that the system maps on first read.
+alignas(64) const std::uint8_t kZeros[CopyOnWriteBytes::kMaxPageBytes] = {};
+
 // The count is read relaxed; the fence orders this owner's writes after the reads that
 // a released copy made on another thread before it let go.
-template <typename Store>
-bool ownsAlone(const std::shared_ptr<Store>& store)
+bool ownsAlone(const std::shared_ptr<std::uint8_t>& page)
 {
-    if (store.use_count() != 1)
+    if (page.use_count() != 1)
         return false;
     std::atomic_thread_fence(std::memory_order_acquire);
     return true;
 }
 
+std::shared_ptr<std::uint8_t> allocatePage(void* data)
+{
+    if (!data)
+        throw std::bad_alloc();
+    return {static_cast<std::uint8_t*>(data), std::free};
+}
+
 } // namespace
 
-CopyOnWriteBytes::Store::Store(std::size_t bytes)
-    : data(static_cast<std::uint8_t*>(std::calloc(bytes ? bytes : 1, 1))), size(bytes)
+CopyOnWriteBytes::CopyOnWriteBytes(std::size_t size, std::size_t pageBytes)
+    : m_pages((size + pageBytes - 1) / (pageBytes ? pageBytes : 1)), m_size(size), m_pageBytes(pageBytes)
 {
-    if (!data)
-        throw std::bad_alloc();
+    if (pageBytes == 0 || pageBytes > kMaxPageBytes)
+        throw std::invalid_argument("EXCEPTION: Page size outside 1..64 KiB!");
 }
 
-CopyOnWriteBytes::Store::Store(const Store& other)
-    : data(static_cast<std::uint8_t*>(std::malloc(other.size ? other.size : 1))), size(other.size)
+std::span<const std::uint8_t> CopyOnWriteBytes::page(std::size_t index) const noexcept
 {
-    if (!data)
-        throw std::bad_alloc();
-    std::memcpy(data, other.data, size);
+    const std::uint8_t* data = m_pages[index] ? m_pages[index].get() : kZeros;
+    return {data, pageSize(index)};
 }
 
-CopyOnWriteBytes::Store::~Store()
+std::span<std::uint8_t> CopyOnWriteBytes::mutablePage(std::size_t index)
 {
-    std::free(data);
-}
-
-CopyOnWriteBytes::CopyOnWriteBytes(std::size_t size) : m_store(std::make_shared<Store>(size)) {}
-
-std::span<std::uint8_t> CopyOnWriteBytes::mutableBytes()
-{
-    if (!ownsAlone(m_store))
-        m_store = std::make_shared<Store>(*m_store);
-    return {m_store->data, m_store->size};
-}
-
-void CopyOnWriteBytes::fill(std::uint8_t value)
-{
-    // Zeros come from a fresh store: cheaper than writing every byte, and a shared store
-    // is left to the others either way.
-    if (value == 0) {
-        m_store = std::make_shared<Store>(m_store->size);
-        return;
+    std::shared_ptr<std::uint8_t>& page = m_pages[index];
+    const std::size_t bytes = pageSize(index);
+    if (!page) {
+        page = allocatePage(std::calloc(bytes, 1));
+    } else if (!ownsAlone(page)) {
+        std::shared_ptr<std::uint8_t> copy = allocatePage(std::malloc(bytes));
+        std::memcpy(copy.get(), page.get(), bytes);
+        page = std::move(copy);
     }
-    if (!ownsAlone(m_store))
-        m_store = std::make_shared<Store>(m_store->size);
-    std::memset(m_store->data, value, m_store->size);
+    return {page.get(), bytes};
+}
+
+void CopyOnWriteBytes::clear() noexcept
+{
+    for (std::shared_ptr<std::uint8_t>& page : m_pages)
+        page.reset();
+}
+
+void CopyOnWriteBytes::swap(CopyOnWriteBytes& other) noexcept
+{
+    m_pages.swap(other.m_pages);
+    std::swap(m_size, other.m_size);
+    std::swap(m_pageBytes, other.m_pageBytes);
 }
 
 } // namespace OrvaneCascade

@@ -13,8 +13,7 @@ void VerilogMemWriter::writeBody()
             // An odd digit count leaves the top byte one digit, its low one.
             if (digits % 2 != 0)
                 out = putHex(out, word[--byte], 1);
-            while (byte-- > 0)
-                out = putHexByte(out, word[byte]);
+            out = HexCodec::encodeReversed(out, word, byte);
             *out++ = '\n';
             advance(out);
         }

@@ -1,44 +1,50 @@
 #pragma once
-// A byte buffer whose copies share one store until one of them changes it: copying and
-// assigning cost nothing, the first write to a shared store copies it. Reads never copy
-// and take no lock. Like a std::vector, one object is not for several threads at once;
-// copies that share a store may live on different threads.
+// A byte buffer in pages whose copies share each page until one of them changes it: copying
+// and assigning cost one reference per page, and the first write to a shared page copies
+// that page alone. A page never written is no memory at all and reads as zeros. Reads never
+// copy and take no lock. Like a std::vector, one object is not for several threads at once;
+// copies that share pages may live on different threads.
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <vector>
 
 namespace OrvaneCascade {
 
 class CopyOnWriteBytes {
 public:
-    explicit CopyOnWriteBytes(std::size_t size = 0);
-    // Declared so that a move shares as a copy does and never leaves an object without a store.
+    static constexpr std::size_t kMaxPageBytes = std::size_t{1} << 16;
+
+    // size zero bytes in pages of pageBytes (1 ... kMaxPageBytes); the last page may be shorter.
+    explicit CopyOnWriteBytes(std::size_t size = 0, std::size_t pageBytes = kMaxPageBytes);
+    // Declared so that a move shares as a copy does and never leaves an object without its pages.
     CopyOnWriteBytes(const CopyOnWriteBytes&) = default;
     CopyOnWriteBytes& operator=(const CopyOnWriteBytes&) = default;
 
-    std::span<const std::uint8_t> bytes() const noexcept { return {m_store->data, m_store->size}; }
-    std::size_t size() const noexcept { return m_store->size; }
-    // The bytes to change; copies the store first when another object shares it.
-    std::span<std::uint8_t> mutableBytes();
-    // Every byte to value; a shared store is left to the others, not copied.
-    void fill(std::uint8_t value);
-    void swap(CopyOnWriteBytes& other) noexcept { m_store.swap(other.m_store); }
+    std::size_t size() const noexcept { return m_size; }
+    std::size_t pageBytes() const noexcept { return m_pageBytes; }
+    std::size_t pageCount() const noexcept { return m_pages.size(); }
+
+    std::span<const std::uint8_t> page(std::size_t index) const noexcept;
+    // The page's bytes to change; copies the page first when another object shares it.
+    std::span<std::uint8_t> mutablePage(std::size_t index);
+    // Every byte to zero; shared pages are left to the others, not copied.
+    void clear() noexcept;
+    void swap(CopyOnWriteBytes& other) noexcept;
 
 private:
-    // Zeroed by calloc, so that the pages of a large fresh or erased image cost nothing until
-    // they are written.
-    struct Store {
-        explicit Store(std::size_t bytes);
-        Store(const Store& other);
-        Store& operator=(const Store&) = delete;
-        ~Store();
-        std::uint8_t* data;
-        std::size_t size;
-    };
+    std::size_t pageSize(std::size_t index) const noexcept
+    {
+        return index + 1 < m_pages.size() ? m_pageBytes : m_size - index * m_pageBytes;
+    }
 
-    std::shared_ptr<Store> m_store;
+    // Held as calloc gives them, so that a page filled with zeros by the system costs nothing
+    // until it is written.
+    std::vector<std::shared_ptr<std::uint8_t>> m_pages;
+    std::size_t m_size = 0;
+    std::size_t m_pageBytes = kMaxPageBytes;
 };
 
 } // namespace OrvaneCascade

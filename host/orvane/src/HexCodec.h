@@ -1,0 +1,34 @@
+#pragma once
+// Hexadecimal digit pairs to bytes and back for the content files, on two paths: SSE2, sixteen
+// pairs at a time, where the processor has it (checked once at run time), and a portable one,
+// one table look-up per pair. Both give the same bytes and characters for every input. The
+// fast path also covers the writers taking the image as one byte run; tests and the fuzz
+// targets switch to the portable path to hold the fast one against it.
+
+#include <cstddef>
+#include <cstdint>
+
+namespace OrvaneCascade::HexCodec {
+
+enum class Path { PORTABLE, FAST };
+
+// The path the readers and writers take: FAST unless switched, or where the processor lacks
+// the instructions, in which case the digit pairs go the portable way anyway.
+Path path() noexcept;
+void usePath(Path path) noexcept;
+// Whether the digit pairs take SSE2 now.
+bool simd() noexcept;
+
+// What decode adds to its sum when a character was not a hexadecimal digit.
+inline constexpr unsigned kBadDigits = 0x100;
+
+// count pairs of digits (either case) from text, the first of each pair the high nibble, to
+// out. Returns the bytes' sum modulo 256, plus kBadDigits when a character was no digit
+// (out then holds no meaningful bytes).
+unsigned decode(const char* text, std::uint8_t* out, std::size_t count) noexcept;
+// The two upper-case digits of each of count bytes, in order; returns the end.
+char* encode(char* out, const std::uint8_t* bytes, std::size_t count) noexcept;
+// The same from the last byte to the first: a little-endian word as a number's digits.
+char* encodeReversed(char* out, const std::uint8_t* bytes, std::size_t count) noexcept;
+
+} // namespace OrvaneCascade::HexCodec

@@ -1,0 +1,76 @@
+// The paged copy-on-write buffer under the bit image: copies share every page, and a write
+// copies the one page it changes, never the others.
+
+#include "CopyOnWriteBytes.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+using OrvaneCascade::CopyOnWriteBytes;
+
+namespace {
+
+bool allZero(std::span<const std::uint8_t> bytes)
+{
+    return std::all_of(bytes.begin(), bytes.end(), [](std::uint8_t byte) { return byte == 0; });
+}
+
+TEST(CopyOnWriteBytes, PagesCoverTheSizeAndTheLastOneIsShorter)
+{
+    const CopyOnWriteBytes bytes(2500, 1000);
+    ASSERT_EQ(bytes.pageCount(), 3u);
+    EXPECT_EQ(bytes.page(0).size(), 1000u);
+    EXPECT_EQ(bytes.page(2).size(), 500u);
+    for (std::size_t page = 0; page < bytes.pageCount(); ++page)
+        EXPECT_TRUE(allZero(bytes.page(page)));
+    EXPECT_THROW(CopyOnWriteBytes(10, 0), std::invalid_argument);
+    EXPECT_THROW(CopyOnWriteBytes(10, CopyOnWriteBytes::kMaxPageBytes + 1), std::invalid_argument);
+}
+
+TEST(CopyOnWriteBytes, AWriteCopiesOnlyThePageItChanges)
+{
+    CopyOnWriteBytes original(4000, 1000);
+    for (std::size_t page = 0; page < original.pageCount(); ++page)
+        original.mutablePage(page)[7] = static_cast<std::uint8_t>(page + 1);
+    for (const bool changeTheCopy : {true, false}) {
+        SCOPED_TRACE(changeTheCopy ? "the copy changes" : "the original changes");
+        CopyOnWriteBytes source = original;
+        CopyOnWriteBytes copy = source;
+        CopyOnWriteBytes& changed = changeTheCopy ? copy : source;
+        const CopyOnWriteBytes& kept = changeTheCopy ? source : copy;
+        changed.mutablePage(2)[7] = 0xAA;
+        for (std::size_t page = 0; page < original.pageCount(); ++page) {
+            EXPECT_EQ(kept.page(page)[7], page + 1);
+            EXPECT_EQ(changed.page(page).data() == kept.page(page).data(), page != 2) << "page " << page;
+        }
+        EXPECT_EQ(changed.page(2)[7], 0xAA);
+        // A page the changing side owns alone is written in place.
+        const std::uint8_t* owned = changed.page(2).data();
+        EXPECT_EQ(changed.mutablePage(2).data(), owned);
+    }
+}
+
+TEST(CopyOnWriteBytes, ClearAndSwapLeaveTheSharingCopiesAlone)
+{
+    CopyOnWriteBytes bytes(3000, 1000);
+    bytes.mutablePage(1)[0] = 5;
+    CopyOnWriteBytes copy = bytes;
+    bytes.clear();
+    EXPECT_TRUE(allZero(bytes.page(1)));
+    EXPECT_EQ(copy.page(1)[0], 5);
+
+    CopyOnWriteBytes other(10, 4);
+    other.swap(copy);
+    EXPECT_EQ(copy.size(), 10u);
+    EXPECT_EQ(copy.pageBytes(), 4u);
+    EXPECT_EQ(other.pageCount(), 3u);
+    EXPECT_EQ(other.page(1)[0], 5);
+
+    // A move shares as a copy does: the moved-from object keeps its pages.
+    CopyOnWriteBytes moved = std::move(other);
+    EXPECT_EQ(moved.page(1)[0], 5);
+    EXPECT_EQ(other.page(1)[0], 5);
+}
+
+} // namespace
