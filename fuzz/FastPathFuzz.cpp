@@ -48,7 +48,8 @@ ReadOutcome readOn(Path path, CascadeConverter::FileFormat format, const std::st
     }
     for (std::size_t page = 0; page < image.pageCount(); ++page)
         outcome.image.insert(outcome.image.end(), image.page(page).begin(), image.page(page).end());
-    outcome.covered.assign(sink.covered().begin(), sink.covered().end());
+    for (std::size_t page = 0; page < sink.covered().pageCount(); ++page)
+        outcome.covered.insert(outcome.covered.end(), sink.covered().page(page).begin(), sink.covered().page(page).end());
     return outcome;
 }
 

@@ -73,4 +73,19 @@ TEST(CopyOnWriteBytes, ClearAndSwapLeaveTheSharingCopiesAlone)
     EXPECT_EQ(other.page(1)[0], 5);
 }
 
+TEST(CopyOnWriteBytes, PagesOfOnesShareOneStoreUntilWritten)
+{
+    CopyOnWriteBytes bytes(2500, 1000);
+    bytes.fillPageWithOnes(0);
+    bytes.fillPageWithOnes(2);
+    EXPECT_EQ(bytes.page(0).data(), bytes.page(2).data());
+    EXPECT_EQ(bytes.page(2).size(), 500u);
+    bytes.mutablePage(2)[0] = 0;
+    EXPECT_EQ(bytes.page(2)[0], 0);
+    EXPECT_EQ(bytes.page(2)[1], 0xFF);
+    EXPECT_EQ(bytes.page(0)[0], 0xFF);
+    EXPECT_TRUE(std::all_of(bytes.page(0).begin(), bytes.page(0).end(), [](std::uint8_t byte) { return byte == 0xFF; }));
+    EXPECT_TRUE(allZero(bytes.page(1)));
+}
+
 } // namespace

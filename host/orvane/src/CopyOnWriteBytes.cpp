@@ -65,6 +65,17 @@ void CopyOnWriteBytes::clear() noexcept
         page.reset();
 }
 
+void CopyOnWriteBytes::fillPageWithOnes(std::size_t index)
+{
+    // Held here as well, so that no page ever owns it alone and a write to one copies it.
+    static const std::shared_ptr<std::uint8_t> ones = [] {
+        std::shared_ptr<std::uint8_t> page = allocatePage(std::malloc(kMaxPageBytes));
+        std::memset(page.get(), 0xFF, kMaxPageBytes);
+        return page;
+    }();
+    m_pages[index] = ones;
+}
+
 void CopyOnWriteBytes::swap(CopyOnWriteBytes& other) noexcept
 {
     m_pages.swap(other.m_pages);

@@ -32,6 +32,8 @@ public:
     std::span<std::uint8_t> mutablePage(std::size_t index);
     // Every byte to zero; shared pages are left to the others, not copied.
     void clear() noexcept;
+    // Every byte of the page to 0xFF, in one page that all such pages share: it costs nothing.
+    void fillPageWithOnes(std::size_t index);
     void swap(CopyOnWriteBytes& other) noexcept;
 
 private:
