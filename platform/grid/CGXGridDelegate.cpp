@@ -13,16 +13,6 @@
 
 namespace {
 
-ROWCOL gridRow(const QModelIndex& index)
-{
-    return static_cast<ROWCOL>(index.row()) + 1;
-}
-
-ROWCOL gridCol(const QModelIndex& index)
-{
-    return static_cast<ROWCOL>(index.column());
-}
-
 void clipTo(QPainter& painter, const QRect& rect)
 {
     painter.setClipRect(rect, painter.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
@@ -34,9 +24,9 @@ CGXGridDelegate::CGXGridDelegate(CGXGridWnd& grid) : QStyledItemDelegate(&grid),
 
 void CGXGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
-    const ROWCOL col = gridCol(index);
+    const ROWCOL col = static_cast<ROWCOL>(index.column());
     CGXStyle style;
-    m_grid.ComposeStyleRowCol(gridRow(index), col, style);
+    m_grid.ComposeStyleRowCol(m_grid.rowOfIndex(index), col, style);
 
     const QWidget* widget = option.widget;
     QStyle* qstyle = widget ? widget->style() : QApplication::style();
@@ -80,7 +70,7 @@ void CGXGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
 
 QWidget* CGXGridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const
 {
-    CGXControl* control = m_grid.BeginEditing(gridRow(index), gridCol(index));
+    CGXControl* control = m_grid.BeginEditing(m_grid.rowOfIndex(index), static_cast<ROWCOL>(index.column()));
     if (!control)
         return nullptr;
     QWidget* editor = control->GetWidget();
@@ -92,7 +82,7 @@ QWidget* CGXGridDelegate::createEditor(QWidget* parent, const QStyleOptionViewIt
 void CGXGridDelegate::setEditorData(QWidget*, const QModelIndex& index) const
 {
     if (CGXControl* control = m_grid.GetEditingControl())
-        control->Init(gridRow(index), gridCol(index));
+        control->Init(m_grid.rowOfIndex(index), static_cast<ROWCOL>(index.column()));
 }
 
 void CGXGridDelegate::setModelData(QWidget*, QAbstractItemModel* model, const QModelIndex& index) const
@@ -109,15 +99,21 @@ void CGXGridDelegate::destroyEditor(QWidget*, const QModelIndex&) const
 }
 
 // Return stores the edit there and then and stays with the grid, as a cell editor that wants
-// every key does: the dialog around the grid must not take it for its default button.
+// every key does: the dialog around the grid must not take it for its default button. Tab and
+// Shift+Tab store the edit too and then do what they do in the grid itself: move the focus to
+// the dialog's next or previous control.
 bool CGXGridDelegate::eventFilter(QObject* object, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
+        auto* key = static_cast<QKeyEvent*>(event);
         auto* editor = qobject_cast<QWidget*>(object);
-        if (editor && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+        if (editor && (enter || tab)) {
             emit commitData(editor);
             emit closeEditor(editor, QAbstractItemDelegate::SubmitModelCache);
+            if (tab)
+                QApplication::sendEvent(&m_grid, key);
             return true;
         }
     }

@@ -2,6 +2,7 @@
 
 #include "CDataExchange.h"
 #include "CGXControl.h"
+#include "CGXGridAccessible.h"
 #include "CGXEditControl.h"
 #include "CGXGridDelegate.h"
 #include "CGXGridModel.h"
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <mutex>
 
 namespace {
 
@@ -29,6 +31,9 @@ UINT keyFlags(Qt::KeyboardModifiers modifiers)
 CGXGridWnd::CGXGridWnd(QWidget* parent)
     : QTableView(parent), CWnd(this), m_model(new CGXGridModel(*this)), m_delegate(new CGXGridDelegate(*this))
 {
+    // Assistive tools read every grid through the grid's own table interface.
+    static std::once_flag accessible;
+    std::call_once(accessible, [] { QAccessible::installFactory(&CGXGridAccessible::create); });
     setModel(m_model);
     setItemDelegate(m_delegate);
 
@@ -46,8 +51,8 @@ CGXGridWnd::CGXGridWnd(QWidget* parent)
     setSelectionBehavior(SelectItems);
     setEditTriggers(DoubleClicked | EditKeyPressed | AnyKeyPressed);
     setVerticalScrollMode(ScrollPerItem);
-    // Tab leaves the grid for the dialog's next control, as in a dialog; in an edit it
-    // stores and moves on to the next cell.
+    // Tab leaves the grid for the dialog's next control, as in a dialog; in an open cell
+    // editor it stores the edit first.
     setTabKeyNavigation(false);
     setWordWrap(false);
     setCornerButtonEnabled(false);
@@ -75,7 +80,8 @@ BOOL CGXGridWnd::SetRowCount(ROWCOL rows, UINT flags)
 {
     if (rows > static_cast<ROWCOL>(INT_MAX))
         return FALSE;
-    m_model->setRowCount(static_cast<int>(rows));
+    m_model->setDepth(rows);
+    updateGeometries();
     Redraw(flags);
     return TRUE;
 }
@@ -92,7 +98,7 @@ BOOL CGXGridWnd::SetColCount(ROWCOL cols, UINT flags)
 
 ROWCOL CGXGridWnd::GetRowCount() const
 {
-    return static_cast<ROWCOL>(m_model->rowCount());
+    return m_model->depth();
 }
 
 ROWCOL CGXGridWnd::GetColCount() const
@@ -108,8 +114,8 @@ BOOL CGXGridWnd::SetRowHeight(ROWCOL from, ROWCOL to, int height, UINT flags)
             horizontalHeader()->setFixedHeight(height);
         from = 1;
     }
-    for (std::uint64_t row = from; row <= std::min(to, GetRowCount()); ++row)
-        setRowHeight(static_cast<int>(row - 1), height);
+    if (from <= to)
+        verticalHeader()->setDefaultSectionSize(height);
     Redraw(flags);
     return TRUE;
 }
@@ -118,7 +124,7 @@ int CGXGridWnd::GetRowHeight(ROWCOL row) const
 {
     if (row == 0)
         return horizontalHeader()->isHidden() ? 0 : horizontalHeader()->height();
-    return rowHeight(static_cast<int>(row - 1));
+    return uniformRowHeight();
 }
 
 BOOL CGXGridWnd::SetColWidth(ROWCOL from, ROWCOL to, int width, UINT flags)
@@ -214,11 +220,11 @@ BOOL CGXGridWnd::SetCurrentCell(ROWCOL row, ROWCOL col, UINT flags)
         Redraw(flags);
         return TRUE;
     }
-    if (row < 1 || row > GetRowCount() || col < 1 || col > GetColCount())
+    if (row < 1 || row > GetRowCount() || col < 1 || col > GetColCount() || !cellEnabled(row, col))
         return FALSE;
-    const QModelIndex index = m_model->index(static_cast<int>(row - 1), static_cast<int>(col));
-    if (!(m_model->flags(index) & Qt::ItemIsEnabled))
-        return FALSE;
+    if (!indexOfCell(row, col).isValid())
+        scrollToRow(row, EnsureVisible);
+    const QModelIndex index = indexOfCell(row, col);
     selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
     if (flags & GX_SCROLLINVIEW)
         scrollTo(index);
@@ -231,7 +237,7 @@ BOOL CGXGridWnd::GetCurrentCell(ROWCOL& row, ROWCOL& col) const
     const QModelIndex index = currentIndex();
     if (!index.isValid())
         return FALSE;
-    row = static_cast<ROWCOL>(index.row()) + 1;
+    row = rowOfIndex(index);
     col = static_cast<ROWCOL>(index.column());
     return TRUE;
 }
@@ -245,8 +251,7 @@ BOOL CGXGridWnd::TransferCurrentCell(BOOL saveAndValidate, UINT flags)
     if (!saveAndValidate) {
         control->Init(control->m_nRow, control->m_nCol);
     } else if (control->GetModify()) {
-        const QModelIndex index =
-            m_model->index(static_cast<int>(control->m_nRow - 1), static_cast<int>(control->m_nCol));
+        const QModelIndex index = indexOfCell(control->m_nRow, control->m_nCol);
         result = m_model->setData(index, QString::fromStdString(control->GetCurrentText())) ? TRUE : FALSE;
     }
     Redraw(flags);
@@ -264,7 +269,218 @@ void CGXGridWnd::SetTopRow(ROWCOL row, UINT flags)
 
 ROWCOL CGXGridWnd::GetTopRow() const
 {
-    return static_cast<ROWCOL>(verticalScrollBar()->value()) + 1;
+    return static_cast<ROWCOL>(m_topIndex) + 1;
+}
+
+BOOL CGXGridWnd::ScrollCellInView(ROWCOL row, ROWCOL, UINT flags)
+{
+    if (row < 1 || row > GetRowCount())
+        return FALSE;
+    executeDelayedItemsLayout();
+    scrollToRow(row, EnsureVisible);
+    Redraw(flags);
+    return TRUE;
+}
+
+QRect CGXGridWnd::CalcRectFromRowCol(ROWCOL row, ROWCOL col) const
+{
+    const int height = uniformRowHeight();
+    const qint64 top = qint64(row - 1) * height - contentOffset();
+    return QRect(columnViewportPosition(static_cast<int>(col)), static_cast<int>(top),
+                 columnWidth(static_cast<int>(col)), height);
+}
+
+QModelIndex CGXGridWnd::indexOfCell(ROWCOL row, ROWCOL col) const
+{
+    const int modelRow = row >= 1 ? m_model->modelRow(row) : -1;
+    return modelRow < 0 ? QModelIndex() : m_model->index(modelRow, static_cast<int>(col));
+}
+
+ROWCOL CGXGridWnd::rowOfIndex(const QModelIndex& index) const
+{
+    return index.isValid() ? m_model->gridRow(index.row()) : 0;
+}
+
+void CGXGridWnd::scrollTo(const QModelIndex& index, ScrollHint hint)
+{
+    if (!index.isValid())
+        return;
+    {
+        // The view scrolls the columns; the rows are the grid's.
+        const QScopedValueRollback layingOut(m_layingOut, true);
+        QTableView::scrollTo(index, hint);
+        verticalScrollBar()->setValue(m_topIndex);
+    }
+    scrollToRow(rowOfIndex(index), hint);
+}
+
+int CGXGridWnd::uniformRowHeight() const
+{
+    return std::max(1, verticalHeader()->defaultSectionSize());
+}
+
+int CGXGridWnd::rowsInViewport() const
+{
+    return std::max(1, viewport()->height() / uniformRowHeight());
+}
+
+int CGXGridWnd::maxTopIndex() const
+{
+    return std::max(0, static_cast<int>(GetRowCount()) - rowsInViewport());
+}
+
+// Where the rows' content starts above the viewport's top, in pixels. At the bar's end the
+// last row sits on the viewport's bottom, as the item view places it.
+qint64 CGXGridWnd::contentOffset() const
+{
+    const int last = maxTopIndex();
+    if (last > 0 && m_topIndex >= last)
+        return qint64(GetRowCount()) * uniformRowHeight() - viewport()->height();
+    return qint64(m_topIndex) * uniformRowHeight();
+}
+
+// The top row index that shows row as the item view's scrollTo would.
+int CGXGridWnd::topIndexFor(ROWCOL row, ScrollHint hint) const
+{
+    const int height = uniformRowHeight();
+    const int viewportHeight = viewport()->height();
+    const qint64 top = qint64(row - 1) * height - contentOffset();
+    if (hint == EnsureVisible) {
+        if (top < 0 || height > viewportHeight)
+            hint = PositionAtTop;
+        else if (top + height > viewportHeight)
+            hint = PositionAtBottom;
+        else
+            return m_topIndex;
+    }
+    const int index = static_cast<int>(row - 1);
+    switch (hint) {
+    case PositionAtBottom:
+        return std::max(0, index - std::max(0, viewportHeight / height - 1));
+    case PositionAtCenter:
+        return std::max(0, index - std::max(0, viewportHeight / 2 / height - 1));
+    default:
+        return index;
+    }
+}
+
+void CGXGridWnd::scrollToRow(ROWCOL row, ScrollHint hint)
+{
+    verticalScrollBar()->setValue(topIndexFor(row, hint));
+}
+
+void CGXGridWnd::scrollContentsBy(int dx, int dy)
+{
+    if (dx != 0)
+        QTableView::scrollContentsBy(dx, 0);
+    if (dy != 0 && !m_layingOut) {
+        m_topIndex = verticalScrollBar()->value();
+        showWindow();
+    }
+}
+
+// The view sets the scroll bar for the model's rows; the grid sets it again for all of them.
+void CGXGridWnd::updateGeometries()
+{
+    {
+        const QScopedValueRollback layingOut(m_layingOut, true);
+        QTableView::updateGeometries();
+        QScrollBar* bar = verticalScrollBar();
+        bar->setRange(0, maxTopIndex());
+        bar->setPageStep(rowsInViewport());
+        bar->setSingleStep(1);
+        m_topIndex = std::clamp(m_topIndex, 0, maxTopIndex());
+        bar->setValue(m_topIndex);
+    }
+    showWindow();
+}
+
+// The table view would name the changed cells to assistive tools by their model rows; the
+// grid names them by its own (the base of the table view does the rest).
+void CGXGridWnd::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    notifyAccessible(QAccessible::Focus, current);
+    QAbstractItemView::currentChanged(current, previous);
+    showWindow();
+}
+
+void CGXGridWnd::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected)
+{
+    notifyAccessible(QAccessible::SelectionAdd, selected.indexes().value(0));
+    notifyAccessible(QAccessible::SelectionRemove, deselected.indexes().value(0));
+    QAbstractItemView::selectionChanged(selected, deselected);
+}
+
+void CGXGridWnd::notifyAccessible(QAccessible::Event type, const QModelIndex& index)
+{
+    if (!QAccessible::isActive() || !index.isValid())
+        return;
+    QAccessibleEvent event(this, type);
+    event.setChild(CGXGridAccessible::childIndex(*this, rowOfIndex(index), static_cast<ROWCOL>(index.column())));
+    QAccessible::updateAccessibility(&event);
+}
+
+// The window is the rows on the screen with a screen's worth of rows on either side; it
+// moves only when the screen leaves it, so that small scrolls keep it.
+void CGXGridWnd::showWindow()
+{
+    const ROWCOL depth = GetRowCount();
+    const qint64 height = uniformRowHeight();
+    const qint64 offset = contentOffset();
+    CGXGridModel::Window window = m_model->window();
+    if (depth == 0) {
+        window = CGXGridModel::Window{};
+    } else {
+        const qint64 firstShown = std::max<qint64>(0, offset / height) + 1;
+        const qint64 lastShown = std::min<qint64>(depth, (offset + std::max(1, viewport()->height()) - 1) / height + 1);
+        const qint64 margin = rowsInViewport() + 1;
+        const ROWCOL rows = static_cast<ROWCOL>(std::min<qint64>(depth, 3 * margin));
+        const bool covers = window.rows == rows && window.first <= firstShown && lastShown < window.first + rows;
+        if (!covers) {
+            window.first = static_cast<ROWCOL>(std::clamp<qint64>(firstShown - margin, 1, qint64(depth) - rows + 1));
+            window.rows = rows;
+        }
+    }
+    const ROWCOL current = currentRow();
+    const bool inside = current >= window.first && current - window.first < window.rows;
+    window.pinned = current != 0 && !inside ? current : 0;
+    m_model->setWindow(window);
+    const qint64 above = qint64(window.first - 1) * height - (window.pinned ? height : 0);
+    verticalHeader()->setOffset(static_cast<int>(offset - above));
+    updateEditorGeometries();
+    viewport()->update();
+}
+
+ROWCOL CGXGridWnd::currentRow() const
+{
+    return rowOfIndex(currentIndex());
+}
+
+bool CGXGridWnd::cellEnabled(ROWCOL row, ROWCOL col)
+{
+    if (col == 0)
+        return false;
+    CGXStyle style;
+    ComposeStyleRowCol(row, col, style);
+    return style.GetEnabled() != FALSE;
+}
+
+ROWCOL CGXGridWnd::nextEnabledRow(qint64 from, ROWCOL col, int step)
+{
+    for (qint64 row = from; row >= 1 && row <= qint64(GetRowCount()); row += step) {
+        if (cellEnabled(static_cast<ROWCOL>(row), col))
+            return static_cast<ROWCOL>(row);
+    }
+    return 0;
+}
+
+ROWCOL CGXGridWnd::nextEnabledCol(ROWCOL row, qint64 from, int step)
+{
+    for (qint64 col = from; col >= 1 && col <= qint64(GetColCount()); col += step) {
+        if (cellEnabled(row, static_cast<ROWCOL>(col)))
+            return static_cast<ROWCOL>(col);
+    }
+    return 0;
 }
 
 void CGXGridWnd::Redraw(UINT flags, BOOL)
@@ -341,13 +557,68 @@ bool CGXGridWnd::edit(const QModelIndex& index, EditTrigger trigger, QEvent* eve
     return editing;
 }
 
-// Without a current cell a move starts at the first data cell on the screen (the item view
-// would pick the heading column, which cannot be current).
+// Moves run over all rows, as the item view's do over its model's: past the window's edge
+// the grid scrolls the target on the screen first, so that it has an index. Without a current
+// cell a move starts at the first data cell on the screen (the item view would pick the
+// heading column, which cannot be current).
 QModelIndex CGXGridWnd::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
 {
-    if (!currentIndex().isValid() && GetRowCount() > 0 && GetColCount() > 0)
-        return m_model->index(std::max(rowAt(0), 0), 1);
-    return QTableView::moveCursor(action, modifiers);
+    const QModelIndex current = currentIndex();
+    if (!current.isValid()) {
+        if (GetRowCount() > 0 && GetColCount() > 0)
+            return m_model->index(std::max(rowAt(0), 0), 1);
+        return QModelIndex();
+    }
+    if (action == MoveNext || action == MovePrevious)
+        return QTableView::moveCursor(action, modifiers);
+    const ROWCOL row = rowOfIndex(current);
+    const ROWCOL col = static_cast<ROWCOL>(current.column());
+    const qint64 height = uniformRowHeight();
+    const qint64 viewportHeight = viewport()->height();
+    ROWCOL toRow = row;
+    ROWCOL toCol = col;
+    switch (action) {
+    case MoveUp:
+        toRow = nextEnabledRow(qint64(row) - 1, col, -1);
+        break;
+    case MoveDown:
+        toRow = nextEnabledRow(qint64(row) + 1, col, 1);
+        break;
+    case MoveLeft:
+        toCol = nextEnabledCol(row, qint64(col) - 1, -1);
+        break;
+    case MoveRight:
+        toCol = nextEnabledCol(row, qint64(col) + 1, 1);
+        break;
+    case MoveHome:
+        toCol = nextEnabledCol(row, 1, 1);
+        if (modifiers & Qt::ControlModifier)
+            toRow = nextEnabledRow(1, toCol, 1);
+        break;
+    case MoveEnd:
+        toCol = nextEnabledCol(row, GetColCount(), -1);
+        if (modifiers & Qt::ControlModifier)
+            toRow = nextEnabledRow(GetRowCount(), toCol, -1);
+        break;
+    case MovePageUp: {
+        // The row a screen above the current row's bottom edge, or the first.
+        const qint64 y = qint64(row) * height - 1 - viewportHeight;
+        toRow = nextEnabledRow(y < 0 ? 1 : y / height + 1, col, 1);
+        break;
+    }
+    case MovePageDown: {
+        const qint64 y = qint64(row - 1) * height + viewportHeight;
+        toRow = nextEnabledRow(std::min<qint64>(y / height + 1, GetRowCount()), col, -1);
+        break;
+    }
+    default:
+        break;
+    }
+    if (toRow == 0 || toCol == 0)
+        return current;
+    if (!indexOfCell(toRow, toCol).isValid())
+        scrollToRow(toRow, EnsureVisible);
+    return indexOfCell(toRow, toCol);
 }
 
 // Typing where no cell can be edited searches nothing: a search would read every row.
@@ -378,7 +649,7 @@ void CGXGridWnd::mouseReleaseEvent(QMouseEvent* event)
     const QPoint point = event->position().toPoint();
     const QModelIndex index = indexAt(point);
     if (event->button() == Qt::LeftButton && index.isValid() && index == m_pressedIndex)
-        OnLButtonClickedRowCol(static_cast<ROWCOL>(index.row()) + 1, static_cast<ROWCOL>(index.column()),
+        OnLButtonClickedRowCol(rowOfIndex(index), static_cast<ROWCOL>(index.column()),
                                keyFlags(event->modifiers()), point);
     m_pressedIndex = QPersistentModelIndex();
 }

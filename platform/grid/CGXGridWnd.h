@@ -1,8 +1,10 @@
 #pragma once
 // The grid window: a table view whose cells live nowhere in the grid. A derived window
 // supplies each cell through GetStyleRowCol when a cell is drawn or edited, and receives
-// each edit through StoreStyleRowCol. Only the cells on the screen are ever asked for, so a
-// grid of a million rows costs what a grid of sixteen does.
+// each edit through StoreStyleRowCol. Only the cells on the screen are ever asked for, and
+// the view's model holds only the rows on the screen and a margin around them (the grid
+// maps its scroll bar over all rows itself), so a grid of a million rows costs what a grid
+// of sixteen does. All rows have one height.
 //
 // Grid coordinates: row 0 is the heading row (the view's horizontal header), rows 1..n are
 // cells; column 0 is the row-heading column (drawn as a heading, never current or edited),
@@ -14,6 +16,7 @@
 #include "CWnd.h"
 #include "GXDefs.h"
 
+#include <QAccessible>
 #include <QPersistentModelIndex>
 #include <QTableView>
 
@@ -40,7 +43,7 @@ public:
     BOOL SetColCount(ROWCOL cols, UINT flags = GX_UPDATENOW);
     ROWCOL GetRowCount() const;
     ROWCOL GetColCount() const;
-    // Row 0 is the heading row: height 0 hides it.
+    // Row 0 is the heading row: height 0 hides it. Any other row sets the height of all.
     BOOL SetRowHeight(ROWCOL from, ROWCOL to, int height, UINT flags = GX_UPDATENOW);
     int GetRowHeight(ROWCOL row) const;
     BOOL SetColWidth(ROWCOL from, ROWCOL to, int width, UINT flags = GX_UPDATENOW);
@@ -72,6 +75,14 @@ public:
 
     void SetTopRow(ROWCOL row, UINT flags = GX_UPDATENOW);
     ROWCOL GetTopRow() const;
+    // Scrolls the least that brings the cell's row on the screen.
+    BOOL ScrollCellInView(ROWCOL row, ROWCOL col, UINT flags = GX_UPDATENOW);
+    // The cell's rectangle in the viewport, on the screen or not.
+    QRect CalcRectFromRowCol(ROWCOL row, ROWCOL col) const;
+    // Between grid cells and the model's indexes: only the rows the model exposes have an
+    // index (the others give an invalid one); an invalid index is row 0.
+    QModelIndex indexOfCell(ROWCOL row, ROWCOL col) const;
+    ROWCOL rowOfIndex(const QModelIndex& index) const;
     // GX_UPDATENOW repaints at once, anything else later; nothing while updates are locked.
     void Redraw(UINT flags = GX_INVALIDATE, BOOL recalc = TRUE);
     // Returns the previous state.
@@ -99,6 +110,8 @@ public:
     CGXControl* BeginEditing(ROWCOL row, ROWCOL col);
     void EndEditing();
 
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+
 protected:
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
@@ -109,6 +122,10 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void updateGeometries() override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
 
 private:
     struct Registration {
@@ -117,6 +134,21 @@ private:
     };
 
     void noteFocusOut(const QFocusEvent& event);
+    // Vertical geometry over all rows, in the rows' uniform height.
+    int uniformRowHeight() const;
+    int rowsInViewport() const;
+    int maxTopIndex() const;
+    qint64 contentOffset() const;
+    int topIndexFor(ROWCOL row, ScrollHint hint) const;
+    void scrollToRow(ROWCOL row, ScrollHint hint);
+    // Makes the model expose the rows on the screen and the current row.
+    void showWindow();
+    ROWCOL currentRow() const;
+    void notifyAccessible(QAccessible::Event type, const QModelIndex& index);
+    bool cellEnabled(ROWCOL row, ROWCOL col);
+    // The first row from `from` on, stepping by `step`, whose cell in col is enabled; 0 for none.
+    ROWCOL nextEnabledRow(qint64 from, ROWCOL col, int step);
+    ROWCOL nextEnabledCol(ROWCOL row, qint64 from, int step);
     ROWCOL lastColumnOf(ROWCOL from, ROWCOL to) const;
     void applyColumnWidths();
     CGXControl* defaultControl();
@@ -133,6 +165,10 @@ private:
     QPersistentModelIndex m_pressedIndex;
     BOOL m_lockUpdate = FALSE;
     bool m_storing = false;
+    // The scroll bar's value: the index of the top row. While the view lays itself out over
+    // the model's rows it moves the bar, and those moves are not scrolls.
+    int m_topIndex = 0;
+    bool m_layingOut = false;
     // While a paint runs, the cell composed last is kept: the view asks a cell for its flags
     // and then draws it, and the second must not format the cell again.
     struct ComposedCell {

@@ -67,6 +67,7 @@ INT_PTR CDialog::DoModal()
             GotoDlgCtrl(first->widget);
     }
     colourControls();
+    nameEdits();
     if (m_ended)
         return result();
     return exec();
@@ -370,6 +371,19 @@ void CDialog::colourControls()
             continue;
         CDC context(control.widget);
         OnCtlColor(&context, window, ctlColorKind(control.widget));
+    }
+}
+
+void CDialog::nameEdits()
+{
+    // As a screen reader finds it on Win32: the nearest label before the edit in template order.
+    const Control* label = nullptr;
+    for (const Control& control : m_controls) {
+        if (control.tmpl->kind == mfc::ControlKind::Label)
+            label = &control;
+        else if (control.tmpl->kind == mfc::ControlKind::Edit && label && control.widget
+                 && control.widget->accessibleName().isEmpty())
+            control.widget->setAccessibleName(QString::fromUtf8(label->tmpl->text).remove(QLatin1Char('&')));
     }
 }
 

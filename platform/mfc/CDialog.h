@@ -88,6 +88,8 @@ private:
     void orderControls();
     void attachMenu();
     void colourControls();
+    // Gives every edit its label's text as its accessible name.
+    void nameEdits();
     const Control* findControl(int id) const;
     void pressReturn();
     void connectMenu(QWidget* menu);

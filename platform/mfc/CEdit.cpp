@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -95,6 +96,13 @@ int CEdit::GetLimitText() const
 BOOL CEdit::SetReadOnly(BOOL bReadOnly)
 {
     setReadOnly(bReadOnly != FALSE);
+    // Drawn as Win32 draws a read-only edit: on the window's background, not the field's.
+    if (bReadOnly || palette().isBrushSet(QPalette::Active, QPalette::Base)) {
+        QPalette shown = palette();
+        shown.setBrush(QPalette::Base, bReadOnly ? shown.brush(QPalette::Window)
+                                                 : QApplication::palette(this).brush(QPalette::Base));
+        setPalette(shown);
+    }
     if (m_multiLineView)
         m_multiLineView->setReadOnly(bReadOnly != FALSE);
     return TRUE;
@@ -162,6 +170,11 @@ void CEdit::Clear()
 void CEdit::Undo()
 {
     SendMessage(WM_UNDO);
+}
+
+CString CEdit::pasteText() const
+{
+    return limited(singleLine(QApplication::clipboard()->text()));
 }
 
 void CEdit::applyTemplateStyle(mfc::ControlStyle style)
@@ -243,7 +256,7 @@ LRESULT CEdit::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_PASTE:
         if (!isReadOnly())
-            insertLimited(singleLine(QApplication::clipboard()->text()));
+            insertLimited(pasteText());
         return 0;
     case WM_CLEAR:
         if (!isReadOnly() && hasSelectedText())
@@ -291,6 +304,24 @@ void CEdit::keyPressEvent(QKeyEvent* event)
         SendMessage(WM_KEYDOWN, msg.wParam, msg.lParam);
     }
     m_currentKey = outer;
+}
+
+void CEdit::inputMethodEvent(QInputMethodEvent* event)
+{
+    const QString committed = event->commitString();
+    if (committed.isEmpty()) {
+        QLineEdit::inputMethodEvent(event);
+        return;
+    }
+    // Win32 delivers an input method's committed text as WM_CHARs, one per character, in
+    // place of the text the method replaces; the composition still shows as the base draws it.
+    if (event->replacementLength() > 0)
+        setSelection(cursorPosition() + event->replacementStart(), event->replacementLength());
+    for (const char32_t ch : committed.toUcs4())
+        SendMessage(WM_CHAR, ch, 1);
+    QInputMethodEvent composing(event->preeditString(), event->attributes());
+    QLineEdit::inputMethodEvent(&composing);
+    event->accept();
 }
 
 void CEdit::keyReleaseEvent(QKeyEvent* event)
@@ -360,12 +391,17 @@ bool CEdit::eventFilter(QObject* watched, QEvent* event)
     return QLineEdit::eventFilter(watched, event);
 }
 
-void CEdit::insertLimited(const QString& text)
+QString CEdit::limited(const QString& text) const
 {
     const qsizetype room = m_limit ? m_limit - (this->text().size() - selectedText().size()) : text.size();
-    if (room <= 0)
-        return;
-    insert(text.left(room));
+    return text.left(std::max<qsizetype>(0, room));
+}
+
+void CEdit::insertLimited(const QString& text)
+{
+    const QString fitting = limited(text);
+    if (!fitting.isEmpty())
+        insert(fitting);
 }
 
 void CEdit::enterChar(UINT ch)

@@ -3,9 +3,10 @@
 // - EN_CHANGE for every change of the text, typed or set from code, and for every
 //   SetWindowText, also when the text stays the same;
 // - LimitText limits only what the user types or pastes; text set from code is kept whole;
+// - a read-only edit is drawn on the window's background, as Win32 draws it;
 // - EN_KILLFOCUS when the edit loses the focus (a popup opening is no loss);
-// - keys pass PreTranslateMessage first; characters (typed text, Backspace and the Ctrl
-//   letters) arrive as WM_CHAR and other keys as WM_KEYDOWN at WindowProc, whose default
+// - keys pass PreTranslateMessage first; characters (typed text, an input method's committed
+//   text, Backspace and the Ctrl letters) arrive as WM_CHAR and other keys as WM_KEYDOWN at WindowProc, whose default
 //   processing is the standard edit control's. Cut, copy, paste, clear, undo and set-text run
 //   as the messages WM_CUT ... WM_SETTEXT through WindowProc too, from keys, calls and the
 //   context menu alike, so a derived edit can take them over.
@@ -16,6 +17,7 @@
 
 #include <QLineEdit>
 
+class QInputMethodEvent;
 class QKeyEvent;
 class QPlainTextEdit;
 
@@ -41,6 +43,9 @@ public:
     void Paste();
     void Clear();
     void Undo();
+    // The text a paste would insert now: the clipboard's first line, as much of it as the
+    // limit leaves room for in place of the selection.
+    CString pasteText() const;
 
     void applyTemplateStyle(mfc::ControlStyle style) override;
     void applyTemplateText(const CString& text) override;
@@ -61,6 +66,7 @@ protected:
 
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -74,7 +80,8 @@ private:
         LPARAM lParam;
     };
 
-    // Inserts text in place of the selection, as much as the limit leaves room for.
+    // As much of text as the limit leaves room for in place of the selection.
+    QString limited(const QString& text) const;
     void insertLimited(const QString& text);
     // Whether the context menu offers the message's command now.
     bool canDo(UINT message) const;

@@ -2,6 +2,8 @@
 
 #include <QAbstractButton>
 #include <QFileInfo>
+#include <QAbstractItemView>
+#include <QLineEdit>
 
 CFileDialog::CFileDialog(BOOL bOpenFileDialog, const char* lpszDefExt, const char* lpszFileName, DWORD dwFlags,
                          const char* lpszFilter, CWnd* pParentWnd)
@@ -82,8 +84,22 @@ void CFileDialog::accept()
     const bool confirmed = files.size() == 1 && !chosen.isDir() && (fileMode() == QFileDialog::AnyFile || chosen.exists());
     if (confirmed) {
         m_pathName = files.front();
-        if (OnFileNameOK())
+        if (OnFileNameOK()) {
+            forgetListSelection();
             return;
+        }
     }
     QFileDialog::accept();
+}
+
+void CFileDialog::forgetListSelection()
+{
+    auto* nameEdit = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    const QString name = nameEdit ? nameEdit->text() : QString();
+    for (auto* view : findChildren<QAbstractItemView*>()) {
+        if (view->selectionModel())
+            view->selectionModel()->clear();
+    }
+    if (nameEdit)
+        nameEdit->setText(name);
 }

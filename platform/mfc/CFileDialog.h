@@ -35,5 +35,9 @@ protected:
     void accept() override;
 
 private:
+    // A refused file stays in the name box but leaves the list's selection: Qt would add a
+    // name typed next to it rather than put the new one in its place.
+    void forgetListSelection();
+
     CString m_pathName;
 };

@@ -210,11 +210,14 @@ TEST(ContentFileWrite, PredictedNameIsTheOneFileWritten)
     ASSERT_EQ(converter.writeAll(output, WRITE), CascadeConverter::FILE_SUCCESS);
     EXPECT_EQ(dir.names(), std::vector<std::string>{"design.s"});
 
-    auto unknown = output;
-    unknown.fileFormat = CascadeConverter::UNKNOWN_FORMAT;
-    EXPECT_EQ(converter.predictOutputFiles(unknown, &files), CascadeConverter::FILE_UNKNOWN_FORMAT);
-    EXPECT_TRUE(files.empty());
-    EXPECT_EQ(converter.writeAll(unknown, WRITE), CascadeConverter::FILE_UNKNOWN_FORMAT);
+    // A format outside the table is refused alike: no name is promised that is not written.
+    for (const int format : {int(CascadeConverter::UNKNOWN_FORMAT), 7}) {
+        auto unknown = output;
+        unknown.fileFormat = static_cast<CascadeConverter::FileFormat>(format);
+        EXPECT_EQ(converter.predictOutputFiles(unknown, &files), CascadeConverter::FILE_UNKNOWN_FORMAT) << format;
+        EXPECT_TRUE(files.empty());
+        EXPECT_EQ(converter.writeAll(unknown, WRITE), CascadeConverter::FILE_UNKNOWN_FORMAT) << format;
+    }
 }
 
 TEST(ContentFileWrite, FormatNamesAndExtensions)

@@ -4,6 +4,7 @@
 
 #include "ContentFileTestSupport.h"
 #include "ContentRecords.h"
+#include "PeerPrograms.h"
 
 #include <gtest/gtest.h>
 
@@ -14,16 +15,6 @@ namespace {
 
 constexpr auto WRITE = CascadeConverter::WRITE_PORT;
 
-bool commandWorks(const std::string& command)
-{
-    return std::system((command + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-bool havePeer(const std::string& program)
-{
-    return commandWorks("command -v " + program);
-}
-
 // The first Python that has the intelhex module, or nothing.
 std::string pythonWithIntelHex()
 {
@@ -31,16 +22,6 @@ std::string pythonWithIntelHex()
         if (commandWorks(std::string(python) + " -c 'import intelhex'"))
             return python;
     return {};
-}
-
-std::string quoted(const std::string& text)
-{
-    return "'" + text + "'";
-}
-
-void run(const std::string& command)
-{
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
 }
 
 std::size_t wordBytesOf(unsigned width)

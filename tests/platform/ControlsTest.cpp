@@ -192,6 +192,23 @@ TEST_F(ControlsTest, DropDownListSelectionNotifiesForTheUsersChoiceOnly)
     EXPECT_EQ(dialog.count({14, CBN_SELCHANGE}), 1);
 }
 
+// What the user sees in the middle of an empty edit: the field's colour, or the window's
+// when the edit is read-only.
+TEST_F(ControlsTest, ReadOnlyEditIsDrawnOnTheWindowBackground)
+{
+    CEdit edit;
+    edit.resize(80, 24);
+    edit.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&edit));
+    const auto centre = [&edit] { return edit.grab().toImage().pixelColor(40, 12); };
+    const QColor field = centre();
+    ASSERT_NE(field, edit.palette().color(QPalette::Window)) << "the style draws fields as windows";
+    edit.SetReadOnly(TRUE);
+    EXPECT_EQ(centre(), edit.palette().color(QPalette::Window));
+    edit.SetReadOnly(FALSE);
+    EXPECT_EQ(centre(), field);
+}
+
 TEST_F(ControlsTest, MessageBeepIsCounted)
 {
     application();

@@ -259,4 +259,15 @@ TEST_F(DialogTest, EndDialogDuringInitialisationEndsWithoutTheModalLoop)
     EXPECT_EQ(unknown.DoModal(), -1);
 }
 
+// A screen reader names an edit after the label before it, without its mnemonic mark.
+TEST_F(DialogTest, EditsCarryTheirLabelsAsAccessibleNames)
+{
+    TestDialog dialog;
+    runModal(dialog, [&] {
+        for (const int id : {11, 12, 21})
+            EXPECT_EQ(dialog.GetDlgItem(id)->accessibleName(), "Name:") << id;
+        EXPECT_TRUE(dialog.GetDlgItem(13)->accessibleName().isEmpty()) << "a button is named by its own text";
+    });
+}
+
 } // namespace

@@ -86,6 +86,30 @@ TEST(FileDialogTest, FileNameOkKeepsTheDialogOpenUntilItAcceptsAName)
     EXPECT_EQ(buttonText, "OK");
 }
 
+// The list keeps the refused file selected; the name pasted over it is the one confirmed.
+TEST(FileDialogTest, ANamePastedAfterARefusedExistingFileIsTheOneTested)
+{
+    testApplication();
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString refused = folder.filePath("refused.hex");
+    const QString good = folder.filePath("good.hex");
+    QFile(refused).open(QIODevice::WriteOnly);
+    QFile(good).open(QIODevice::WriteOnly);
+
+    AcceptingDialog dialog(good, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT);
+    dialog.setDirectory(folder.path());
+    QTimer::singleShot(0, &dialog, [&] {
+        confirm(dialog, "refused.hex");
+        confirm(dialog, "good.hex");
+        if (dialog.isVisible())
+            dialog.reject();
+    });
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(dialog.asked, (std::vector<QString>{refused, good}));
+    EXPECT_EQ(dialog.GetPathName(), good);
+}
+
 TEST(FileDialogTest, CancelReturnsIdcancelWithoutAskingForTheName)
 {
     testApplication();

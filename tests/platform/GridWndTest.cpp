@@ -8,10 +8,13 @@
 #include "CGXGridWnd.h"
 
 #include <QAbstractItemModelTester>
+#include <QAccessible>
 #include <QApplication>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QScrollBar>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 
@@ -313,7 +316,7 @@ TEST_F(GridWnd, TopRowScrollsTheRowToTheTop)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
     grid.SetTopRow(500);
     EXPECT_EQ(grid.GetTopRow(), ROWCOL(500));
-    EXPECT_EQ(grid.rowAt(0), 499);
+    EXPECT_EQ(grid.rowOfIndex(grid.indexAt(QPoint(0, 0))), ROWCOL(500));
 }
 
 // Counts the keys that reach a widget, as a dialog would see them.
@@ -440,19 +443,30 @@ TEST_F(GridEditing, TypingOnTheCurrentCellStartsAnEditWithThatCharacter)
     EXPECT_EQ(grid->stores, (std::vector<Store>{{5, 1, "42"}}));
 }
 
-TEST_F(GridEditing, TabStoresAndEditsTheNextRow)
+// Tab and Shift+Tab in an open editor do what they do on the grid: the edit is stored, no
+// editor stays open, and the focus is on the neighbouring control for the next keys.
+TEST_F(GridEditing, TabStoresTheEditAndMovesTheFocusToTheNeighbouringControl)
 {
-    CGXEditControl* control = edit(3);
-    ASSERT_NE(control, nullptr);
-    QTest::keyClicks(control, "5");
-    QTest::keyClick(control, Qt::Key_Tab);
-    EXPECT_EQ(grid->stores, (std::vector<Store>{{3, 1, "v3:15"}}));
-    ROWCOL row = 0;
-    ROWCOL col = 0;
-    ASSERT_TRUE(grid->GetCurrentCell(row, col));
-    EXPECT_EQ(std::pair(row, col), std::pair(ROWCOL(4), ROWCOL(1))) << "the heading column is skipped";
-    ASSERT_EQ(editor(), control);
-    EXPECT_EQ(control->text(), "v4:1");
+    auto* before = new QLineEdit(&window);
+    before->setGeometry(0, 240, 300, 5);
+    before->show();
+    QWidget::setTabOrder(before, grid);
+    QWidget::setTabOrder(grid, other);
+    for (const auto& [key, neighbour] : {std::pair{Qt::Key_Tab, static_cast<QWidget*>(other)},
+                                         std::pair{Qt::Key_Backtab, static_cast<QWidget*>(before)}}) {
+        grid->stores.clear();
+        grid->focusLosses.clear();
+        CGXEditControl* control = edit(3);
+        ASSERT_NE(control, nullptr);
+        QTest::keyClicks(control, "5");
+        QTest::keyClick(control, key);
+        EXPECT_EQ(grid->stores, (std::vector<Store>{{3, 1, "v3:15"}}));
+        EXPECT_EQ(grid->GetEditingControl(), nullptr);
+        EXPECT_TRUE(control->isHidden()) << "no editor may stay open on the grid";
+        EXPECT_EQ(QApplication::focusWidget(), neighbour);
+        EXPECT_TRUE(neighbour->isVisible());
+        EXPECT_EQ(grid->focusLosses, (std::vector<QWidget*>{neighbour}));
+    }
 }
 
 TEST_F(GridEditing, LeavingTheGridStoresTheEditAndIsOneFocusLoss)
@@ -543,6 +557,232 @@ TEST_F(GridEditing, ColumnsAreEditedByTheControlTheirStyleNames)
     grid->RegisterControl(77, special);
     grid->SetStyleRange(CGXRange().SetCols(1), CGXStyle().SetControl(77));
     EXPECT_EQ(edit(3), special);
+}
+
+// ---------------------------------------------------------------------------------------
+// Rows beyond the model's window
+
+// What the grid did before it windowed its rows: an item view over a model of every row, the
+// heading column disabled.
+class AllRowsModel : public QAbstractTableModel {
+public:
+    explicit AllRowsModel(int rows) : m_rows(rows) {}
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override { return parent.isValid() ? 0 : m_rows; }
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override { return parent.isValid() ? 0 : 2; }
+    QVariant data(const QModelIndex&, int) const override { return QVariant(); }
+    Qt::ItemFlags flags(const QModelIndex& index) const override
+    {
+        return index.column() == 0 ? Qt::NoItemFlags : Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    }
+
+private:
+    int m_rows;
+};
+
+constexpr ROWCOL kDeepRows = 1048575;
+
+// The grid and the unwindowed view side by side, the same size, driven by the same keys.
+class DeepGrid : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        grid->SetColCount(1);
+        grid->SetRowCount(kDeepRows);
+        grid->SetRowHeight(0, 0, 0);
+        // A viewport that ends inside a row, so that at the end of the scroll bar the last row
+        // sits on the bottom edge with the top row cut.
+        const int rowHeight = grid->GetRowHeight(1);
+        const int height = 11 * rowHeight + rowHeight / 2 + 2;
+        for (QAbstractItemView* view : {static_cast<QAbstractItemView*>(grid), static_cast<QAbstractItemView*>(&reference)}) {
+            view->setParent(&window);
+            view->setGeometry(view == grid ? 0 : 310, 0, 300, height);
+        }
+        reference.setModel(&allRows);
+        reference.horizontalHeader()->hide();
+        reference.verticalHeader()->hide();
+        reference.verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+        reference.verticalHeader()->setDefaultSectionSize(rowHeight);
+        reference.setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+        reference.setSelectionMode(QAbstractItemView::SingleSelection);
+        reference.setEditTriggers(QAbstractItemView::NoEditTriggers);
+        window.resize(620, height + 10);
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        ASSERT_NE(grid->viewport()->height() % rowHeight, 0);
+        grid->setFocus();
+    }
+
+    ROWCOL currentRow() const
+    {
+        ROWCOL row = 0;
+        ROWCOL col = 0;
+        return grid->GetCurrentCell(row, col) ? row : 0;
+    }
+
+    // The cell the user sees at a height of the viewport, by the text drawn there.
+    std::string shownAt(int y) const
+    {
+        const QPoint point(grid->columnViewportPosition(1) + 5, y);
+        return grid->model()->data(grid->indexAt(point)).toString().toStdString();
+    }
+
+    // The grid shows what the unwindowed view shows: the same current row, the same rows at
+    // the viewport's top and bottom, the scroll bar in the same place.
+    void expectAsTheReference(const std::string& step) const
+    {
+        const QModelIndex current = reference.currentIndex();
+        EXPECT_EQ(currentRow(), current.isValid() ? ROWCOL(current.row()) + 1 : 0) << step;
+        EXPECT_EQ(grid->verticalScrollBar()->value(), reference.verticalScrollBar()->value()) << step;
+        EXPECT_EQ(grid->verticalScrollBar()->maximum(), reference.verticalScrollBar()->maximum()) << step;
+        for (const int y : {0, grid->viewport()->height() - 1}) {
+            const int row = reference.rowAt(y);
+            EXPECT_EQ(shownAt(y), row < 0 ? "" : "v" + std::to_string(row + 1) + ":1") << step << " at y " << y;
+        }
+    }
+
+    WithApplication app;
+    QWidget window;
+    ValueGrid* grid = new ValueGrid(&window);
+    AllRowsModel allRows{int(kDeepRows)};
+    QTableView reference;
+};
+
+TEST_F(DeepGrid, TheModelHoldsAWindowOfRowsAndTheGridAllOfThem)
+{
+    const int windowRows = 3 * (grid->viewport()->height() / grid->GetRowHeight(1) + 1) + 1;
+    EXPECT_EQ(grid->GetRowCount(), kDeepRows);
+    EXPECT_LE(grid->model()->rowCount(), windowRows);
+    EXPECT_EQ(grid->verticalHeader()->count(), grid->model()->rowCount()) << "the header keeps only the window";
+    grid->SetTopRow(kDeepRows);
+    reference.verticalScrollBar()->setValue(int(kDeepRows) - 1);
+    EXPECT_LE(grid->model()->rowCount(), windowRows);
+    expectAsTheReference("top row set to the last");
+}
+
+struct Keys {
+    const char* name;
+    std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>> keys;
+};
+
+const Keys kKeyMoves[] = {
+    {"down_past_the_window", {{Qt::Key_Down, {}}}},
+    {"page_down_past_the_window", {{Qt::Key_PageDown, {}}}},
+    {"ctrl_end_then_up_and_page_up", {{Qt::Key_End, Qt::ControlModifier}, {Qt::Key_Up, {}}, {Qt::Key_PageUp, {}}}},
+    {"ctrl_end_then_ctrl_home", {{Qt::Key_End, Qt::ControlModifier}, {Qt::Key_Home, Qt::ControlModifier}}},
+    {"home_end_left_right_stay_in_the_data_column",
+     {{Qt::Key_Home, {}}, {Qt::Key_End, {}}, {Qt::Key_Left, {}}, {Qt::Key_Right, {}}}},
+};
+
+class DeepGridKeys : public DeepGrid, public testing::WithParamInterface<Keys> {};
+
+// Each key is pressed again and again, on the grid and on the reference, so that the moves run
+// past the window's edges both ways.
+TEST_P(DeepGridKeys, MoveAsTheUnwindowedViewDoes)
+{
+    ASSERT_TRUE(grid->SetCurrentCell(2, 1));
+    reference.setCurrentIndex(allRows.index(1, 1));
+    expectAsTheReference("start");
+    for (const auto& [key, modifiers] : GetParam().keys) {
+        for (int i = 0; i < 40; ++i) {
+            QTest::keyClick(grid, key, modifiers);
+            QTest::keyClick(&reference, key, modifiers);
+            expectAsTheReference(std::string(GetParam().name) + " key " + std::to_string(i));
+            if (testing::Test::HasFailure())
+                return;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Moves, DeepGridKeys, testing::ValuesIn(kKeyMoves),
+                         [](const testing::TestParamInfo<Keys>& p) { return std::string(p.param.name); });
+
+TEST_F(DeepGrid, AKeyAfterScrollingAwayMovesFromTheCurrentCellAndBringsItBack)
+{
+    ASSERT_TRUE(grid->SetCurrentCell(5, 1));
+    reference.setCurrentIndex(allRows.index(4, 1));
+    for (const int value : {500000, int(kDeepRows)}) {
+        grid->verticalScrollBar()->setValue(value);
+        reference.verticalScrollBar()->setValue(value);
+        expectAsTheReference("scrolled away");
+        EXPECT_EQ(currentRow(), 5u) << "scrolling keeps the current cell";
+    }
+    QTest::keyClick(grid, Qt::Key_Down);
+    QTest::keyClick(&reference, Qt::Key_Down);
+    expectAsTheReference("down after scrolling away");
+    EXPECT_EQ(currentRow(), 6u);
+}
+
+TEST_F(DeepGrid, GoingToTheLastRowShowsItOnTheBottomEdge)
+{
+    ASSERT_TRUE(grid->SetCurrentCell(kDeepRows, 1));
+    grid->SetTopRow(kDeepRows);
+    reference.setCurrentIndex(allRows.index(int(kDeepRows) - 1, 1));
+    reference.verticalScrollBar()->setValue(int(kDeepRows) - 1);
+    expectAsTheReference("go to the last row");
+    const QRect last = grid->CalcRectFromRowCol(kDeepRows, 1);
+    EXPECT_EQ(last.bottom(), grid->viewport()->height() - 1);
+    EXPECT_EQ(shownAt(last.center().y()), "v1048575:1");
+    EXPECT_FALSE(grid->SetCurrentCell(kDeepRows + 1, 1));
+}
+
+// An open editor scrolled out of sight stays open with its text and the focus, and comes
+// back over its own cell.
+TEST_F(DeepGrid, AnEditorStaysOpenOnItsCellWhileTheWindowMoves)
+{
+    ASSERT_TRUE(grid->SetCurrentCell(3, 1));
+    QTest::keyClick(grid, Qt::Key_F2);
+    auto* editor = dynamic_cast<CGXEditControl*>(grid->GetEditingControl());
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, "9");
+    for (const int value : {20, 700000, int(kDeepRows)}) {
+        grid->verticalScrollBar()->setValue(value);
+        EXPECT_EQ(grid->GetEditingControl(), editor) << value;
+        EXPECT_TRUE(editor->hasFocus()) << value;
+        EXPECT_FALSE(grid->viewport()->rect().intersects(editor->geometry())) << "the editor left with its row";
+        EXPECT_EQ(editor->text(), "v3:19");
+    }
+    EXPECT_TRUE(grid->stores.empty());
+    grid->verticalScrollBar()->setValue(0);
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_EQ(editor->geometry().topLeft(), grid->CalcRectFromRowCol(3, 1).topLeft());
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_EQ(grid->stores, (std::vector<Store>{{3, 1, "v3:19"}}));
+}
+
+TEST_F(DeepGrid, AssistiveToolsReadEveryRowByItsNumber)
+{
+    QAccessibleInterface* table = QAccessible::queryAccessibleInterface(grid);
+    ASSERT_NE(table, nullptr);
+    ASSERT_NE(table->tableInterface(), nullptr);
+    EXPECT_EQ(table->role(), QAccessible::Table);
+    EXPECT_EQ(table->tableInterface()->rowCount(), int(kDeepRows));
+    EXPECT_EQ(table->tableInterface()->columnCount(), 2);
+
+    const QRect screen(grid->viewport()->mapToGlobal(QPoint(0, 0)), grid->viewport()->size());
+    for (const ROWCOL top : {ROWCOL(1), ROWCOL(500000), kDeepRows}) {
+        grid->SetTopRow(top);
+        for (const int y : {0, grid->viewport()->height() - 1}) {
+            const QModelIndex shown = grid->indexAt(QPoint(grid->columnViewportPosition(1) + 5, y));
+            const int tableRow = int(grid->rowOfIndex(shown)) - 1;
+            QAccessibleInterface* cell = table->tableInterface()->cellAt(tableRow, 1);
+            ASSERT_NE(cell, nullptr);
+            EXPECT_EQ(cell->text(QAccessible::Name), grid->model()->data(shown).toString());
+            EXPECT_EQ(cell->tableCellInterface()->rowIndex(), tableRow);
+            EXPECT_FALSE(cell->state().offscreen);
+            EXPECT_TRUE(cell->rect().intersects(screen));
+            EXPECT_EQ(table->child(table->indexOfChild(cell)), cell);
+        }
+    }
+    EXPECT_EQ(table->tableInterface()->cellAt(0, 1)->text(QAccessible::Name), "v1:1");
+    EXPECT_TRUE(table->tableInterface()->cellAt(0, 1)->state().offscreen);
+    EXPECT_EQ(table->tableInterface()->cellAt(int(kDeepRows), 1), nullptr);
+
+    ASSERT_TRUE(grid->SetCurrentCell(kDeepRows - 2, 1));
+    QAccessibleInterface* focus = table->focusChild();
+    ASSERT_NE(focus, nullptr);
+    EXPECT_EQ(focus->tableCellInterface()->rowIndex(), int(kDeepRows) - 3);
+    EXPECT_TRUE(focus->state().focused);
 }
 
 } // namespace

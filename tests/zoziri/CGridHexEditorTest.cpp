@@ -96,7 +96,12 @@ public:
         OrvaneUtils::uvoidToNumString(std::as_const(memory())[address], HEXADECIMAL, text);
         return text;
     }
-    QModelIndex index(std::uint32_t address, int col) { return grid.model()->index(int(address), col); }
+    // The model holds the rows on the screen only: a cell elsewhere is shown first.
+    QModelIndex index(std::uint32_t address, int col)
+    {
+        grid.ScrollCellInView(address + 1, ROWCOL(col));
+        return grid.indexOfCell(address + 1, ROWCOL(col));
+    }
     std::string cell(std::uint32_t address, int col)
     {
         return grid.model()->data(index(address, col)).toString().toStdString();
@@ -453,6 +458,31 @@ TEST_F(GridHexEditorWindow, HidingTheEditorIsNoFocusLossOfTheGrid)
     editor->Hide();
     EXPECT_TRUE(hex.grid.m_bIgnoreFocus) << "hiding a hidden editor changes nothing";
     hex.grid.m_bIgnoreFocus = FALSE;
+}
+
+// Tab leaves the cell for the next control: the keys after it are no edit of the next word.
+TEST_F(GridHexEditorWindow, TabStoresTheWordAndTheNextKeysGoToTheNextControl)
+{
+    hex.grid.setDataNumFormat(DECIMAL);
+    hex.setWord(9, 9);
+    Messages messages;
+    ZoziriEditor::CCustomGridEdit* editor = edit(9);
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    QTest::keyClicks(editor, "200");
+    QTest::keyClick(editor, Qt::Key_Tab);
+    EXPECT_EQ(hex.word(8), "C8");
+    EXPECT_TRUE(editor->isHidden());
+    EXPECT_EQ(hex.grid.GetEditingControl(), nullptr);
+    ASSERT_EQ(QApplication::focusWidget(), other);
+    ROWCOL row = 0;
+    EXPECT_FALSE(current(row)) << "leaving the grid by Tab is a focus loss like any other";
+
+    QTest::keyClicks(QApplication::focusWidget(), "5");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(hex.word(9), "09");
+    EXPECT_EQ(other->text(), "5");
+    EXPECT_TRUE(messages.queries.empty());
 }
 
 TEST_F(GridHexEditorWindow, LeavingTheGridDropsTheCurrentCell)

@@ -5,7 +5,9 @@
 
 #include "CComboBox.h"
 #include "CEdit.h"
+#include "CGroupBox.h"
 #include "CMenu.h"
+#include "RadixDataEdit.h"
 #include "Win32Functions.h"
 
 #include <QAction>
@@ -108,6 +110,16 @@ INSTANTIATE_TEST_SUITE_P(
                                   QTest::keyClick(goTo, Qt::Key_Escape);
                               }},
                     CancelWay{"CloseBox", [](CMemEditDlg& d) { d.close(); }},
+                    // The edit losing the focus as the window hides must not apply what it holds.
+                    CancelWay{"EscapeWithPendingConfiguration",
+                              [](CMemEditDlg& d) {
+                                  auto* depth = item<CEdit>(d, IDC_EDIT_WRITE_DEPTH);
+                                  click(depth);
+                                  depth->SetWindowText("32");
+                                  item<CEdit>(d, IDC_EDIT_WRITE_WIDTH)->SetWindowText("4");
+                                  ASSERT_EQ(QApplication::focusWidget(), depth);
+                                  QTest::keyClick(depth, Qt::Key_Escape);
+                              }},
                     // The edit still open in a cell is dropped, not stored over the restored content.
                     CancelWay{"CloseBoxWhileEditingACell",
                               [](CMemEditDlg& d) {
@@ -136,6 +148,50 @@ TEST_F(MemEditDlgTest, OkKeepsEveryChange)
     EXPECT_TRUE(stateOf(converter) == edited);
     EXPECT_EQ(wordAt(converter, kWrite, 3), "A5");
     EXPECT_EQ(config.dataFormat, NumGeneral::BINARY);
+}
+
+// A host may run one editor object twice: the second run starts as the first did, from
+// what the first run's OK left.
+TEST_F(MemEditDlgTest, ASecondRunStartsAsTheFirstDid)
+{
+    CascadeConverter converter = smallRam();
+    CMemEditDlg::ConfigStruct config;
+    CMemEditDlg dialog(&converter, &config, nullptr);
+    const auto shown = [&] {
+        auto* tabs = item<QTabBar>(dialog, IDC_TAB_MEM_PORT);
+        EXPECT_EQ(tabs->count(), 2);
+        EXPECT_EQ(tabs->currentIndex(), 0);
+        EXPECT_TRUE(gridOf(dialog, kWrite)->isVisible());
+        EXPECT_FALSE(gridOf(dialog, kRead)->isVisible());
+        EXPECT_EQ(dialog.findChildren<QMenuBar*>().size(), 1);
+        for (const int id : {IDC_COMBO_ADDRESS_NMODE, IDC_COMBO_DATA_NMODE})
+            EXPECT_EQ(item<CComboBox>(dialog, id)->GetCount(), 3) << id;
+        EXPECT_EQ(item<CComboBox>(dialog, IDC_COMBO_FAMILY)->GetCount(), 3);
+    };
+    EXPECT_EQ(runModal(dialog, [&] {
+                  shown();
+                  selectTab(dialog, 1);
+                  typeIntoCell(gridOf(dialog, kRead), 0, "CAFEF00D", dialog.GetDlgItem(IDC_EDIT_GOTO_ADDRESS));
+                  click(dialog.GetDlgItem(IDC_BUTTON_SAVE));
+              }),
+              IDOK);
+    const ConverterState afterFirst = stateOf(converter);
+    EXPECT_EQ(runModal(dialog, [&] {
+                  shown();
+                  EXPECT_EQ(cellText(gridOf(dialog, kWrite), 1, 1), "0D");
+                  auto* data = item<CComboBox>(dialog, IDC_COMBO_DATA_NMODE);
+                  data->setFocus();
+                  QTest::keyClick(data, Qt::Key_End);
+                  EXPECT_EQ(config.dataFormat, NumGeneral::DECIMAL);
+                  EXPECT_EQ(cellText(gridOf(dialog, kWrite), 1, 1), "13");
+                  retype(dialog.GetDlgItem(IDC_EDIT_DEFAULT_DATA_WRITE), "9");
+                  click(dialog.GetDlgItem(IDC_BUTTON_CANCEL));
+              }),
+              IDCANCEL);
+    // Cancel gives back what the second run started from.
+    EXPECT_TRUE(stateOf(converter) == afterFirst);
+    EXPECT_EQ(config.dataFormat, NumGeneral::HEXADECIMAL);
+    EXPECT_TRUE(recorder.queries.empty());
 }
 
 TEST_F(MemEditDlgTest, ReturnOutsideAPushButtonDoesNotEndTheDialog)
@@ -359,13 +415,146 @@ TEST_F(MemEditDlgTest, TheDefaultDataEditAppliesEachAcceptableKeystroke)
         EXPECT_EQ(hexText(converter.getDefaultWord(kWrite)), "3C");
         EXPECT_EQ(hexText(converter.getDefaultWord(kRead)), "3C3C3C3C");
         EXPECT_EQ(cellText(gridOf(dialog, kWrite), 1, 1), "3C");
-        // A text that is no number changes nothing; an empty one is zero at once.
-        retype(edit, "x");
-        EXPECT_EQ(hexText(converter.getDefaultWord(kWrite)), "00");
+        // A text that is no number keeps the last accepted word.
+        edit->SetWindowText("1x");
+        EXPECT_EQ(hexText(converter.getDefaultWord(kWrite)), "3C");
+        EXPECT_EQ(cellText(gridOf(dialog, kWrite), 1, 1), "3C");
+        // An empty text is zero at once.
+        edit->SetWindowText("3C");
+        edit->setFocus();
+        edit->SetSel(2, 2);
         QTest::keyClick(edit, Qt::Key_Backspace);
+        EXPECT_EQ(hexText(converter.getDefaultWord(kWrite)), "03");
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        EXPECT_EQ(edit->GetWindowText(), "");
         EXPECT_EQ(hexText(converter.getDefaultWord(kWrite)), "00");
+        EXPECT_EQ(cellText(gridOf(dialog, kWrite), 1, 1), "00");
     });
     EXPECT_TRUE(recorder.queries.empty());
+}
+
+// Applying the default value rewrites both ports' edits; a refused one gets the focus back.
+TEST_F(MemEditDlgTest, EnterInTheDefaultDataAppliesItOrFocusesTheEdit)
+{
+    CascadeConverter converter(ram(8, 16, 8, 16));
+    CMemEditDlg::ConfigStruct config;
+    CMemEditDlg dialog(&converter, &config, nullptr);
+    runModal(dialog, [&] {
+        auto* write = item<CEdit>(dialog, IDC_EDIT_DEFAULT_DATA_WRITE);
+        write->SetWindowText("00A7");
+        click(dialog.GetDlgItem(IDC_EDIT_GOTO_ADDRESS));
+        MemEditDlgProbe::enterDefaultData(dialog);
+        EXPECT_EQ(write->GetWindowText(), "A7");
+        EXPECT_EQ(item<CEdit>(dialog, IDC_EDIT_DEFAULT_DATA_READ)->GetWindowText(), "A7");
+        EXPECT_EQ(QApplication::focusWidget(), dialog.GetDlgItem(IDC_EDIT_GOTO_ADDRESS));
+        write->SetWindowText("1x");
+        MemEditDlgProbe::enterDefaultData(dialog);
+        EXPECT_EQ(QApplication::focusWidget(), write);
+        EXPECT_EQ(hexText(converter.getDefaultWord(kWrite)), "00A7");
+    });
+    EXPECT_TRUE(recorder.queries.empty());
+}
+
+struct DefaultTyping {
+    const char* name;
+    UserLayerConfig shape;
+    NumGeneral::NumFormat dataFormat;
+    const char* typed;
+    const char* shown;   // in the edit and in an unwritten cell
+    const char* stored;  // the write port's default word, in hexadecimal
+    const char* cell;
+    int beeps;
+};
+
+void PrintTo(const DefaultTyping& t, std::ostream* os)
+{
+    *os << t.name;
+}
+
+class DefaultTypingTest : public MemEditDlgTest, public testing::WithParamInterface<DefaultTyping> {};
+
+// The user sees only what is stored: a refused keystroke beeps and leaves text and word as
+// they were.
+TEST_P(DefaultTypingTest, TheEditShowsTheStoredDefault)
+{
+    const DefaultTyping& t = GetParam();
+    CascadeConverter converter(t.shape);
+    CMemEditDlg::ConfigStruct config;
+    config.dataFormat = t.dataFormat;
+    CMemEditDlg dialog(&converter, &config, nullptr);
+    runModal(dialog, [&] {
+        QWidget* edit = dialog.GetDlgItem(IDC_EDIT_DEFAULT_DATA_WRITE);
+        retype(edit, "");
+        mfc::resetBeepCount();
+        QTest::keyClicks(edit, t.typed);
+        click(dialog.GetDlgItem(IDC_EDIT_GOTO_ADDRESS));
+        EXPECT_EQ(item<CEdit>(dialog, IDC_EDIT_DEFAULT_DATA_WRITE)->GetWindowText().toStdString(), t.shown);
+        EXPECT_EQ(cellText(gridOf(dialog, kWrite), 1, 1), t.cell);
+        EXPECT_EQ(mfc::beepCount(), t.beeps);
+        click(dialog.GetDlgItem(IDC_BUTTON_SAVE));
+    });
+    EXPECT_EQ(hexText(converter.getDefaultWord(kWrite)), t.stored);
+    EXPECT_TRUE(recorder.queries.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DefaultTypingTest,
+    testing::Values(DefaultTyping{"DecimalAbove255", ram(16, 8, 4, 32), NumGeneral::DECIMAL, "999", "99", "63", "99", 1},
+                    DefaultTyping{"HexAboveFiveBits", ram(16, 5, 16, 5), NumGeneral::HEXADECIMAL, "3F", "3", "03", "03",
+                                  1},
+                    DefaultTyping{"NoHexDigits", ram(16, 8, 4, 32), NumGeneral::HEXADECIMAL, "xy", "", "00", "00", 2},
+                    DefaultTyping{"BinaryWithATwo", ram(16, 8, 4, 32), NumGeneral::BINARY, "1021", "101", "05",
+                                  "00000101", 1}),
+    [](const testing::TestParamInfo<DefaultTyping>& p) { return p.param.name; });
+
+TEST_F(MemEditDlgTest, OnlyTheShownDefaultDataEditCarriesRadixAndMaximum)
+{
+    struct Expect {
+        Port port;
+        unsigned short radix;
+        std::string maximum;
+    };
+    CascadeConverter converter(ram(16, 8, 4, 32));
+    CMemEditDlg::ConfigStruct config;
+    CMemEditDlg dialog(&converter, &config, nullptr);
+    const auto check = [&](const char* when, std::initializer_list<Expect> expected) {
+        for (const Expect& e : expected) {
+            const ZoziriEditor::RadixDataEdit* edit = MemEditDlgProbe::getDefaultDataEdit(dialog, e.port);
+            EXPECT_EQ(edit->getRadix(), e.radix) << when << " port " << e.port;
+            EXPECT_EQ(edit->getMaxValueText(), e.maximum) << when << " port " << e.port;
+            EXPECT_EQ(edit->isVisible(), e.radix != 0) << when << " port " << e.port;
+        }
+    };
+    runModal(dialog, [&] {
+        check("opened", {{kWrite, 16, "FF"}, {kRead, 0, ""}});
+        auto* data = item<CComboBox>(dialog, IDC_COMBO_DATA_NMODE);
+        data->setFocus();
+        QTest::keyClick(data, Qt::Key_Down);
+        check("binary", {{kWrite, 2, "11111111"}, {kRead, 0, ""}});
+        QTest::keyClick(data, Qt::Key_Down);
+        check("decimal", {{kWrite, 10, "255"}, {kRead, 0, ""}});
+        selectTab(dialog, 1);
+        check("read view", {{kWrite, 0, ""}, {kRead, 0, ""}});
+        selectTab(dialog, 0);
+        check("write view", {{kWrite, 10, "255"}, {kRead, 0, ""}});
+    });
+}
+
+// Leaving the edit puts the caret at the end, so that a long value's last digits show.
+TEST_F(MemEditDlgTest, LeavingTheDefaultDataEditPutsTheCaretAtTheEnd)
+{
+    CascadeConverter converter(ram(4, 64, 4, 64));
+    CMemEditDlg::ConfigStruct config;
+    CMemEditDlg dialog(&converter, &config, nullptr);
+    runModal(dialog, [&] {
+        auto* edit = item<CEdit>(dialog, IDC_EDIT_DEFAULT_DATA_WRITE);
+        retype(edit, "123456789ABCDEF");
+        QTest::keyClick(edit, Qt::Key_Home);
+        ASSERT_EQ(edit->cursorPosition(), 0);
+        click(dialog.GetDlgItem(IDC_EDIT_GOTO_ADDRESS));
+        EXPECT_EQ(edit->cursorPosition(), 15);
+        EXPECT_FALSE(edit->hasSelectedText());
+    });
 }
 
 TEST_F(MemEditDlgTest, ResetErasesAllContentAndZeroesTheDefaultWithoutAsking)
@@ -428,7 +617,8 @@ TEST_F(MemEditDlgTest, RadixListsOfferHexBinDecAndChoosingOneChangesRecordAndGri
     EXPECT_TRUE(recorder.queries.empty());
 }
 
-TEST_F(MemEditDlgTest, RadixCommandsChangeTheRecordNotTheListAndTheMenuChecksThem)
+// The lists follow the menu: a user trusting the list must not type in the old radix.
+TEST_F(MemEditDlgTest, RadixCommandsChangeRecordAndListAndTheMenuChecksThem)
 {
     CascadeConverter converter = smallRam();
     CMemEditDlg::ConfigStruct config;
@@ -436,20 +626,25 @@ TEST_F(MemEditDlgTest, RadixCommandsChangeTheRecordNotTheListAndTheMenuChecksThe
     runModal(dialog, [&] {
         QMenuBar* bar = dialog.findChild<QMenuBar*>();
         ASSERT_NE(bar, nullptr);
-        QAction* binary = nullptr;
-        QMenu* dataMenu = nullptr;
-        for (QMenu* menu : bar->findChildren<QMenu*>()) {
-            for (QAction* action : menu->actions()) {
-                if (action->data().toInt() == ID_DATA_BINARY) {
-                    binary = action;
-                    dataMenu = menu;
+        const auto command = [bar](int id, QMenu** owner = nullptr) -> QAction* {
+            for (QMenu* menu : bar->findChildren<QMenu*>()) {
+                for (QAction* action : menu->actions()) {
+                    if (action->data().toInt() == id) {
+                        if (owner)
+                            *owner = menu;
+                        return action;
+                    }
                 }
             }
-        }
+            return nullptr;
+        };
+        QMenu* dataMenu = nullptr;
+        QAction* binary = command(ID_DATA_BINARY, &dataMenu);
         ASSERT_NE(binary, nullptr);
         binary->trigger();
         EXPECT_EQ(config.dataFormat, NumGeneral::BINARY);
-        EXPECT_EQ(item<CComboBox>(dialog, IDC_COMBO_DATA_NMODE)->GetCurSel(), 0);
+        auto* dataList = item<CComboBox>(dialog, IDC_COMBO_DATA_NMODE);
+        EXPECT_EQ(dataList->currentText(), "BIN");
         EXPECT_EQ(cellText(gridOf(dialog, kWrite), 1, 1), "00010000");
 
         dataMenu->popup(dialog.mapToGlobal(QPoint(10, 10)));
@@ -457,7 +652,18 @@ TEST_F(MemEditDlgTest, RadixCommandsChangeTheRecordNotTheListAndTheMenuChecksThe
         for (QAction* action : dataMenu->actions())
             EXPECT_EQ(action->isChecked(), action == binary) << action->text().toStdString();
         dataMenu->close();
+
+        command(ID_ADDRESS_DECIMAL)->trigger();
+        EXPECT_EQ(config.addressFormat, NumGeneral::DECIMAL);
+        EXPECT_EQ(item<CComboBox>(dialog, IDC_COMBO_ADDRESS_NMODE)->currentText(), "DEC");
+        command(ID_DATA_HEXADECIMAL)->trigger();
+        EXPECT_EQ(dataList->currentText(), "HEX");
+        // Choosing from the list after a command works on the list's own position.
+        dataList->setFocus();
+        QTest::keyClick(dataList, Qt::Key_End);
+        EXPECT_EQ(config.dataFormat, NumGeneral::DECIMAL);
     });
+    EXPECT_TRUE(recorder.queries.empty());
 }
 
 TEST_F(MemEditDlgTest, DecimalIsRefusedOnlyWhenTheActivePortIsWiderThan32Bits)
@@ -489,6 +695,65 @@ TEST_F(MemEditDlgTest, DecimalIsRefusedOnlyWhenTheActivePortIsWiderThan32Bits)
     }
 }
 
+// The group boxes above the grid are its column headings: the columns take their widths,
+// both right-aligned, and the data column's length limit follows the radix.
+TEST_F(MemEditDlgTest, GridColumnsTakeTheHeadingWidthsRightAlignmentAndTheDataLimit)
+{
+    CascadeConverter converter = smallRam();
+    CMemEditDlg::ConfigStruct config;
+    CMemEditDlg dialog(&converter, &config, nullptr);
+    runModal(dialog, [&] {
+        for (const Port port : {kWrite, kRead}) {
+            CGridHexEditor* grid = gridOf(dialog, port);
+            for (const auto& [col, group] : {std::pair{0, IDC_GROUP_ADDRESS}, {1, IDC_GROUP_DATA}}) {
+                QRect client;
+                item<CGroupBox>(dialog, group)->GetClientRect(&client);
+                ASSERT_GT(client.width(), 2);
+                EXPECT_EQ(grid->columnWidth(col), client.width() - 2) << port << " column " << col;
+                CGXStyle style;
+                grid->ComposeStyleRowCol(2, ROWCOL(col), style);
+                EXPECT_EQ(style.GetHorizontalAlignment(), UINT(DT_RIGHT)) << port << " column " << col;
+            }
+        }
+        const auto dataLimit = [&](Port port) {
+            CGXStyle style;
+            gridOf(dialog, port)->ComposeStyleRowCol(1, 1, style);
+            return style.GetMaxLength();
+        };
+        EXPECT_EQ(dataLimit(kWrite), 2);
+        EXPECT_EQ(dataLimit(kRead), 8);
+        auto* data = item<CComboBox>(dialog, IDC_COMBO_DATA_NMODE);
+        data->setFocus();
+        QTest::keyClick(data, Qt::Key_Down);
+        EXPECT_EQ(dataLimit(kWrite), 8);
+        EXPECT_EQ(dataLimit(kRead), 32);
+    });
+}
+
+// An editor open in a cell shows its word again, in the new radix, when the data radix changes.
+TEST_F(MemEditDlgTest, ADataRadixChangeRewritesTheOpenCellEditor)
+{
+    CascadeConverter converter = smallRam();
+    CMemEditDlg::ConfigStruct config;
+    CMemEditDlg dialog(&converter, &config, nullptr);
+    runModal(dialog, [&] {
+        CGridHexEditor* grid = gridOf(dialog, kWrite);
+        clickCell(grid, 1);
+        QTest::keyClick(grid, Qt::Key_F2);
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(editor, nullptr);
+        ASSERT_NE(static_cast<QWidget*>(editor), grid);
+        EXPECT_EQ(editor->text(), "11");
+        QTest::keyClick(editor, Qt::Key_End);
+        QTest::keyClicks(editor, "F");
+        ASSERT_TRUE(dialog.OnCmdMsg(ID_DATA_BINARY, CN_COMMAND));
+        EXPECT_TRUE(editor->isVisible());
+        EXPECT_EQ(editor->text(), "00010001");
+        EXPECT_EQ(wordAt(converter, kWrite, 1), "11");
+    });
+    EXPECT_TRUE(recorder.queries.empty());
+}
+
 // ---------------------------------------------------------------------------------------
 // Go to address
 
@@ -497,6 +762,27 @@ TEST_F(MemEditDlgTest, DecimalIsRefusedOnlyWhenTheActivePortIsWiderThan32Bits)
 CascadeConverter goToRam()
 {
     return CascadeConverter(ram(200, 8, 50, 32));
+}
+
+TEST_F(MemEditDlgTest, TheGoToEditFollowsTheAddressRadix)
+{
+    CascadeConverter converter = goToRam();
+    CMemEditDlg::ConfigStruct config;
+    CMemEditDlg dialog(&converter, &config, nullptr);
+    runModal(dialog, [&] {
+        auto* goTo = item<CEdit>(dialog, IDC_EDIT_GOTO_ADDRESS);
+        retype(goTo, "1a");
+        click(dialog.GetDlgItem(IDC_BUTTON_GO));
+        auto* address = item<CComboBox>(dialog, IDC_COMBO_ADDRESS_NMODE);
+        address->setFocus();
+        QTest::keyClick(address, Qt::Key_End);
+        EXPECT_EQ(goTo->GetWindowText(), "26");
+        EXPECT_EQ(goTo->GetLimitText(), 3);
+        QTest::keyClick(address, Qt::Key_Up);
+        EXPECT_EQ(goTo->GetWindowText(), "11010");
+        EXPECT_EQ(goTo->GetLimitText(), 8);
+    });
+    EXPECT_TRUE(recorder.queries.empty());
 }
 
 TEST_F(MemEditDlgTest, GoJumpsToTheLastAddressAndRefusesTheDepth)
@@ -605,6 +891,36 @@ TEST_F(MemEditDlgTest, FrameShowsIconFamiliesWarningColourAndHelp)
         }
         ASSERT_NE(help, nullptr);
         help->close();
+    });
+}
+
+TEST_F(MemEditDlgTest, ConfigurationEditsLookReadOnlyAndEveryEditIsNamedByItsLabel)
+{
+    struct Expect {
+        int id;
+        const char* name;
+        bool readOnly;
+    };
+    constexpr Expect edits[] = {
+        {IDC_EDIT_WRITE_DEPTH, "Write Depth:", true},
+        {IDC_EDIT_WRITE_WIDTH, "Write Width:", true},
+        {IDC_EDIT_READ_DEPTH, "Read Depth:", true},
+        {IDC_EDIT_READ_WIDTH, "Read Width:", true},
+        {IDC_EDIT_GOTO_ADDRESS, "Go To Address:", false},
+        {IDC_EDIT_DEFAULT_DATA_WRITE, "Default Data Value:", false},
+        {IDC_EDIT_DEFAULT_DATA_READ, "Default Data Value:", false},
+    };
+    CascadeConverter converter(ram(8, 16, 8, 16));
+    CMemEditDlg::ConfigStruct config;
+    CMemEditDlg dialog(&converter, &config, nullptr);
+    runModal(dialog, [&] {
+        for (const Expect& e : edits) {
+            auto* edit = item<CEdit>(dialog, e.id);
+            EXPECT_EQ(edit->accessibleName(), e.name) << e.id;
+            EXPECT_EQ(edit->isReadOnly(), e.readOnly) << e.id;
+            const QPalette& palette = edit->palette();
+            EXPECT_EQ(palette.color(QPalette::Base) == palette.color(QPalette::Window), e.readOnly) << e.id;
+        }
     });
 }
 

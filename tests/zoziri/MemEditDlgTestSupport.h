@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -32,7 +33,7 @@ namespace ZoziriEditor {
 struct MemEditDlgProbe {
     using MemoryPort = CMemEditDlg::MemoryPort;
     static CGridHexEditor* getMemoryGrid(const CMemEditDlg& d, MemoryPort p) { return d.getMemoryGrid(p); }
-    static CEdit* getDefaultDataEdit(const CMemEditDlg& d, MemoryPort p) { return d.getDefaultDataEdit(p); }
+    static ZoziriEditor::RadixDataEdit* getDefaultDataEdit(const CMemEditDlg& d, MemoryPort p) { return d.getDefaultDataEdit(p); }
     static MemoryPort tabNumToMemoryPort(int tab) { return CMemEditDlg::tabNumToMemoryPort(tab); }
     static int memoryPortToTabNum(MemoryPort p) { return CMemEditDlg::memoryPortToTabNum(p); }
     static CGridHexEditor* getActiveGrid(CMemEditDlg& d, MemoryPort active)
@@ -41,6 +42,7 @@ struct MemEditDlgProbe {
         return d.getActiveGrid();
     }
     static std::uint32_t maxDataFieldWidth(const CMemEditDlg& d, MemoryPort p) { return d.getMaxDataFieldWidth(p); }
+    static void enterDefaultData(CMemEditDlg& d) { d.OnEnterDefaultData(); }
     static std::uint32_t maxAddressFieldWidth(const CMemEditDlg& d, MemoryPort p)
     {
         return d.getMaxAddressFieldWidth(p);
@@ -49,6 +51,7 @@ struct MemEditDlgProbe {
     {
         return d.m_outputFileDescription;
     }
+    static void setProgressShowDelay(int milliseconds) { CMemEditDlg::setProgressShowDelay(milliseconds); }
 };
 
 } // namespace ZoziriEditor
@@ -129,17 +132,19 @@ inline ConverterState stateOf(const CascadeConverter& converter)
 struct Query {
     std::string identifier;
     std::vector<MdbArgument> arguments;
+    std::string details;  // what the caller added for the box's details
+    HWND owner = nullptr;
 };
 
-// Records every query of the message service and answers it with its default answer. With
-// showBox the query also shows a real message box for a moment, which takes the focus as
-// the service's own box does.
+// Records every query of the message service and answers it with its default answer, or
+// with the answer set for its identifier. With showBox the query also shows a real message
+// box for a moment, which takes the focus as the service's own box does.
 class QueryRecorder {
 public:
     QueryRecorder()
     {
         m_previous = MdbSetQueryHandler([this](const MdbQueryCall& call) {
-            queries.push_back({call.identifier, call.arguments});
+            queries.push_back({call.identifier, call.arguments, call.reservedText ? call.reservedText : "", call.owner});
             if (showBox) {
                 QMessageBox box(QMessageBox::Warning, "", QString::fromStdString(call.text), QMessageBox::Ok,
                                 call.owner);
@@ -148,7 +153,8 @@ public:
                 box.close();
                 QApplication::processEvents();
             }
-            return call.defaultAnswer;
+            const auto answer = answers.find(call.identifier);
+            return answer != answers.end() ? answer->second : call.defaultAnswer;
         });
     }
     ~QueryRecorder() { MdbSetQueryHandler(m_previous); }
@@ -165,6 +171,7 @@ public:
 
     std::vector<Query> queries;
     bool showBox = false;
+    std::map<std::string, int> answers;  // by identifier; others get their default answer
 
 private:
     MdbQueryHandler m_previous;
@@ -188,8 +195,8 @@ inline void click(QWidget* widget)
 
 inline void clickCell(CGridHexEditor* grid, std::uint32_t address, int col = 1)
 {
-    grid->scrollTo(grid->model()->index(int(address), col));
-    const QRect cell = grid->visualRect(grid->model()->index(int(address), col));
+    grid->ScrollCellInView(address + 1, ROWCOL(col));
+    const QRect cell = grid->CalcRectFromRowCol(address + 1, ROWCOL(col));
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
 }
 

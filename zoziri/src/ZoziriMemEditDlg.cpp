@@ -1,6 +1,9 @@
 #include "ZoziriMemEditDlg.h"
 
+#include "CExportContentFileDlg.h"
 #include "CGridHexEditor.h"
+#include "CImportContentFileDlg.h"
+#include "ContentFileProgress.h"
 #include "CustomDrawingAndFormatting.h"
 #include "ZoziriMessages.h"
 #include "ZoziriResources.h"
@@ -11,6 +14,8 @@
 #include "MessageMapEntry.h"
 #include "Win32Functions.h"
 
+#include <QScopedValueRollback>
+
 #include "DefSettings.h"
 #include "MdbMessages.h"
 #include "SysPaths.h"
@@ -19,9 +24,12 @@
 #include "OrvaneErrorCheck.h"
 #include "OrvaneUtils.h"
 
+#include <QFile>
+
 #include <algorithm>
 #include <array>
 #include <stdexcept>
+#include <vector>
 
 namespace ZoziriEditor {
 
@@ -104,7 +112,7 @@ struct CMemEditDlg::PortView {
     int tab;
     const char* tabText;
     std::unique_ptr<CGridHexEditor> CMemEditDlg::*grid;
-    std::unique_ptr<CEdit> CMemEditDlg::*defaultDataEdit;
+    std::unique_ptr<RadixDataEdit> CMemEditDlg::*defaultDataEdit;
     int defaultDataLabel;
 };
 
@@ -194,8 +202,8 @@ CMemEditDlg::CMemEditDlg(CascadeConverter* const converter, ConfigStruct* const 
       m_editWriteWidth(this, &CMemEditDlg::OnEnterInGroupRamConfig),
       m_editReadDepth(this, &CMemEditDlg::OnEnterInGroupRamConfig),
       m_editReadWidth(this, &CMemEditDlg::OnEnterInGroupRamConfig),
-      m_editDefaultDataWrite(std::make_unique<CEdit>()),
-      m_editDefaultDataRead(std::make_unique<CEdit>()),
+      m_editDefaultDataWrite(std::make_unique<RadixDataEdit>(std::string(), 10)),
+      m_editDefaultDataRead(std::make_unique<RadixDataEdit>(std::string(), 10)),
       m_editGoToAddress(this, &CMemEditDlg::OnEnterGotoAddress)
 {
     // The application's icon: the program's own resources come first on the chain.
@@ -286,6 +294,11 @@ BOOL CMemEditDlg::OnInitDialog()
     m_editWriteWidth.LimitText(widthDigits);
     m_editReadWidth.LimitText(widthDigits);
 
+    // A second run of the same object starts as the first: the lists are filled afresh.
+    m_activePort = tabNumToMemoryPort(0);
+    m_goToAddress = 0;
+    m_ending = false;
+    m_comboFamily.ResetContent();
     for (const char* name : kFamilyNames)
         m_comboFamily.AddString(QString::fromUtf8(name));
     DtoU_comboFamily();
@@ -311,6 +324,7 @@ BOOL CMemEditDlg::OnInitDialog()
 
     Setup_radixCombos();
 
+    m_tabMemPort.DeleteAllItems();
     for (const PortView& view : kPortViews)
         m_tabMemPort.InsertItem(view.tab, QString::fromUtf8(view.tabText));
     m_tabMemPort.SetCurSel(memoryPortToTabNum(getActiveMemory()));
@@ -348,7 +362,7 @@ CGridHexEditor* CMemEditDlg::getActiveGrid() const
     return (this->*portView(m_activePort, "EXCEPTION: Unknown memory port encountered!").grid).get();
 }
 
-CEdit* CMemEditDlg::getDefaultDataEdit(MemoryPort port) const
+RadixDataEdit* CMemEditDlg::getDefaultDataEdit(MemoryPort port) const
 {
     return (this->*portView(port, "EXCEPTION: Unknown memory port encountered!").defaultDataEdit)
         .get();
@@ -385,9 +399,8 @@ void CMemEditDlg::switchToPort(MemoryPort port)
         CGridHexEditor* grid = getMemoryGrid(other.port);
         grid->SetCurrentCell(GX_INVALID, GX_INVALID, kCellFlags);
         grid->hide();
-        getDefaultDataEdit(other.port)->ShowWindow(SW_HIDE);
-        if (QWidget* label = GetDlgItem(other.defaultDataLabel))
-            label->hide();
+        // Not the active port: hidden, and restricting nothing.
+        Setup_editDefaultData(other.port);
     }
 }
 
@@ -408,6 +421,10 @@ void CMemEditDlg::OnCbnSelchangeFamily() {}
 
 void CMemEditDlg::OnBnClickedButtonSave()
 {
+    // What OK kept is where a later run's Cancel goes back to.
+    m_savedConverter = *m_converter;
+    m_savedConfig = *m_config;
+    m_ending = true;
     CDialog::OnOK();
 }
 
@@ -420,6 +437,7 @@ void CMemEditDlg::OnBnClickedButtonCancel()
 
 void CMemEditDlg::OnCancel()
 {
+    m_ending = true;
     restoreSavedState();
     CDialog::OnCancel();
 }
@@ -497,6 +515,8 @@ const std::string& CMemEditDlg::numFormatToRadixName(NumFormat format)
 
 void CMemEditDlg::Setup_radixCombos()
 {
+    m_comboAddressRadix.ResetContent();
+    m_comboDataRadix.ResetContent();
     for (std::uint32_t position = 0; position < std::size(kRadixes); ++position) {
         const CString name = fromStd(numFormatToRadixName(comboIdxToNumFormat(position)));
         m_comboAddressRadix.AddString(name);
@@ -509,6 +529,8 @@ void CMemEditDlg::Setup_radixCombos()
 void CMemEditDlg::setAddressRadix(NumFormat format)
 {
     m_config->addressFormat = format;
+    // The menu changes the radix too: the list must not go on naming the old one.
+    m_comboAddressRadix.SetCurSel(int(numFormatToComboIdx(format)));
     m_gridWritePort->setAddressNumFormat(format);
     m_gridReadPort->setAddressNumFormat(format);
     m_gridWritePort->Redraw(kLayoutFlags, TRUE);
@@ -524,6 +546,7 @@ void CMemEditDlg::setDataRadix(NumFormat format)
         return;
     }
     m_config->dataFormat = format;
+    m_comboDataRadix.SetCurSel(int(numFormatToComboIdx(format)));
     m_gridWritePort->setDataNumFormat(format);
     m_gridReadPort->setDataNumFormat(format);
     Setup_gridHexEditor(CascadeConverter::WRITE_PORT);
@@ -712,6 +735,8 @@ CMemEditDlg::ExchangeStat CMemEditDlg::UtoD_cascadeConfig()
 
 void CMemEditDlg::OnBnClickedButtonApply()
 {
+    // A message box taking the focus out of the group must not apply, and tell, a second time.
+    const QScopedValueRollback applying(m_applying, true);
     if (UtoD_cascadeConfig() != EXCHANGE_DONE)
         return;
     if (m_converter->recalculate() != 1) {
@@ -743,6 +768,10 @@ CRetAbleEdit::HandlerStat CMemEditDlg::OnEnterInGroupRamConfig()
 
 void CMemEditDlg::OnEnKillfocusGroupCascadeConfig()
 {
+    // The focus leaves the group as the window hides: after Cancel's restore or OK, nothing
+    // may change the converter. During an Apply, its own message box takes the focus.
+    if (m_ending || m_applying)
+        return;
     const HWND focus = GetFocus();
     const bool insideGroup = focus && (focus == GetDlgItem(IDC_BUTTON_APPLY) ||
                                        std::any_of(std::begin(kConfigFields), std::end(kConfigFields),
@@ -814,11 +843,22 @@ void CMemEditDlg::Setup_editDefaultData(MemoryPort port)
     const bool visible = port == getActiveMemory() &&
                          (m_config->dataFormat != DECIMAL || width <= kMaxDecimalWidth) &&
                          width <= memoryOf(other).getDataWidth();
-    CEdit* edit = getDefaultDataEdit(port);
+    RadixDataEdit* edit = getDefaultDataEdit(port);
     QWidget* label = GetDlgItem(view.defaultDataLabel);
-    edit->ShowWindow(visible ? SW_SHOW : SW_HIDE);
-    if (visible)
+    if (visible) {
+        // More bytes of ones than the width holds, cut to the width: every bit set.
+        const std::vector<unsigned char> ones(width + 1, 0xFF);
+        std::string maximum;
+        OrvaneUtils::uvoidToNumString(UnlimitedVoid(ones.data(), ones.size(), width), m_config->dataFormat, maximum);
+        edit->setRadix(NumGeneral::numFormatToNumBase(m_config->dataFormat));
+        edit->setMaxValueText(maximum);
+        edit->ShowWindow(SW_SHOW);
         edit->LimitText(int(getMaxDataFieldWidth(port)));
+    } else {
+        edit->ShowWindow(SW_HIDE);
+        edit->setMaxValueText(std::string());
+        edit->setRadix(0);
+    }
     if (label)
         label->setVisible(visible);
 }
@@ -892,6 +932,12 @@ void CMemEditDlg::OnBnClickedButtonApplyDDV()
     DtoU_editDefaultData(CascadeConverter::READ_PORT);
     Setup_gridHexEditor(CascadeConverter::WRITE_PORT);
     Setup_gridHexEditor(CascadeConverter::READ_PORT);
+}
+
+CRetAbleEdit::HandlerStat CMemEditDlg::OnEnterDefaultData()
+{
+    OnBnClickedButtonApplyDDV();
+    return CRetAbleEdit::HANDLER_DONE;
 }
 
 void CMemEditDlg::OnFileReset()
@@ -989,11 +1035,6 @@ void CMemEditDlg::Setup_gridHexEditor(MemoryPort port)
         group->GetClientRect(&client);
         const int width = std::max(0, client.width() - 2);
         grid->SetColWidth(col, col, width, kLayoutFlags);
-        // Undo a whole-number scaling that the grid may apply to stored widths.
-        const unsigned stored = unsigned(grid->GetColWidth(col));
-        const unsigned wanted = unsigned(width);
-        if (stored != wanted && wanted != 0 && stored / wanted != 0)
-            grid->SetColWidth(col, col, int(wanted / (stored / wanted)), kLayoutFlags);
     }
     for (const ROWCOL col : {ROWCOL(0), ROWCOL(1)})
         grid->SetStyleRange(CGXRange().SetCols(col, col), CGXStyle().SetHorizontalAlignment(DT_RIGHT), gxOverride, 0,
@@ -1017,6 +1058,57 @@ void CMemEditDlg::Setup_colData(MemoryPort port)
 
 // ---------------------------------------------------------------------------------------
 // Content files
+
+namespace {
+
+using CascadeConverter = CMemEditDlg::CascadeConverter;
+
+struct ContentFileTitles {
+    CascadeConverter::MemoryPort port;
+    const char* importTitle;
+    const char* exportTitle;
+};
+constexpr ContentFileTitles kContentFileTitles[] = {
+    {CascadeConverter::WRITE_PORT, "Import Memory Content - Write Port View", "Export Memory Content - Write Port View"},
+    {CascadeConverter::READ_PORT, "Import Memory Content - Read Port View", "Export Memory Content - Read Port View"},
+};
+
+const ContentFileTitles& titlesOf(CascadeConverter::MemoryPort port)
+{
+    for (const ContentFileTitles& titles : kContentFileTitles) {
+        if (titles.port == port)
+            return titles;
+    }
+    throw std::invalid_argument("EXCEPTION: Unknown memory port encountered!");
+}
+
+constexpr char kImportFilter[] = "Intel-Hex (*.hex)|*.hex|Motorola-S (*.s)|*.s|All Files (*.*)|*.*||";
+constexpr char kSelectedFile[] = "selected file";
+
+// What the user is told of a file that the library refused to read; any fault not listed
+// is one of reading the file at all.
+using FileFaultRaiser = int (*)(HWND, int, const char*, const char*);
+struct ImportFault {
+    int status;
+    FileFaultRaiser raise;
+};
+constexpr ImportFault kImportFaults[] = {
+    {CascadeConverter::FILE_BEYOND_MEMORY, ZoziriMsgTooLarge},
+    {CascadeConverter::FILE_WORD_TOO_WIDE, ZoziriMsgTooLarge},
+    {CascadeConverter::FILE_MALFORMED, ZoziriMsgUnknownFormat},
+    {CascadeConverter::FILE_UNKNOWN_FORMAT, ZoziriMsgUnknownFormat},
+};
+
+FileFaultRaiser importFaultRaiser(int status)
+{
+    for (const ImportFault& fault : kImportFaults) {
+        if (fault.status == status)
+            return fault.raise;
+    }
+    return ZoziriMsgUnableToOpen;
+}
+
+} // namespace
 
 void CMemEditDlg::OnBnClickedButtonImport()
 {
@@ -1043,9 +1135,62 @@ void CMemEditDlg::OnExportmemorycontentThroughreadport()
     exportMemoryContent(CascadeConverter::READ_PORT);
 }
 
-// The import and export dialogs are not built yet; until they are, the commands do nothing.
-void CMemEditDlg::importMemoryContent(MemoryPort) {}
+void CMemEditDlg::importMemoryContent(MemoryPort port)
+{
+    CImportContentFileDlg dialog(titlesOf(port).importTitle, nullptr, nullptr,
+                                 OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, kImportFilter, nullptr);
+    if (dialog.DoModal() == IDCANCEL)
+        return;
+    m_inputFileDescription.fileName = QFile::encodeName(dialog.GetPathName()).toStdString();
+    m_inputFileDescription.fileFormat = dialog.getFileFormat();
 
-void CMemEditDlg::exportMemoryContent(MemoryPort) {}
+    // Read into a copy, taken over only when the whole file was read: a file the library
+    // refuses leaves the content and the default as they were.
+    CascadeConverter staged(*m_converter);
+    if (!dialog.getKeepExistingData())
+        staged.getMemory(port).eraseAllData();
+    int status = CascadeConverter::FILE_SUCCESS;
+    // The progress window is gone before a message can show.
+    {
+        ContentFileProgress progress(GetSafeHwnd(), QStringLiteral("Reading %1 ...").arg(dialog.GetPathName()));
+        status = staged.readAll(m_inputFileDescription, port, &progress);
+    }
+    if (status != CascadeConverter::FILE_SUCCESS) {
+        importFaultRaiser(status)(GetSafeHwnd(), MdbOK, kSelectedFile, CascadeConverter::getLastFileStatus().text.c_str());
+        return;
+    }
+    // Assignment keeps the port objects that the grids show.
+    *m_converter = staged;
+
+    getActiveGrid()->Redraw(GX_UPDATENOW, TRUE);
+    RedrawWindow(RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+}
+
+void CMemEditDlg::setProgressShowDelay(int milliseconds)
+{
+    ContentFileProgress::setShowDelay(milliseconds);
+}
+
+void CMemEditDlg::exportMemoryContent(MemoryPort port)
+{
+    CascadeConverter::OutputFileDescriptionStruct settings = m_outputFileDescription;
+    CExportContentFileDlg dialog(titlesOf(port).exportTitle, &settings, m_converter);
+    if (dialog.DoModal() != IDOK)
+        return;
+    m_outputFileDescription.directory = settings.directory;
+    m_outputFileDescription.filePrefix = settings.filePrefix;
+    m_outputFileDescription.fileExtension = settings.fileExtension;
+    m_outputFileDescription.fileFormat = settings.fileFormat;
+
+    const std::vector<std::string> names = CExportContentFileDlg::predictedFileNames(*m_converter, m_outputFileDescription);
+    const std::string shownName = names.empty() ? m_outputFileDescription.filePrefix : names.front();
+    int status = CascadeConverter::FILE_SUCCESS;
+    {
+        ContentFileProgress progress(GetSafeHwnd(), QStringLiteral("Writing %1 ...").arg(fromStd(shownName)));
+        status = m_converter->writeAll(m_outputFileDescription, port, &progress);
+    }
+    if (status != CascadeConverter::FILE_SUCCESS)
+        ZoziriMsgUnableToOpen(GetSafeHwnd(), MdbOK, shownName.c_str(), CascadeConverter::getLastFileStatus().text.c_str());
+}
 
 } // namespace ZoziriEditor

@@ -7,6 +7,7 @@
 #include "ZoziriApi.h"
 
 #include "CRetAbleEdit.h"
+#include "RadixDataEdit.h"
 
 #include "CComboBox.h"
 #include "CDialog.h"
@@ -115,7 +116,7 @@ private:
     MemoryPort getActiveMemory() const;
     CGridHexEditor* getMemoryGrid(MemoryPort port) const;
     CGridHexEditor* getActiveGrid() const;
-    CEdit* getDefaultDataEdit(MemoryPort port) const;
+    RadixDataEdit* getDefaultDataEdit(MemoryPort port) const;
     static MemoryPort tabNumToMemoryPort(int tab);
     static int memoryPortToTabNum(MemoryPort port);
     void switchToPort(MemoryPort port);
@@ -152,6 +153,8 @@ private:
     void DtoU_editDefaultData(MemoryPort port);
     ExchangeStat UtoD_editDefaultData(MemoryPort port);
     void onDefaultDataChanged(MemoryPort port);
+    // Applies the active default data edit, as a Return handler would; no edit calls it.
+    CRetAbleEdit::HandlerStat OnEnterDefaultData();
     ExchangeStat DtoU_updateAll();
 
     // Go to address.
@@ -165,6 +168,8 @@ private:
     // Content files.
     void importMemoryContent(MemoryPort port);
     void exportMemoryContent(MemoryPort port);
+    // How long a file operation must look like taking before its progress shows.
+    static void setProgressShowDelay(int milliseconds);
 
     void restoreSavedState();
 
@@ -178,6 +183,8 @@ private:
     CascadeConverter::OutputFileDescriptionStruct m_outputFileDescription;
     std::uint32_t m_goToAddress = 0;
     MemoryPort m_activePort;
+    bool m_ending = false;    // OK or Cancel has run: the window is going
+    bool m_applying = false;  // an Apply, with any message it raises, is running
     HICON m_icon;
     CComboBox m_comboFamily;
     CRetAbleEdit m_editWriteDepth;
@@ -186,8 +193,8 @@ private:
     CRetAbleEdit m_editReadWidth;
     CComboBox m_comboAddressRadix;
     CComboBox m_comboDataRadix;
-    std::unique_ptr<CEdit> m_editDefaultDataWrite;
-    std::unique_ptr<CEdit> m_editDefaultDataRead;
+    std::unique_ptr<RadixDataEdit> m_editDefaultDataWrite;
+    std::unique_ptr<RadixDataEdit> m_editDefaultDataRead;
     CRetAbleEdit m_editGoToAddress;
     CTabCtrl m_tabMemPort;
     CStatic m_staticCascWarn;

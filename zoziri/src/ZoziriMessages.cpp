@@ -93,21 +93,28 @@ struct SlotFiller {
     void operator()(int value) const { MdbArgSetInteger(set, index, value); }
 };
 
-int query(const CatalogueEntry& entry, HWND owner, int defaultAnswer, std::initializer_list<Argument> arguments)
+int query(const CatalogueEntry& entry, HWND owner, int defaultAnswer, const char* details,
+          std::initializer_list<Argument> arguments)
 {
     const int set = MdbArgSetInit(static_cast<int>(arguments.size()));
     int index = 0;
     for (const Argument& argument : arguments)
         std::visit(SlotFiller{set, index++}, argument);
     return MdbQuery(owner, set, ZoziriGetModuleHandle(), kModuleKey, entry.identifier, entry.classPair.first,
-                    entry.classPair.second, entry.defaultText, kCodeBase + entry.number, defaultAnswer, 0, 0, 0, "");
+                    entry.classPair.second, entry.defaultText, kCodeBase + entry.number, defaultAnswer, 0, 0, 0, details ? details : "");
+}
+
+template <int Number, typename... Args>
+int raiseWithDetails(HWND owner, int defaultAnswer, const char* details, Args... arguments)
+{
+    static_assert(matches<Args...>(entryOf(Number)), "the raiser's parameters differ from its catalogue entry");
+    return query(entryOf(Number), owner, defaultAnswer, details, {Argument(arguments)...});
 }
 
 template <int Number, typename... Args>
 int raise(HWND owner, int defaultAnswer, Args... arguments)
 {
-    static_assert(matches<Args...>(entryOf(Number)), "the raiser's parameters differ from its catalogue entry");
-    return query(entryOf(Number), owner, defaultAnswer, {Argument(arguments)...});
+    return raiseWithDetails<Number>(owner, defaultAnswer, nullptr, arguments...);
 }
 
 } // namespace
@@ -119,9 +126,9 @@ int ZoziriMsgBadNumberString(HWND owner, int defaultAnswer, const char* given, c
     return raise<0>(owner, defaultAnswer, given, radixName);
 }
 
-int ZoziriMsgTooLarge(HWND owner, int defaultAnswer, const char* given)
+int ZoziriMsgTooLarge(HWND owner, int defaultAnswer, const char* given, const char* details)
 {
-    return raise<1>(owner, defaultAnswer, given);
+    return raiseWithDetails<1>(owner, defaultAnswer, details, given);
 }
 
 int ZoziriMsgTooLargeForDec(HWND owner, int defaultAnswer, const char* given)
@@ -160,14 +167,14 @@ int ZoziriMsgUnableToFind(HWND owner, int defaultAnswer, const char* what)
     return raise<9>(owner, defaultAnswer, what);
 }
 
-int ZoziriMsgUnableToOpen(HWND owner, int defaultAnswer, const char* what)
+int ZoziriMsgUnableToOpen(HWND owner, int defaultAnswer, const char* what, const char* details)
 {
-    return raise<10>(owner, defaultAnswer, what);
+    return raiseWithDetails<10>(owner, defaultAnswer, details, what);
 }
 
-int ZoziriMsgUnknownFormat(HWND owner, int defaultAnswer, const char* what)
+int ZoziriMsgUnknownFormat(HWND owner, int defaultAnswer, const char* what, const char* details)
 {
-    return raise<11>(owner, defaultAnswer, what);
+    return raiseWithDetails<11>(owner, defaultAnswer, details, what);
 }
 
 int ZoziriMsgFilesAreDirs(HWND owner, int defaultAnswer, int count, const char* list)

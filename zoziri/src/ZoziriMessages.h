@@ -1,12 +1,14 @@
 #pragma once
 // The module's message catalogue: one raiser per message. Each packs its arguments into an
-// argument set and asks the host's message service; every raiser shares one algorithm.
+// argument set and asks the host's message service; every raiser shares one algorithm. The
+// raisers of file faults take what the memory-model library said of the fault (the line, the
+// address), which the service shows in the message's details.
 
 #include "Win32Types.h"
 
 extern "C" {
 int ZoziriMsgBadNumberString(HWND owner, int defaultAnswer, const char* given, const char* radixName);
-int ZoziriMsgTooLarge(HWND owner, int defaultAnswer, const char* given);
+int ZoziriMsgTooLarge(HWND owner, int defaultAnswer, const char* given, const char* details = nullptr);
 int ZoziriMsgTooLargeForDec(HWND owner, int defaultAnswer, const char* given);
 int ZoziriMsgCantDisplayAsDec(HWND owner, int defaultAnswer, const char* subject);
 int ZoziriMsgBadRangeNumbers(HWND owner, int defaultAnswer, const char* label, const char* value, int lower, int upper);
@@ -15,8 +17,8 @@ int ZoziriMsgBadRangeTexts(HWND owner, int defaultAnswer, const char* label, con
 int ZoziriMsgInvalidParameter(HWND owner, int defaultAnswer, const char* given);
 int ZoziriMsgCouldNotCascade(HWND owner, int defaultAnswer);
 int ZoziriMsgUnableToFind(HWND owner, int defaultAnswer, const char* what);
-int ZoziriMsgUnableToOpen(HWND owner, int defaultAnswer, const char* what);
-int ZoziriMsgUnknownFormat(HWND owner, int defaultAnswer, const char* what);
+int ZoziriMsgUnableToOpen(HWND owner, int defaultAnswer, const char* what, const char* details = nullptr);
+int ZoziriMsgUnknownFormat(HWND owner, int defaultAnswer, const char* what, const char* details = nullptr);
 int ZoziriMsgFilesAreDirs(HWND owner, int defaultAnswer, int count, const char* list);
 int ZoziriMsgWdxwwMustEqualRdxrw(HWND owner, int defaultAnswer);
 int ZoziriMsgWwAndRwNotMultiples(HWND owner, int defaultAnswer);

@@ -49,9 +49,12 @@ QString displayText(const std::string& text)
     return shown;
 }
 
+// The caller's own account of the fault first, where it gave one.
 QString detailsOf(const MdbQueryCall& call)
 {
-    return QStringLiteral("Module: %1\nIdentifier: %2\nCode: 0x%3")
+    const QString account = QString::fromUtf8(call.reservedText ? call.reservedText : "");
+    return (account.isEmpty() ? QString() : account + QStringLiteral("\n\n")) +
+           QStringLiteral("Module: %1\nIdentifier: %2\nCode: 0x%3")
         .arg(QString::fromUtf8(call.moduleKey ? call.moduleKey : ""),
              QString::fromUtf8(call.identifier ? call.identifier : ""),
              QStringLiteral("%1").arg(static_cast<unsigned>(call.code), 8, 16, QLatin1Char('0')).toUpper());

@@ -218,9 +218,9 @@ const CascadeConverter::FileStatusInfo& CascadeConverter::getLastFileStatus()
     return ContentFileIO::lastStatus();
 }
 
-int CascadeConverter::validateInputFile(std::istream& in)
+int CascadeConverter::validateInputFile(std::istream& in, FileProgressObserver* observer)
 {
-    return ContentFileIO::validateInputFile(in);
+    return ContentFileIO::validateInputFile(in, observer);
 }
 
 CascadeConverter::FileFormat CascadeConverter::detectFileFormat(std::istream& in)

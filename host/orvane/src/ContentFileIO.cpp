@@ -1,18 +1,17 @@
 #include "ContentFileIO.h"
 
 #include "BitImage.h"
+#include "ContentFileOutput.h"
 #include "ContentFileReader.h"
 #include "ContentFileWriter.h"
 #include "ContentImageSink.h"
+#include "ContentInputFile.h"
 #include "ContentWordSource.h"
 #include "HexCodec.h"
 #include "NumGeneral.h"
 
 #include <array>
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <sys/stat.h>
+#include <istream>
 
 namespace OrvaneCascade {
 
@@ -30,11 +29,18 @@ constexpr std::array<FormatEntry, 3> kFormats{{
     {CascadeConverter::VERILOG_MEM, "Verilog Memory", "mem"},
 }};
 
-const FormatEntry& formatEntry(CascadeConverter::FileFormat format)
+const FormatEntry* findFormat(CascadeConverter::FileFormat format)
 {
     for (const FormatEntry& entry : kFormats)
         if (entry.format == format)
-            return entry;
+            return &entry;
+    return nullptr;
+}
+
+const FormatEntry& formatEntry(CascadeConverter::FileFormat format)
+{
+    if (const FormatEntry* entry = findFormat(format))
+        return *entry;
     throw std::invalid_argument("EXCEPTION: Unknown file format!");
 }
 
@@ -67,6 +73,17 @@ public:
 std::string outputFileName(const CascadeConverter::OutputFileDescriptionStruct& output)
 {
     return output.directory + output.filePrefix + (output.fileExtension.empty() ? "" : "." + output.fileExtension);
+}
+
+// The length of a seekable stream, from its start; 0 when it cannot be told. The stream is
+// left at its start.
+std::uint64_t streamLength(std::istream& in)
+{
+    in.seekg(0, std::ios::end);
+    const std::streamoff length = in.tellg();
+    in.clear();
+    in.seekg(0);
+    return length > 0 ? static_cast<std::uint64_t>(length) : 0;
 }
 
 ContentFileError unknownFormat()
@@ -159,18 +176,44 @@ int ContentFileIO::readAll(Converter& converter, const Converter::InputFileDescr
     return reportSuccess();
 }
 
+template <typename Write>
+int ContentFileIO::writeWith(const Converter& converter, Converter::MemoryPort port, Converter::FileFormat format,
+                             const std::string& header, const std::string& name, FileProgressObserver* observer,
+                             Write write)
+{
+    const PortWords words(converter, port);
+    const auto writer = ContentFileWriter::create(format, words, observer, header);
+    if (!writer)
+        return report(unknownFormat(), name);
+    try {
+        write(*writer);
+    } catch (const ContentFileError& error) {
+        return report(error, name);
+    }
+    return reportSuccess();
+}
+
 int ContentFileIO::writeAll(const Converter& converter, const Converter::OutputFileDescriptionStruct& output,
                             Converter::MemoryPort port, FileProgressObserver* observer)
 {
     const std::string path = outputFileName(output);
-    const PortWords words(converter, port);
-    const auto writer = ContentFileWriter::create(output.fileFormat, words, observer, output.filePrefix);
-    if (!writer)
-        return report(unknownFormat(), path);
+    return writeWith(converter, port, output.fileFormat, output.filePrefix, path, observer,
+                     [&](ContentFileWriter& writer) { writer.writeFile(path); });
+}
+
+int ContentFileIO::writeTo(const Converter& converter, Converter::MemoryPort port, Converter::FileFormat format,
+                           const std::string& header, int fd, const std::string& name)
+{
+    return writeWith(converter, port, format, header, name, nullptr,
+                     [fd](ContentFileWriter& writer) { writer.writeTo(fd); });
+}
+
+int ContentFileIO::checkWritable(const std::string& fileName)
+{
     try {
-        writer->writeFile(path);
+        ContentFileWriter::requireWritable(fileName);
     } catch (const ContentFileError& error) {
-        return report(error, path);
+        return report(error, fileName);
     }
     return reportSuccess();
 }
@@ -181,14 +224,15 @@ int ContentFileIO::predictOutputFiles(const Converter::OutputFileDescriptionStru
     if (files)
         files->clear();
     const std::string path = outputFileName(output);
-    if (output.fileFormat == Converter::UNKNOWN_FORMAT)
+    // Refused as writeAll refuses it, so that no name is promised that will not be written.
+    if (!findFormat(output.fileFormat))
         return report(unknownFormat(), path);
     if (files)
         files->push_back({path});
     return reportSuccess();
 }
 
-int ContentFileIO::validateInputFile(std::istream& in)
+int ContentFileIO::validateInputFile(std::istream& in, FileProgressObserver* observer)
 {
     const Converter::FileFormat format = detectFileFormat(in);
     try {
@@ -198,7 +242,10 @@ int ContentFileIO::validateInputFile(std::istream& in)
             throw unknownFormat();
         }
         ValidationSink sink;
-        ContentFileReader::create(format, in, sink)->read();
+        const auto reader = ContentFileReader::create(format, in, sink);
+        if (observer)
+            reader->setProgressObserver(observer, streamLength(in));
+        reader->read();
     } catch (const ContentFileError& error) {
         return report(error, {});
     }
@@ -240,22 +287,33 @@ CascadeConverter::FileStatusInfo& ContentFileIO::lastStatus()
 ContentFileIO::ReadReport ContentFileIO::readFile(const std::string& fileName, Converter::FileFormat format,
                                                   ContentRecordSink& sink, FileProgressObserver* observer)
 {
-    struct stat info{};
-    if (::stat(fileName.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
-        throw ContentFileError{Converter::FILE_CANNOT_OPEN, 0, "cannot open it: it is a folder"};
-    std::ifstream in(fileName, std::ios::binary);
-    if (!in)
-        throw ContentFileError{Converter::FILE_CANNOT_OPEN, 0, std::string("cannot open it: ") + std::strerror(errno)};
+    // Read once from its start, whatever it is: a pipe cannot be rewound after the format was told.
+    ContentInputFile file(fileName);
+    std::istream in(&file);
+    // A read error then reaches the reader as the file's own fault, with its reason.
+    in.exceptions(std::ios::badbit);
     ReadReport result;
-    result.format = format == Converter::UNKNOWN_FORMAT ? detectFileFormat(in) : format;
+    result.format = format;
+    if (format == Converter::UNKNOWN_FORMAT) {
+        const auto first = file.peekFirst(isBlankChar);
+        if (first != std::char_traits<char>::eof())
+            result.format = formatOfLeadingChar(std::char_traits<char>::to_char_type(first));
+    }
     const auto reader = ContentFileReader::create(result.format, in, sink);
     if (!reader) {
         if (in.peek() == std::char_traits<char>::eof())
             throw ContentFileError{Converter::FILE_MALFORMED, 0, "the file is empty"};
         throw unknownFormat();
     }
-    reader->setProgressObserver(observer, static_cast<std::uint64_t>(info.st_size));
-    reader->read();
+    reader->setProgressObserver(observer, file.size());
+    // A file cut or rewritten while it was read may still parse: its change is the fault.
+    try {
+        reader->read();
+    } catch (const ContentFileError&) {
+        file.requireUnchanged();
+        throw;
+    }
+    file.requireUnchanged();
     result.lines = reader->lineCount();
     const auto kinds = reader->recordKindNames();
     for (std::size_t kind = 0; kind < kinds.size(); ++kind)
@@ -280,6 +338,18 @@ int ContentFileIO::reportSuccess()
 {
     lastStatus() = Converter::FileStatusInfo{};
     return Converter::FILE_SUCCESS;
+}
+
+int checkContentFileWritable(const std::string& fileName)
+{
+    return ContentFileIO::checkWritable(fileName);
+}
+
+int writeContentToDescriptor(const CascadeConverter& converter, CascadeConverter::MemoryPort port,
+                             CascadeConverter::FileFormat format, const std::string& header, int fd,
+                             const std::string& name)
+{
+    return ContentFileIO::writeTo(converter, port, format, header, fd, name);
 }
 
 } // namespace OrvaneCascade

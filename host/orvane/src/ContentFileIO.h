@@ -22,9 +22,13 @@ public:
                        Converter::MemoryPort port, FileProgressObserver* observer);
     static int writeAll(const Converter& converter, const Converter::OutputFileDescriptionStruct& output,
                         Converter::MemoryPort port, FileProgressObserver* observer);
+    // In place to an open descriptor; name is the output's in messages.
+    static int writeTo(const Converter& converter, Converter::MemoryPort port, Converter::FileFormat format,
+                       const std::string& header, int fd, const std::string& name);
+    static int checkWritable(const std::string& fileName);
     static int predictOutputFiles(const Converter::OutputFileDescriptionStruct& output,
                                   std::vector<Converter::FileContentDescriptionStruct>* files);
-    static int validateInputFile(std::istream& in);
+    static int validateInputFile(std::istream& in, FileProgressObserver* observer);
     static Converter::FileFormat detectFileFormat(std::istream& in);
     static std::string getFormatNameString(Converter::FileFormat format);
     static std::string getFileExtensionString(Converter::FileFormat format);
@@ -46,6 +50,11 @@ public:
 
 private:
     class PortWords;
+    // Runs write(writer) with the port's writer of format and reports the outcome for name.
+    template <typename Write>
+    static int writeWith(const Converter& converter, Converter::MemoryPort port, Converter::FileFormat format,
+                         const std::string& header, const std::string& name, FileProgressObserver* observer,
+                         Write write);
 };
 
 } // namespace OrvaneCascade

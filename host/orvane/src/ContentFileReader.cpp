@@ -15,7 +15,8 @@ namespace OrvaneCascade {
 namespace {
 
 // The buffer starts small, for the many short files, and grows while the stream fills it, up
-// to a size at which a large file needs few reads. A line longer than that is no record.
+// to a size at which a large file needs few reads. A line longer than that is no record of
+// a format with records; where a line holds any number of words, the buffer grows with it.
 constexpr std::size_t kFirstChunkBytes = std::size_t{1} << 14;
 constexpr std::size_t kChunkBytes = std::size_t{1} << 17;
 
@@ -170,15 +171,17 @@ void ContentFileReader::readLines()
 std::size_t ContentFileReader::refill(std::size_t begin, std::size_t end)
 {
     const std::size_t kept = end - begin;
-    if (kept == m_capacity && m_capacity == kChunkBytes) {
+    const bool full = kept == m_capacity;
+    if (full && m_capacity >= kChunkBytes && linesAreRecords()) {
         ++m_line;
         fail("the line is too long for a record");
     }
-    if (kept == m_capacity || (m_streamFilledBuffer && m_capacity < kChunkBytes)) {
-        auto larger = std::make_unique_for_overwrite<char[]>(std::min(2 * m_capacity, kChunkBytes));
+    if (full || (m_streamFilledBuffer && m_capacity < kChunkBytes)) {
+        const std::size_t capacity = full ? 2 * m_capacity : std::min(2 * m_capacity, kChunkBytes);
+        auto larger = std::make_unique_for_overwrite<char[]>(capacity);
         std::memcpy(larger.get(), m_buffer.get() + begin, kept);
         m_buffer = std::move(larger);
-        m_capacity = std::min(2 * m_capacity, kChunkBytes);
+        m_capacity = capacity;
     } else {
         std::memmove(m_buffer.get(), m_buffer.get() + begin, kept);
     }

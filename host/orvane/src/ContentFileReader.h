@@ -54,6 +54,9 @@ protected:
     // True when parseLine fails for every line that holds a CR or an LF, as it does where
     // everything after a record's mark must be a hexadecimal digit.
     virtual bool lineBreakFailsRecord() const noexcept { return false; }
+    // True when every line must be one record, so that a line far longer than any record
+    // can be refused before all of it is in memory.
+    virtual bool linesAreRecords() const noexcept { return true; }
 
     // Decodes count digit pairs from text into out and returns the bytes' sum modulo 256,
     // for the checksums. A character that is not a hexadecimal digit fails at this line,

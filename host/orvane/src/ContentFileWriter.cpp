@@ -1,6 +1,7 @@
 #include "ContentFileWriter.h"
 
 #include "ContentFileError.h"
+#include "ContentFileSystem.h"
 #include "IntelHexWriter.h"
 #include "MotorolaSWriter.h"
 #include "VerilogMemWriter.h"
@@ -8,11 +9,14 @@
 #include <array>
 #include <atomic>
 #include <cerrno>
+#include <climits>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace OrvaneCascade {
 
@@ -20,11 +24,167 @@ namespace {
 
 constexpr std::size_t kBufferBytes = std::size_t{1} << 17;
 constexpr std::uint64_t kReserveStepBytes = std::uint64_t{1} << 25;
+// As many links as the system itself follows in a path.
+constexpr int kMaxLinks = 40;
+// The signals that end a process by default and that a user or the system sends to stop it.
+constexpr std::array<int, 3> kStopSignals{SIGINT, SIGTERM, SIGHUP};
 
 [[noreturn]] void cannotWrite(const std::string& what, int error)
 {
     throw ContentFileError{CascadeConverter::FILE_CANNOT_WRITE, 0, what + ": " + std::strerror(error)};
 }
+
+// The file a path's chain of symbolic links ends at: its folder, its name there and, when it
+// exists, what it is.
+struct Target {
+    std::string folder;
+    std::string name;
+    bool exists = false;
+    struct stat status {};
+};
+
+Target splitTarget(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return {".", path};
+    return {slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1)};
+}
+
+std::string linkContent(const std::string& link)
+{
+    std::string content(PATH_MAX, '\0');
+    const ssize_t length = ::readlink(link.c_str(), content.data(), content.size());
+    if (length < 0)
+        cannotWrite("cannot follow its link", errno);
+    if (static_cast<std::size_t>(length) == content.size())
+        cannotWrite("cannot follow its link", ENAMETOOLONG);
+    content.resize(static_cast<std::size_t>(length));
+    return content;
+}
+
+Target resolveTarget(std::string path)
+{
+    for (int links = 0;; ++links) {
+        Target target = splitTarget(path);
+        if (::lstat(path.c_str(), &target.status) != 0) {
+            if (errno != ENOENT)
+                cannotWrite("cannot write it", errno);
+            return target;
+        }
+        if (!S_ISLNK(target.status.st_mode)) {
+            target.exists = true;
+            return target;
+        }
+        if (links == kMaxLinks)
+            cannotWrite("cannot write it", ELOOP);
+        const std::string content = linkContent(path);
+        path = !content.empty() && content.front() == '/' ? content : target.folder + "/" + content;
+    }
+}
+
+Target writableTarget(const std::string& path)
+{
+    Target target = resolveTarget(path);
+    if (target.exists && S_ISDIR(target.status.st_mode))
+        throw ContentFileError{CascadeConverter::FILE_CANNOT_WRITE, 0, "cannot write it: it is a folder"};
+    return target;
+}
+
+int openFolder(const std::string& folder)
+{
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        cannotWrite("cannot create a temporary file beside it", errno);
+    return fd;
+}
+
+// A new file of a short name in folder, whatever the length of the target's: the target's
+// name may already be as long as the folder's file system allows.
+int createTemporary(int folder, std::string& name)
+{
+    static std::atomic<unsigned> serial{0};
+    for (int attempt = 0;; ++attempt) {
+        name = ".zoziri" + std::to_string(::getpid()) + "-" + std::to_string(serial++) + ".tmp";
+        const int fd = ::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0)
+            return fd;
+        if (errno != EEXIST || attempt == 100) {
+            name.clear();
+            cannotWrite("cannot create a temporary file beside it", errno);
+        }
+    }
+}
+
+// The replaced file's owner, group and permission bits go to the new one, as far as the
+// process may: where it cannot give the owner or the group, their set-id bit is dropped.
+void keepOwnerAndMode(int fd, const struct stat& replaced)
+{
+    mode_t mode = replaced.st_mode & 07777;
+    if (::fchown(fd, replaced.st_uid, replaced.st_gid) != 0) {
+        mode &= ~mode_t{S_ISUID};
+        if (::fchown(fd, static_cast<uid_t>(-1), replaced.st_gid) != 0)
+            mode &= ~mode_t{S_ISGID};
+    }
+    ::fchmod(fd, mode);
+}
+
+// The temporary file of the write under way, for a stop signal's handler: it removes the
+// file, and the signal then ends the process as it would have.
+struct PendingTemporary {
+    std::atomic<int> folder{-1};
+    char name[64];
+};
+PendingTemporary pending;
+
+extern "C" void removePendingTemporary(int signal)
+{
+    const int folder = pending.folder.exchange(-1);
+    if (folder >= 0)
+        ::unlinkat(folder, pending.name, 0);
+    // SA_RESETHAND gave the signal its default action back.
+    ::raise(signal);
+}
+
+// Removes the temporary file if a stop signal comes while it exists. Signals that the
+// program handles or ignores itself are left to it.
+class StopSignalCleanup {
+public:
+    StopSignalCleanup(int folder, const std::string& name)
+    {
+        int idle = -1;
+        if (name.size() >= sizeof pending.name || pending.folder.load() != idle)
+            return;
+        std::memcpy(pending.name, name.c_str(), name.size() + 1);
+        if (!pending.folder.compare_exchange_strong(idle, folder))
+            return;
+        m_armed = true;
+        struct sigaction action {};
+        action.sa_handler = removePendingTemporary;
+        action.sa_flags = SA_RESETHAND;
+        sigemptyset(&action.sa_mask);
+        for (std::size_t i = 0; i < kStopSignals.size(); ++i)
+            m_installed[i] = ::sigaction(kStopSignals[i], nullptr, &m_previous[i]) == 0
+                             && m_previous[i].sa_handler == SIG_DFL
+                             && ::sigaction(kStopSignals[i], &action, nullptr) == 0;
+    }
+    ~StopSignalCleanup()
+    {
+        if (!m_armed)
+            return;
+        for (std::size_t i = 0; i < kStopSignals.size(); ++i)
+            if (m_installed[i])
+                ::sigaction(kStopSignals[i], &m_previous[i], nullptr);
+        pending.folder.store(-1);
+    }
+    StopSignalCleanup(const StopSignalCleanup&) = delete;
+    StopSignalCleanup& operator=(const StopSignalCleanup&) = delete;
+
+private:
+    bool m_armed = false;
+    std::array<bool, kStopSignals.size()> m_installed{};
+    std::array<struct sigaction, kStopSignals.size()> m_previous{};
+};
 
 } // namespace
 
@@ -35,10 +195,12 @@ ContentFileWriter::ContentFileWriter(const ContentWordSource& words, FileProgres
 
 ContentFileWriter::~ContentFileWriter()
 {
-    if (m_fd >= 0) {
+    if (m_fd >= 0)
         ::close(m_fd);
-        ::unlink(m_tempPath.c_str());
-    }
+    if (!m_tempName.empty())
+        ::unlinkat(m_folder, m_tempName.c_str(), 0);
+    if (m_folder >= 0)
+        ::close(m_folder);
 }
 
 std::unique_ptr<ContentFileWriter> ContentFileWriter::create(CascadeConverter::FileFormat format,
@@ -60,40 +222,82 @@ std::unique_ptr<ContentFileWriter> ContentFileWriter::create(CascadeConverter::F
 
 void ContentFileWriter::writeFile(const std::string& path)
 {
-    // A name of our own beside the target, so that the rename stays on one file system.
-    static std::atomic<unsigned> serial{0};
-    for (int attempt = 0; m_fd < 0; ++attempt) {
-        m_tempPath = path + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(serial++);
-        m_fd = ::open(m_tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (m_fd < 0 && (errno != EEXIST || attempt == 100))
-            cannotWrite("cannot create a temporary file beside it", errno);
+    const Target target = writableTarget(path);
+    // A device or a FIFO cannot be replaced; it takes the content as it comes.
+    if (target.exists && !S_ISREG(target.status.st_mode)) {
+        m_fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+        if (m_fd < 0)
+            cannotWrite("cannot write it", errno);
+        writeContent(false);
+        closeWritten();
+        return;
     }
-    struct stat target{};
-    if (::stat(path.c_str(), &target) == 0 && S_ISREG(target.st_mode))
-        ::fchmod(m_fd, target.st_mode & 07777);
 
+    // Beside the target, so that the rename stays on one file system.
+    m_folder = openFolder(target.folder);
+    m_fd = createTemporary(m_folder, m_tempName);
+    const StopSignalCleanup cleanup(m_folder, m_tempName);
+    if (target.exists)
+        keepOwnerAndMode(m_fd, target.status);
+    writeContent(true);
+    // On disk before it replaces the target: a power loss after the rename must not leave
+    // an empty or partial file in its place.
+    ContentFileSystem& system = ContentFileSystem::current();
+    if (system.fsync(m_fd) != 0)
+        cannotWrite("cannot write it", errno);
+    closeWritten();
+    if (system.renameat(m_folder, m_tempName.c_str(), m_folder, target.name.c_str()) != 0)
+        cannotWrite("cannot put the written file in its place", errno);
+    m_tempName.clear();
+    // The rename reaches the disk with the folder. A failure there is not reported: the
+    // target is replaced already, and nothing is left that the user could still keep.
+    system.fsync(m_folder);
+}
+
+void ContentFileWriter::writeTo(int fd)
+{
+    m_fd = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    if (m_fd < 0)
+        cannotWrite("cannot write it", errno);
+    writeContent(false);
+    closeWritten();
+}
+
+void ContentFileWriter::requireWritable(const std::string& path)
+{
+    const Target target = writableTarget(path);
+    if (target.exists && !S_ISREG(target.status.st_mode))
+        return;
+    const int folder = openFolder(target.folder);
+    std::string name;
+    try {
+        ::close(createTemporary(folder, name));
+    } catch (...) {
+        ::close(folder);
+        throw;
+    }
+    ::unlinkat(folder, name.c_str(), 0);
+    ::close(folder);
+}
+
+void ContentFileWriter::closeWritten()
+{
+    if (::close(std::exchange(m_fd, -1)) != 0)
+        cannotWrite("cannot write it", errno);
+}
+
+void ContentFileWriter::writeContent(bool reserve)
+{
     m_out.resize(kBufferBytes);
     m_used = 0;
     m_fileBytes = 0;
     m_reservedBytes = 0;
-    m_canReserve = true;
+    m_canReserve = reserve;
     writeBody();
     flush();
     // Gives back the space reserved past the end; the file's size is already right.
     if (m_reservedBytes > m_fileBytes)
         ::ftruncate(m_fd, static_cast<off_t>(m_fileBytes));
-    const int fd = m_fd;
-    m_fd = -1;
-    if (::close(fd) != 0) {
-        const int error = errno;
-        ::unlink(m_tempPath.c_str());
-        cannotWrite("cannot write it", error);
-    }
-    if (::rename(m_tempPath.c_str(), path.c_str()) != 0) {
-        const int error = errno;
-        ::unlink(m_tempPath.c_str());
-        cannotWrite("cannot put the written file in its place", error);
-    }
 }
 
 void ContentFileWriter::putText(std::string_view text)
@@ -122,7 +326,7 @@ void ContentFileWriter::flush()
     const char* data = m_out.data();
     std::size_t left = m_used;
     while (left != 0) {
-        const ssize_t done = ::write(m_fd, data, left);
+        const ssize_t done = ContentFileSystem::current().write(m_fd, data, left);
         if (done < 0) {
             if (errno == EINTR)
                 continue;

@@ -1,7 +1,8 @@
 #pragma once
 // The shared part of the content-file writers: the text is built in a large buffer and
-// written to a temporary file beside the target, which is renamed over the target only
-// when all of it was written; a failed write leaves the target as it was.
+// written to a temporary file beside the target, which is flushed to disk and renamed over
+// the target only when all of it was written; a failed or interrupted write leaves the
+// target as it was. A symbolic link is written through: the file it leads to is replaced.
 
 #include "ContentWordSource.h"
 #include "HexCodec.h"
@@ -30,8 +31,14 @@ public:
                                                      const ContentWordSource& words, FileProgressObserver* observer,
                                                      std::string header);
 
-    // Throws ContentFileError with FILE_CANNOT_WRITE.
+    // Each throws ContentFileError with FILE_CANNOT_WRITE.
     void writeFile(const std::string& path);
+    // In place from where fd stands, for an output that has no name to replace (standard
+    // output); a failure part-way leaves what was written.
+    void writeTo(int fd);
+    // Fails as writeFile would before it writes anything: the folder takes no new file, or
+    // path is a folder.
+    static void requireWritable(const std::string& path);
 
 protected:
     // The longest line a writer asks room for at once.
@@ -81,6 +88,10 @@ protected:
     const ContentWordSource& m_words;
 
 private:
+    // The body through m_fd, flushed; reserve: m_fd is a temporary file of our own.
+    void writeContent(bool reserve);
+    // Closes m_fd; a close that fails may have lost data.
+    void closeWritten();
     void flush();
     // Reserves file space ahead of what a large file has written, in large steps: the file
     // system then allocates it in a few large pieces rather than page by page. A hint only:
@@ -95,7 +106,9 @@ private:
     bool m_canReserve = true;
     std::vector<std::uint8_t> m_block;
     int m_fd = -1;
-    std::string m_tempPath;
+    // The folder of a temporary file, and its name there while it exists.
+    int m_folder = -1;
+    std::string m_tempName;
 };
 
 template <typename Fn>

@@ -15,6 +15,8 @@ public:
 
 protected:
     bool parseLine(std::string_view line) override;
+    // $readmemh takes any number of words on one line.
+    bool linesAreRecords() const noexcept override { return false; }
 
 private:
     void setAddress(std::string_view digits);

@@ -29,6 +29,7 @@ int MdbArgSetInteger(int set, int index, int value);
 // Shows the message on behalf of owner (may be null) and returns the answer. Takes over
 // argSet: the set is gone after the call, whatever the answer. class1 is 1 for an error
 // (answered with OK) and 2 for a question (Yes or No, defaultAnswer pre-selected).
+// reservedText, when not empty, is shown first in the box's details.
 int MdbQuery(HWND owner, int argSet, HINSTANCE module, const char* moduleKey, const char* identifier, int class1,
              int class2, const char* defaultText, int code, int defaultAnswer, int reserved1, int reserved2,
              int reserved3, const char* reservedText);

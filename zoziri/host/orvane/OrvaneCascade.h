@@ -142,7 +142,7 @@ public:
     static const FileStatusInfo& getLastFileStatus();
 
     // 1 when the whole stream is a readable content file of a known format.
-    static int validateInputFile(std::istream& in);
+    static int validateInputFile(std::istream& in, FileProgressObserver* observer = nullptr);
     // From the content, never the name; clears and rewinds the stream first.
     static FileFormat detectFileFormat(std::istream& in);
     static std::string getFormatNameString(FileFormat format);

@@ -1,0 +1,128 @@
+#include "ContentInputFile.h"
+
+#include "ContentFileError.h"
+#include "ContentFileSystem.h"
+#include "OrvaneCascade.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace OrvaneCascade {
+
+namespace {
+
+constexpr std::size_t kHoldChunkBytes = std::size_t{1} << 12;
+
+[[noreturn]] void cannotRead(const char* what, int error)
+{
+    throw ContentFileError{CascadeConverter::FILE_CANNOT_OPEN, 0, std::string(what) + ": " + std::strerror(error)};
+}
+
+bool sameTime(const timespec& a, const timespec& b) noexcept
+{
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+} // namespace
+
+ContentInputFile::ContentInputFile(const std::string& fileName)
+{
+    m_fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
+    if (m_fd < 0)
+        cannotRead("cannot open it", errno);
+    if (::fstat(m_fd, &m_opened) != 0) {
+        const int error = errno;
+        ::close(m_fd);
+        cannotRead("cannot open it", error);
+    }
+    if (S_ISDIR(m_opened.st_mode)) {
+        ::close(m_fd);
+        throw ContentFileError{CascadeConverter::FILE_CANNOT_OPEN, 0, "cannot open it: it is a folder"};
+    }
+}
+
+ContentInputFile::~ContentInputFile()
+{
+    ::close(m_fd);
+}
+
+ContentInputFile::int_type ContentInputFile::peekFirst(bool (*skip)(char))
+{
+    for (std::size_t scanned = 0;; ++scanned) {
+        if (scanned == m_held.size() && !holdMore())
+            return traits_type::eof();
+        if (!skip(m_held[scanned]))
+            return traits_type::to_int_type(m_held[scanned]);
+    }
+}
+
+std::uint64_t ContentInputFile::size() const noexcept
+{
+    return S_ISREG(m_opened.st_mode) ? static_cast<std::uint64_t>(m_opened.st_size) : 0;
+}
+
+void ContentInputFile::requireUnchanged() const
+{
+    if (!S_ISREG(m_opened.st_mode))
+        return;
+    struct stat now {};
+    if (::fstat(m_fd, &now) != 0)
+        cannotRead("cannot read it", errno);
+    if (now.st_size != m_opened.st_size || !sameTime(now.st_mtim, m_opened.st_mtim)
+        || !sameTime(now.st_ctim, m_opened.st_ctim))
+        throw ContentFileError{CascadeConverter::FILE_CANNOT_OPEN, 0, "the file changed while it was read"};
+}
+
+ContentInputFile::int_type ContentInputFile::underflow()
+{
+    if (gptr() == egptr()) {
+        m_held.clear();
+        setg(nullptr, nullptr, nullptr);
+        if (!holdMore())
+            return traits_type::eof();
+    }
+    return traits_type::to_int_type(*gptr());
+}
+
+std::streamsize ContentInputFile::xsgetn(char* out, std::streamsize count)
+{
+    const auto wanted = static_cast<std::size_t>(count);
+    const std::size_t held = std::min(wanted, static_cast<std::size_t>(egptr() - gptr()));
+    std::memcpy(out, gptr(), held);
+    gbump(static_cast<int>(held));
+    std::size_t done = held;
+    while (done < wanted) {
+        const std::size_t got = readSome(out + done, wanted - done);
+        if (got == 0)
+            break;
+        done += got;
+    }
+    return static_cast<std::streamsize>(done);
+}
+
+std::size_t ContentInputFile::readSome(char* out, std::size_t count)
+{
+    for (;;) {
+        const ssize_t got = ContentFileSystem::current().read(m_fd, out, count);
+        if (got >= 0)
+            return static_cast<std::size_t>(got);
+        if (errno != EINTR)
+            cannotRead("the file could not be read", errno);
+    }
+}
+
+bool ContentInputFile::holdMore()
+{
+    const auto consumed = static_cast<std::size_t>(gptr() - eback());
+    const std::size_t before = m_held.size();
+    m_held.resize(before + kHoldChunkBytes);
+    const std::size_t got = readSome(m_held.data() + before, kHoldChunkBytes);
+    m_held.resize(before + got);
+    setg(m_held.data(), m_held.data() + consumed, m_held.data() + m_held.size());
+    return got != 0;
+}
+
+} // namespace OrvaneCascade

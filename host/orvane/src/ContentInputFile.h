@@ -1,0 +1,51 @@
+#pragma once
+// A content file opened for one reading from its start, whatever it is: a regular file, a
+// pipe, a FIFO, a terminal. Nothing is sought: the characters read ahead to tell the format
+// are handed on again from memory, and the rest goes straight from the file to the reader's
+// buffer. A regular file that changes while it is read is told, so that a half-written file
+// is not taken for the whole.
+
+#include <cstddef>
+#include <cstdint>
+#include <streambuf>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+namespace OrvaneCascade {
+
+class ContentInputFile final : public std::streambuf {
+public:
+    // Throws ContentFileError (FILE_CANNOT_OPEN), also for a folder.
+    explicit ContentInputFile(const std::string& fileName);
+    ~ContentInputFile() override;
+    ContentInputFile(const ContentInputFile&) = delete;
+    ContentInputFile& operator=(const ContentInputFile&) = delete;
+
+    // The first character for which skip is false, left unread; traits_type::eof() when
+    // there is none. Only before anything was read.
+    int_type peekFirst(bool (*skip)(char));
+    // A regular file's size when it was opened; 0 for any other kind.
+    std::uint64_t size() const noexcept;
+    // Throws ContentFileError (FILE_CANNOT_OPEN) when a regular file's size or times are no
+    // longer those it had when it was opened.
+    void requireUnchanged() const;
+
+protected:
+    int_type underflow() override;
+    // Read errors throw ContentFileError; a stream with badbit in its exceptions passes it on.
+    std::streamsize xsgetn(char* out, std::streamsize count) override;
+
+private:
+    // One read of up to count bytes, 0 at the end.
+    std::size_t readSome(char* out, std::size_t count);
+    // Appends up to one chunk to the characters held; false at the end.
+    bool holdMore();
+
+    int m_fd = -1;
+    struct stat m_opened {};
+    // Read ahead and not yet handed on: the get area lies in it.
+    std::vector<char> m_held;
+};
+
+} // namespace OrvaneCascade

@@ -1,0 +1,244 @@
+// Export of memory content through the editor: the export dialog's start, its live preview,
+// its checks in order with the overwrite question, Browse, and a write that fails.
+
+#include "ContentFileDialogTestSupport.h"
+
+#include "CComboBox.h"
+#include "CEdit.h"
+
+#include <csignal>
+#include <filesystem>
+#include <sys/resource.h>
+
+using namespace contentfile;
+
+namespace {
+
+class ExportContentTest : public ExportFolderTest {
+protected:
+
+    // Write 16 x 8, read 4 x 32, every write word 0x10 + address.
+    static CascadeConverter smallRam()
+    {
+        CascadeConverter converter(ram(16, 8, 4, 32));
+        for (std::uint32_t a = 0; a < 16; ++a)
+            converter.getMemory(kWrite)[a] = word(0x10 + a, 8);
+        return converter;
+    }
+
+    // The words a file holds, read back through the port.
+    static std::vector<std::string> wordsOfFile(const std::string& path, Port port)
+    {
+        CascadeConverter back(ram(16, 8, 4, 32));
+        EXPECT_EQ(back.readAll({path, CascadeConverter::UNKNOWN_FORMAT}, port), CascadeConverter::FILE_SUCCESS)
+            << CascadeConverter::getLastFileStatus().text;
+        return stateOf(back).words[port];
+    }
+
+};
+
+struct ExportFields {
+    std::string caption;
+    std::string prefix;
+    std::string fileType;
+    std::string location;
+    std::string preview;
+};
+
+ExportFields fieldsOf(const CDialog& dialog)
+{
+    const auto text = [&](int id) { return dialog.GetDlgItem(id) ? CWnd::FromHandle(dialog.GetDlgItem(id))->GetWindowText().toStdString() : std::string(); };
+    return {dialog.windowTitle().toStdString(), text(IDC_EDIT_FILE_PREFIX), text(IDC_COMBO_FILE_TYPE),
+            text(IDC_EDIT_EXPORT_LOCATION), text(IDC_EDIT_OUTPUT_FILES)};
+}
+
+void expectFields(const CDialog& dialog, const ExportFields& expected)
+{
+    const ExportFields shown = fieldsOf(dialog);
+    EXPECT_EQ(shown.caption, expected.caption);
+    EXPECT_EQ(shown.prefix, expected.prefix);
+    EXPECT_EQ(shown.fileType, expected.fileType);
+    EXPECT_EQ(shown.location, expected.location);
+    EXPECT_EQ(shown.preview, expected.preview);
+}
+
+QWidget* control(const CDialog& dialog, int id)
+{
+    return dialog.GetDlgItem(id);
+}
+
+// Moves the File Type list down by steps, as the arrow keys do.
+void chooseFileType(const CDialog& dialog, int steps)
+{
+    QWidget* list = control(dialog, IDC_COMBO_FILE_TYPE);
+    list->setFocus();
+    for (int i = 0; i < steps; ++i)
+        QTest::keyClick(list, Qt::Key_Down);
+}
+
+constexpr char kWriteCaption[] = "Export Memory Content - Write Port View";
+constexpr char kReadCaption[] = "Export Memory Content - Read Port View";
+
+TEST_F(ExportContentTest, ADialogStartsFromTheLastExportThatEndedWithOkAndPreviewsBareNames)
+{
+    CascadeConverter converter = smallRam();
+    CMemEditDlg::ConfigStruct config;
+    CMemEditDlg dialog(&converter, &config, nullptr);
+    const std::string bare = folder.directory().substr(0, folder.directory().size() - 1);
+    runModal(dialog, [&] {
+        onNextModal<CDialog>([&](CDialog& exporter) {
+            expectFields(exporter, {kWriteCaption, "file", "Intel-Hex (hex)", folder.directory(), "file.hex"});
+            auto* types = dynamic_cast<CComboBox*>(control(exporter, IDC_COMBO_FILE_TYPE));
+            ASSERT_EQ(types->GetCount(), 3);
+            CString type;
+            types->GetLBText(2, type);
+            EXPECT_EQ(type, "Verilog Memory (mem)");
+            // A location without its separator stays as typed; the files still go into it.
+            retype(control(exporter, IDC_EDIT_EXPORT_LOCATION), QString::fromStdString(bare));
+            retype(control(exporter, IDC_EDIT_FILE_PREFIX), "chip");
+            chooseFileType(exporter, 1);
+            expectFields(exporter, {kWriteCaption, "chip", "Motorola-S (s)", bare, "chip.s"});
+            click(control(exporter, IDC_BUTTON_EXPORT));
+            EXPECT_FALSE(exporter.isVisible());
+        });
+        triggerCommand(dialog, ID_EXPORTMEMORYCONTENT_THROUGHWRITEPORT);
+        EXPECT_EQ(wordsOfFile(folder.path("chip.s"), kWrite), stateOf(converter).words[kWrite]);
+
+        // Cancelled after every field changed: the next export still starts from "chip".
+        onNextModal<CDialog>([&](CDialog& exporter) {
+            expectFields(exporter, {kReadCaption, "chip", "Motorola-S (s)", folder.directory(), "chip.s"});
+            retype(control(exporter, IDC_EDIT_FILE_PREFIX), "other");
+            retype(control(exporter, IDC_EDIT_EXPORT_LOCATION), "/nowhere");
+            chooseFileType(exporter, 1);
+            click(control(exporter, IDC_BUTTON_CANCEL));
+        });
+        triggerCommand(dialog, ID_EXPORTMEMORYCONTENT_THROUGHREADPORT);
+        onNextModal<CDialog>([&](CDialog& exporter) {
+            expectFields(exporter, {kReadCaption, "chip", "Motorola-S (s)", folder.directory(), "chip.s"});
+            chooseFileType(exporter, 1);
+            QTest::keyClick(control(exporter, IDC_COMBO_FILE_TYPE), Qt::Key_Return);
+        });
+        triggerCommand(dialog, ID_EXPORTMEMORYCONTENT_THROUGHREADPORT);
+    });
+    EXPECT_EQ(wordsOfFile(folder.path("chip.mem"), kRead), stateOf(converter).words[kRead]);
+    const auto& settings = MemEditDlgProbe::exportDefaults(dialog);
+    EXPECT_EQ(settings.directory, folder.directory());
+    EXPECT_EQ(settings.filePrefix, "chip");
+    EXPECT_EQ(settings.fileFormat, CascadeConverter::VERILOG_MEM);
+    EXPECT_EQ(settings.fileExtension, "mem");
+    EXPECT_TRUE(recorder.queries.empty());
+}
+
+TEST_F(ExportContentTest, ChecksTheFolderThenDirectoriesThenAsksBeforeOverwriting)
+{
+    CascadeConverter converter = smallRam();
+    CMemEditDlg::ConfigStruct config;
+    CMemEditDlg dialog(&converter, &config, nullptr);
+    const std::string target = folder.path("file.hex");
+    runModal(dialog, [&] {
+        onNextModal<CDialog>([&](CDialog& exporter) {
+            QWidget* exportButton = control(exporter, IDC_BUTTON_EXPORT);
+            retype(control(exporter, IDC_EDIT_EXPORT_LOCATION), QString::fromStdString(folder.path("missing")));
+            click(exportButton);
+            retype(control(exporter, IDC_EDIT_EXPORT_LOCATION), QString::fromStdString(folder.directory()));
+
+            std::filesystem::create_directory(target);
+            click(exportButton);
+            std::filesystem::remove(target);
+
+            folder.write("file.hex", "kept\n");
+            recorder.answers["CONFIRM_OVERWRITE"] = MdbNO;
+            click(exportButton);
+            ASSERT_TRUE(exporter.isVisible());
+            expectFields(exporter, {kWriteCaption, "file", "Intel-Hex (hex)", folder.directory(), "file.hex"});
+            EXPECT_EQ(readText(target), "kept\n");
+
+            recorder.answers["CONFIRM_OVERWRITE"] = MdbYES;
+            click(exportButton);
+            EXPECT_FALSE(exporter.isVisible());
+        });
+        triggerCommand(dialog, ID_EXPORTMEMORYCONTENT_THROUGHWRITEPORT);
+    });
+    ASSERT_EQ(recorder.identifiers(),
+              (std::vector<std::string>{"UNABLE_TO_FIND", "FILES_ARE_DIRS", "CONFIRM_OVERWRITE", "CONFIRM_OVERWRITE"}));
+    EXPECT_EQ(recorder.queries[0].arguments, (std::vector<MdbArgument>{std::string("specified directory")}));
+    const std::vector<MdbArgument> listing = {1, "\n" + target};
+    EXPECT_EQ(recorder.queries[1].arguments, listing);
+    EXPECT_EQ(recorder.queries[2].arguments, listing);
+    EXPECT_EQ(wordsOfFile(target, kWrite), stateOf(converter).words[kWrite]);
+}
+
+TEST_F(ExportContentTest, BrowseSetsTheLocationFromTheFolderChooserAndCancelKeepsIt)
+{
+    CascadeConverter converter = smallRam();
+    CMemEditDlg::ConfigStruct config;
+    CMemEditDlg dialog(&converter, &config, nullptr);
+    const std::string chosen = folder.path("sub");
+    std::filesystem::create_directory(chosen);
+    runModal(dialog, [&] {
+        onNextModal<CDialog>([&](CDialog& exporter) {
+            onNextModal<QFileDialog>([&](QFileDialog& chooser) {
+                EXPECT_EQ(chooser.windowTitle(), "Select export folder");
+                EXPECT_EQ(chooser.directory().absolutePath().toStdString() + "/", folder.directory());
+                chooser.setDirectory(QString::fromStdString(chosen));
+                static_cast<QDialog&>(chooser).accept();
+            });
+            click(control(exporter, IDC_BUTTON_BROWSE));
+            EXPECT_EQ(fieldsOf(exporter).location, chosen);
+
+            onNextModal<QFileDialog>([&](QFileDialog& chooser) { chooser.reject(); });
+            click(control(exporter, IDC_BUTTON_BROWSE));
+            EXPECT_EQ(fieldsOf(exporter).location, chosen + "/");
+            click(control(exporter, IDC_BUTTON_EXPORT));
+        });
+        triggerCommand(dialog, ID_EXPORTMEMORYCONTENT_THROUGHWRITEPORT);
+    });
+    EXPECT_EQ(wordsOfFile(chosen + "/file.hex", kWrite), stateOf(converter).words[kWrite]);
+}
+
+// Holds the size of every file this process writes at limit bytes, as a full disk does.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t limit)
+    {
+        m_previousSignal = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &m_previous);
+        const rlimit lowered{limit, m_previous.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &lowered);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_previous);
+        std::signal(SIGXFSZ, m_previousSignal);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit m_previous{};
+    void (*m_previousSignal)(int);
+};
+
+TEST_F(ExportContentTest, AFailedWriteIsReportedAndTheExistingFileStaysAsItWas)
+{
+    CascadeConverter converter = smallRam();
+    CMemEditDlg::ConfigStruct config;
+    CMemEditDlg dialog(&converter, &config, nullptr);
+    const std::string target = folder.write("file.hex", "kept\n");
+    recorder.answers["CONFIRM_OVERWRITE"] = MdbYES;
+    runModal(dialog, [&] {
+        onNextModal<CDialog>([&](CDialog& exporter) {
+            click(control(exporter, IDC_BUTTON_EXPORT));
+        });
+        const FileSizeLimit full(16);
+        triggerCommand(dialog, ID_EXPORTMEMORYCONTENT_THROUGHWRITEPORT);
+    });
+    ASSERT_EQ(recorder.identifiers(), (std::vector<std::string>{"CONFIRM_OVERWRITE", "UNABLE_TO_OPEN"}));
+    EXPECT_EQ(recorder.queries[1].arguments, (std::vector<MdbArgument>{target}));
+    EXPECT_EQ(recorder.queries[1].owner, &dialog);
+    EXPECT_FALSE(recorder.queries[1].details.empty());
+    EXPECT_EQ(readText(target), "kept\n");
+    EXPECT_EQ(folder.names(), std::vector<std::string>{"file.hex"}) << "a temporary file was left behind";
+}
+
+} // namespace

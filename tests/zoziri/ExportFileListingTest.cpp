@@ -1,0 +1,125 @@
+// The export dialog's preview and listing texts, the sorting of predicted names into those
+// that exist as directories and those that exist as files, and its File Type positions.
+
+#include "CExportContentFileDlg.h"
+#include "ExportFileListing.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using ZoziriEditor::fileListing;
+using ZoziriEditor::findExistingOutputFiles;
+using ZoziriEditor::outputFilesPreview;
+using Names = std::vector<std::string>;
+
+// A name of length characters whose end shows where a cut falls.
+std::string nameOfLength(std::size_t length, char first = 'a')
+{
+    std::string name(length, 'x');
+    name.front() = first;
+    name.replace(length - 4, 4, ".hex");
+    return name;
+}
+
+TEST(ExportFileListing, PreviewShowsFirstThroughLastAndCutsNamesAbove55Characters)
+{
+    const std::string n54 = nameOfLength(54);
+    const std::string n55 = nameOfLength(55);
+    const std::string n56 = nameOfLength(56);
+    struct Case {
+        const char* what;
+        Names names;
+        std::string preview;
+    };
+    const Case cases[] = {
+        {"no name", {}, ""},
+        {"one name alone, without through", {"chip.hex"}, "chip.hex"},
+        {"54 characters whole", {n54}, n54},
+        {"55 characters whole", {n55}, n55},
+        {"56 characters cut to the last 55", {n56}, "..." + n56.substr(1)},
+        {"two names on three lines", {"a_0.hex", "a_1.hex"}, "a_0.hex\r\nthrough\r\na_1.hex"},
+        {"the middle names left out", {"a_0.hex", "a_1.hex", "a_2.hex"}, "a_0.hex\r\nthrough\r\na_2.hex"},
+        {"first and last cut apart", {n56, n55, nameOfLength(60, 'z')},
+         "..." + n56.substr(1) + "\r\nthrough\r\n..." + nameOfLength(60, 'z').substr(5)},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(outputFilesPreview(c.names), c.preview) << c.what;
+    EXPECT_EQ(outputFilesPreview({n56}).size(), 58u);
+}
+
+TEST(ExportFileListing, ListingNamesAtMostFiveThenDots)
+{
+    struct Case {
+        std::size_t count;
+        std::string listing;
+    };
+    const Case cases[] = {
+        {0, ""},
+        {1, "\nf0"},
+        {5, "\nf0\nf1\nf2\nf3\nf4"},
+        {6, "\nf0\nf1\nf2\nf3\nf4\n..."},
+        {7, "\nf0\nf1\nf2\nf3\nf4\n..."},
+    };
+    for (const Case& c : cases) {
+        Names names;
+        for (std::size_t i = 0; i < c.count; ++i)
+            names.push_back("f" + std::to_string(i));
+        EXPECT_EQ(fileListing(names), c.listing) << c.count << " names";
+    }
+}
+
+TEST(ExportFileListing, ExistingNamesAreSortedIntoDirectoriesAndFilesInOrder)
+{
+    // A folder of its own: several test runs may share the temporary folder.
+    std::string pattern = (std::filesystem::temp_directory_path() / "zoziri-listing-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    const std::filesystem::path folder = pattern;
+    std::filesystem::create_directories(folder / "d1.hex");
+    std::filesystem::create_directories(folder / "d2.hex");
+    for (const char* file : {"f1.hex", "f2.hex"})
+        std::ofstream(folder / file) << "x";
+    const auto at = [&](const char* name) { return (folder / name).string(); };
+
+    const auto existing =
+        findExistingOutputFiles({at("f2.hex"), at("missing.hex"), at("d2.hex"), at("f1.hex"), at("d1.hex")});
+    EXPECT_EQ(existing.directories, (Names{at("d2.hex"), at("d1.hex")}));
+    EXPECT_EQ(existing.files, (Names{at("f2.hex"), at("f1.hex")}));
+    EXPECT_TRUE(findExistingOutputFiles({at("missing.hex"), at("other/missing.hex")}).files.empty());
+    std::filesystem::remove_all(folder);
+}
+
+TEST(ExportFileListing, FileTypePositionsFollowTheFormatTableAndRefuseAnythingElse)
+{
+    using Dialog = ZoziriEditor::CExportContentFileDlg;
+    using Converter = OrvaneCascade::CascadeConverter;
+    const Converter::FileFormat table[] = {Converter::INTEL_HEX, Converter::MOTOROLA_S, Converter::VERILOG_MEM};
+    for (std::size_t index = 0; index < 3; ++index) {
+        EXPECT_EQ(Dialog::comboIdxToFileFormat(index), table[index]);
+        EXPECT_EQ(Dialog::fileFormatToComboIdx(table[index]), index);
+    }
+    for (const int format : {int(Converter::UNKNOWN_FORMAT), 4}) {
+        try {
+            Dialog::fileFormatToComboIdx(Converter::FileFormat(format));
+            ADD_FAILURE() << format << " has a position";
+        } catch (const std::invalid_argument& error) {
+            EXPECT_STREQ(error.what(), "Unsupported file format encountered!");
+        }
+    }
+    for (const std::size_t index : {std::size_t{3}, std::size_t(-1)}) {
+        try {
+            Dialog::comboIdxToFileFormat(index);
+            ADD_FAILURE() << index << " has a format";
+        } catch (const std::invalid_argument& error) {
+            EXPECT_STREQ(error.what(), "Unknown file format selection index encountered!");
+        }
+    }
+}
+
+} // namespace

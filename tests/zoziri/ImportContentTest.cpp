@@ -1,0 +1,207 @@
+// Import of memory content through the editor: the three ways in, the file dialog's
+// acceptance test, and the refusals that must leave the memory as it was.
+
+#include "ContentFileDialogTestSupport.h"
+
+using namespace contentfile;
+
+namespace {
+
+// Bytes 4..7 of the memory: write words 4..7, read word 1.
+const std::string kIntelHexFile = intelHexRecord(4, {0x11, 0x22, 0x33, 0x44}) + kIntelHexEnd;
+const std::string kMotorolaFile = "S107000411223344" "4A\nS9030000FC\n";
+const std::string kReadPortMemFile = "@1\n44332211\n";
+
+constexpr char kWriteTitle[] = "Import Memory Content - Write Port View";
+constexpr char kReadTitle[] = "Import Memory Content - Read Port View";
+
+class ImportContentTest : public testing::Test {
+protected:
+    void SetUp() override { application(); }
+
+    // Write 16 x 8, read 4 x 32, every write word 0x10 + address.
+    static CascadeConverter smallRam()
+    {
+        CascadeConverter converter(ram(16, 8, 4, 32));
+        for (std::uint32_t a = 0; a < 16; ++a)
+            converter.getMemory(kWrite)[a] = word(0x10 + a, 8);
+        return converter;
+    }
+
+    // Imports the file through the button, confirming its name in the file dialog.
+    static void importThroughButton(CMemEditDlg& dialog, const std::string& path)
+    {
+        onNextModal<QFileDialog>([path](QFileDialog& files) { confirmName(files, path); });
+        click(dialog.GetDlgItem(IDC_BUTTON_IMPORT));
+    }
+
+    QueryRecorder recorder;
+    ScratchFolder folder;
+};
+
+// Counts the paintings of a widget.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        paints += event->type() == QEvent::Paint;
+        return false;
+    }
+};
+
+struct Trigger {
+    const char* name;
+    int shownTab;
+    std::function<void(CMemEditDlg&)> start;
+    const char* title;
+    std::string fileName;  // typed while the first filter, Intel-Hex, is selected
+    std::string content;
+};
+
+void PrintTo(const Trigger& t, std::ostream* os)
+{
+    *os << t.name;
+}
+
+class ImportTrigger : public ImportContentTest, public testing::WithParamInterface<Trigger> {};
+
+TEST_P(ImportTrigger, ReadsTheDetectedFormatThroughItsPortErasesTheRestAndRedrawsTheShownGrid)
+{
+    const Trigger& t = GetParam();
+    CascadeConverter converter = smallRam();
+    CMemEditDlg::ConfigStruct config;
+    CMemEditDlg dialog(&converter, &config, nullptr);
+    const std::string path = folder.write(t.fileName, t.content);
+    runModal(dialog, [&] {
+        selectTab(dialog, t.shownTab);
+        const Port shown = t.shownTab == 0 ? kWrite : kRead;
+        PaintCounter painted(gridOf(dialog, shown)->viewport());
+        std::string title;
+        std::string acceptText;
+        onNextModal<QFileDialog>([&](QFileDialog& files) {
+            title = files.windowTitle().toStdString();
+            acceptText = fileDialogAcceptButton(files)->text().toStdString();
+            confirmName(files, path);
+            EXPECT_FALSE(files.isVisible());
+        });
+        t.start(dialog);
+        EXPECT_EQ(title, t.title);
+        EXPECT_EQ(acceptText, "OK");
+        EXPECT_GT(painted.paints, 0) << "the shown grid was not redrawn";
+        // What the shown grid displays: the file's words, and the default everywhere else.
+        if (shown == kWrite) {
+            EXPECT_EQ(cellText(gridOf(dialog, kWrite), 5, 1), "11");
+            EXPECT_EQ(cellText(gridOf(dialog, kWrite), 8, 1), "44");
+            EXPECT_EQ(cellText(gridOf(dialog, kWrite), 1, 1), "00");
+        } else {
+            EXPECT_EQ(cellText(gridOf(dialog, kRead), 2, 1), "44332211");
+            EXPECT_EQ(cellText(gridOf(dialog, kRead), 1, 1), "00000000");
+        }
+    });
+    std::vector<std::string> expected(16, "00");
+    for (std::uint32_t a = 4; a < 8; ++a)
+        expected[a] = hexText(word(0x11 * (a - 3), 8));
+    EXPECT_EQ(stateOf(converter).words[kWrite], expected);
+    EXPECT_EQ(wordAt(converter, kRead, 1), "44332211");
+    EXPECT_TRUE(recorder.queries.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryWayIn, ImportTrigger,
+    testing::Values(
+        Trigger{"WritePortCommandWhileTheReadPortIsShown", 1,
+                [](CMemEditDlg& d) { triggerCommand(d, ID_IMPORTMEMORYCONTENT_THROUGHWRITEPORT); }, kWriteTitle,
+                "records.txt", kMotorolaFile},
+        Trigger{"ReadPortCommandWhileTheWritePortIsShown", 0,
+                [](CMemEditDlg& d) { triggerCommand(d, ID_IMPORTMEMORYCONTENT_THROUGHREADPORT); }, kReadTitle,
+                "words.hex", kReadPortMemFile},
+        Trigger{"ButtonOnTheWritePortTab", 0, [](CMemEditDlg& d) { click(d.GetDlgItem(IDC_BUTTON_IMPORT)); },
+                kWriteTitle, "chip.hex", kIntelHexFile},
+        Trigger{"ButtonOnTheReadPortTab", 1, [](CMemEditDlg& d) { click(d.GetDlgItem(IDC_BUTTON_IMPORT)); },
+                kReadTitle, "chip.s", kMotorolaFile}),
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+TEST_F(ImportContentTest, FileDialogStaysOpenOnAMissingOrUnreadableFileAndCancelChangesNothing)
+{
+    CascadeConverter converter = smallRam();
+    CMemEditDlg::ConfigStruct config;
+    CMemEditDlg dialog(&converter, &config, nullptr);
+    const ConverterState before = stateOf(converter);
+    const std::string notContent = folder.write("notes.hex", "hello\n");
+    const std::string badChecksum = folder.write("bad.hex", intelHexRecord(0, {1}) + ":0100010002FF\n" + kIntelHexEnd);
+    runModal(dialog, [&] {
+        onNextModal<QFileDialog>([&](QFileDialog& files) {
+            files.setDirectory(QString::fromStdString(folder.directory()));
+            for (const std::string& name : {std::string("missing.hex"), std::string("notes.hex"), std::string("bad.hex")}) {
+                confirmName(files, name);
+                EXPECT_TRUE(files.isVisible()) << name;
+                ASSERT_FALSE(recorder.queries.empty());
+                EXPECT_EQ(recorder.queries.back().owner, &files) << "the file dialog owns its refusals";
+            }
+            click(files.findChild<QDialogButtonBox*>("buttonBox")->button(QDialogButtonBox::Cancel));
+        });
+        click(dialog.GetDlgItem(IDC_BUTTON_IMPORT));
+    });
+    ASSERT_EQ(recorder.identifiers(), (std::vector<std::string>{"UNABLE_TO_OPEN", "UNKNOWN_FORMAT", "UNKNOWN_FORMAT"}));
+    for (const Query& query : recorder.queries)
+        EXPECT_EQ(query.arguments, (std::vector<MdbArgument>{std::string("selected file")}));
+    EXPECT_NE(recorder.queries[2].details.find("line 2"), std::string::npos) << recorder.queries[2].details;
+    EXPECT_TRUE(stateOf(converter) == before);
+}
+
+struct Refusal {
+    const char* name;
+    std::string fileName;
+    std::string content;
+    const char* identifier;
+    const char* line;
+};
+
+void PrintTo(const Refusal& r, std::ostream* os)
+{
+    *os << r.name;
+}
+
+class RefusedImport : public ImportContentTest, public testing::WithParamInterface<Refusal> {};
+
+// The file dialog accepts these files; the memory, read through the write port, cannot hold them.
+TEST_P(RefusedImport, LeavesContentAndDefaultAsTheyWereAndTheNextImportWorks)
+{
+    const Refusal& r = GetParam();
+    CascadeConverter converter = smallRam();
+    converter.setDefaultWord(word(0x5A, 8), kWrite);
+    CMemEditDlg::ConfigStruct config;
+    CMemEditDlg dialog(&converter, &config, nullptr);
+    const ConverterState before = stateOf(converter);
+    const std::string refused = folder.write(r.fileName, r.content);
+    const std::string good = folder.write("good.hex", kIntelHexFile);
+    runModal(dialog, [&] {
+        importThroughButton(dialog, refused);
+        EXPECT_EQ(cellText(gridOf(dialog, kWrite), 1, 1), "10");
+        EXPECT_EQ(item<CEdit>(dialog, IDC_EDIT_DEFAULT_DATA_WRITE)->GetWindowText(), "5A");
+        EXPECT_TRUE(stateOf(converter) == before);
+        importThroughButton(dialog, good);
+    });
+    ASSERT_EQ(recorder.identifiers(), std::vector<std::string>{r.identifier});
+    EXPECT_EQ(recorder.queries[0].arguments, (std::vector<MdbArgument>{std::string("selected file")}));
+    EXPECT_EQ(recorder.queries[0].owner, &dialog) << "the file dialog has closed: the editor owns the message";
+    EXPECT_NE(recorder.queries[0].details.find(r.line), std::string::npos) << recorder.queries[0].details;
+    EXPECT_EQ(wordAt(converter, kWrite, 4), "11");
+    EXPECT_EQ(wordAt(converter, kWrite, 0), "5A") << "the next import erases to the kept default";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TheLibraryRefuses, RefusedImport,
+    testing::Values(
+        Refusal{"DataBeyondTheMemory", "beyond.hex",
+                intelHexRecord(0, {1, 2}) + intelHexRecord(0x10, {3}) + kIntelHexEnd, "TOO_LARGE", "line 2"},
+        Refusal{"AWordWiderThanThePort", "wide.mem", "@2\n12\n1FF\n", "TOO_LARGE", "line 3"},
+        Refusal{"TwoValuesForOneAddress", "twice.hex",
+                intelHexRecord(0, {1, 2}) + intelHexRecord(1, {3}) + kIntelHexEnd, "UNKNOWN_FORMAT", "line 2"}),
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+} // namespace

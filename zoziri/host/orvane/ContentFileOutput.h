@@ -1,0 +1,24 @@
+#pragma once
+// The host program's ways out besides writeAll: a check, before an edit starts, that its file
+// can be written back, and a write to an open descriptor that has no name to replace, such as
+// standard output.
+
+#include "OrvaneCascade.h"
+
+#include <string>
+
+namespace OrvaneCascade {
+
+// FILE_SUCCESS when writeAll could put a file at fileName now; otherwise FILE_CANNOT_WRITE,
+// with getLastFileStatus() telling why (its folder is missing or takes no new file, or
+// fileName is a folder).
+int checkContentFileWritable(const std::string& fileName);
+
+// Every word of the port in format to fd, from where it stands; header is the Motorola-S
+// header, name the output's name in messages. Returns the status writeAll would; a failure
+// part-way leaves what was written.
+int writeContentToDescriptor(const CascadeConverter& converter, CascadeConverter::MemoryPort port,
+                             CascadeConverter::FileFormat format, const std::string& header, int fd,
+                             const std::string& name);
+
+} // namespace OrvaneCascade

@@ -1,0 +1,184 @@
+#include "CExportContentFileDlg.h"
+
+#include "ExportFileListing.h"
+#include "ZoziriMessages.h"
+#include "ZoziriResources.h"
+
+#include "CDataExchange.h"
+
+#include "KelfaBrowseDirectory.h"
+#include "MdbMessages.h"
+#include "SysPaths.h"
+
+#include <array>
+#include <stdexcept>
+#include <vector>
+
+namespace ZoziriEditor {
+
+namespace {
+
+using CascadeConverter = OrvaneCascade::CascadeConverter;
+
+constexpr std::array<CascadeConverter::FileFormat, 3> kExportFileFormats = {
+    CascadeConverter::INTEL_HEX, CascadeConverter::MOTOROLA_S, CascadeConverter::VERILOG_MEM};
+
+constexpr char kBrowseCaption[] = "Select export folder";
+constexpr char kSpecifiedDirectory[] = "specified directory";
+
+std::string toStd(const CString& text)
+{
+    return text.toStdString();
+}
+
+CString fromStd(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+} // namespace
+
+constexpr mfc::MessageMapEntry<CExportContentFileDlg> CExportContentFileDlg::messageMap[] = {
+    {IDC_EDIT_FILE_PREFIX, EN_CHANGE, &CExportContentFileDlg::OnEnChangeEditFilePrefix},
+    {IDC_EDIT_EXPORT_LOCATION, EN_CHANGE, &CExportContentFileDlg::OnEnChangeEditExportLocation},
+    {IDC_BUTTON_BROWSE, BN_CLICKED, &CExportContentFileDlg::OnBnClickedButtonBrowse},
+    {IDC_BUTTON_CANCEL, BN_CLICKED, &CExportContentFileDlg::OnCancel},
+    {IDC_BUTTON_EXPORT, BN_CLICKED, &CExportContentFileDlg::OnBnClickedButtonExport},
+    {IDC_COMBO_FILE_TYPE, CBN_SELCHANGE, &CExportContentFileDlg::OnCbnSelchangeComboFileType},
+};
+
+CExportContentFileDlg::CExportContentFileDlg(const char* title,
+                                             CascadeConverter::OutputFileDescriptionStruct* description,
+                                             CascadeConverter* converter)
+    : CDialog(IDD_EXPORT_CONTENT_DIALOG, nullptr), m_title(title ? title : ""), m_converter(converter),
+      m_description(description)
+{
+}
+
+void CExportContentFileDlg::DoDataExchange(CDataExchange* pDX)
+{
+    CDialog::DoDataExchange(pDX);
+    DDX_Control(pDX, IDC_EDIT_FILE_PREFIX, m_filePrefixEdit);
+    DDX_Control(pDX, IDC_COMBO_FILE_TYPE, m_fileTypeCombo);
+    DDX_Control(pDX, IDC_EDIT_EXPORT_LOCATION, m_exportLocationEdit);
+    DDX_Control(pDX, IDC_EDIT_OUTPUT_FILES, m_outputFilesEdit);
+}
+
+BOOL CExportContentFileDlg::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    SetWindowText(fromStd(m_title));
+    fillFileTypeCombo();
+    // Setting the edits' texts runs their change handlers, which complete the description.
+    m_filePrefixEdit.SetWindowText(fromStd(m_description->filePrefix));
+    m_fileTypeCombo.SetCurSel(int(fileFormatToComboIdx(m_description->fileFormat)));
+    m_exportLocationEdit.SetWindowText(fromStd(m_description->directory));
+    updateOutputFiles();
+    return TRUE;
+}
+
+BOOL CExportContentFileDlg::OnCmdMsg(int id, UINT code)
+{
+    return mfc::dispatchMessage(*this, messageMap, id, code) || CDialog::OnCmdMsg(id, code);
+}
+
+std::size_t CExportContentFileDlg::fileFormatToComboIdx(FileFormat format)
+{
+    for (std::size_t index = 0; index < kExportFileFormats.size(); ++index) {
+        if (kExportFileFormats[index] == format)
+            return index;
+    }
+    throw std::invalid_argument("Unsupported file format encountered!");
+}
+
+CExportContentFileDlg::FileFormat CExportContentFileDlg::comboIdxToFileFormat(std::size_t index)
+{
+    if (index >= kExportFileFormats.size())
+        throw std::invalid_argument("Unknown file format selection index encountered!");
+    return kExportFileFormats[index];
+}
+
+std::vector<std::string> CExportContentFileDlg::predictedFileNames(const CascadeConverter& converter,
+                                                                  const CascadeConverter::OutputFileDescriptionStruct& description)
+{
+    std::vector<CascadeConverter::FileContentDescriptionStruct> files;
+    converter.predictOutputFiles(description, &files);
+    std::vector<std::string> names;
+    for (const auto& file : files)
+        names.push_back(file.fileName);
+    return names;
+}
+
+void CExportContentFileDlg::fillFileTypeCombo()
+{
+    for (const FileFormat format : kExportFileFormats)
+        m_fileTypeCombo.AddString(fromStd(CascadeConverter::getFormatNameString(format) + " (" +
+                                          CascadeConverter::getFileExtensionString(format) + ")"));
+    m_fileTypeCombo.SetCurSel(0);
+}
+
+void CExportContentFileDlg::OnEnChangeEditFilePrefix()
+{
+    m_description->filePrefix = toStd(m_filePrefixEdit.GetWindowText());
+    updateOutputFiles();
+}
+
+void CExportContentFileDlg::OnEnChangeEditExportLocation()
+{
+    // The separator goes into the description only; the box keeps what the user typed.
+    m_description->directory = toStd(m_exportLocationEdit.GetWindowText());
+    const char separator = SysGetDirChar();
+    if (!m_description->directory.empty() && m_description->directory.back() != separator)
+        m_description->directory += separator;
+    updateOutputFiles();
+}
+
+void CExportContentFileDlg::OnCbnSelchangeComboFileType()
+{
+    // A list without a selection reports CB_ERR, which the table refuses as any other stray index.
+    const FileFormat format = comboIdxToFileFormat(std::size_t(m_fileTypeCombo.GetCurSel()));
+    m_description->fileFormat = format;
+    m_description->fileExtension = CascadeConverter::getFileExtensionString(format);
+    updateOutputFiles();
+}
+
+void CExportContentFileDlg::OnBnClickedButtonBrowse()
+{
+    std::string folder = m_description->directory;
+    KelfaBrowseDirectory(kBrowseCaption, folder, GetSafeHwnd());
+    m_description->directory = folder;
+    m_exportLocationEdit.SetWindowText(fromStd(m_description->directory));
+}
+
+void CExportContentFileDlg::updateOutputFiles()
+{
+    CascadeConverter::OutputFileDescriptionStruct bare = *m_description;
+    bare.directory.clear();
+    m_outputFilesEdit.SetWindowText(fromStd(outputFilesPreview(predictedFileNames(*m_converter, bare))));
+}
+
+void CExportContentFileDlg::OnBnClickedButtonExport()
+{
+    const std::vector<std::string> names = predictedFileNames(*m_converter, *m_description);
+
+    SysStatRecord location;
+    if (SysPathStat(m_description->directory.c_str(), &location) != SysSTAT_EXISTS ||
+        !(location.attributes & SysATTR_DIRECTORY)) {
+        ZoziriMsgUnableToFind(GetSafeHwnd(), MdbOK, kSpecifiedDirectory);
+        return;
+    }
+
+    const ExistingOutputFiles existing = findExistingOutputFiles(names);
+    if (!existing.directories.empty()) {
+        ZoziriMsgFilesAreDirs(GetSafeHwnd(), MdbOK, int(existing.directories.size()),
+                              fileListing(existing.directories).c_str());
+        return;
+    }
+    if (!existing.files.empty() &&
+        ZoziriMsgConfirmOverwrite(GetSafeHwnd(), MdbNO, int(existing.files.size()),
+                                  fileListing(existing.files).c_str()) == MdbNO)
+        return;
+    OnOK();
+}
+
+} // namespace ZoziriEditor

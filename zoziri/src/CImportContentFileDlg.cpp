@@ -1,0 +1,68 @@
+#include "CImportContentFileDlg.h"
+
+#include "ContentFileProgress.h"
+#include "ZoziriMessages.h"
+
+#include "MdbMessages.h"
+
+#include <QFile>
+
+#include <fstream>
+
+namespace ZoziriEditor {
+
+namespace {
+
+using CascadeConverter = OrvaneCascade::CascadeConverter;
+
+constexpr char kSelectedFile[] = "selected file";
+
+} // namespace
+
+CImportContentFileDlg::CImportContentFileDlg(const char* title, const char* defaultExtension, const char* fileName,
+                                             DWORD flags, const char* filter, CWnd* parent)
+    : CFileDialog(TRUE, defaultExtension, fileName, flags, filter, parent)
+{
+    if (title) {
+        m_title = title;
+        setWindowTitle(QString::fromStdString(m_title));
+    }
+}
+
+BOOL CImportContentFileDlg::OnInitDialog()
+{
+    CFileDialog::OnInitDialog();
+    SetControlText(IDOK, "OK");
+    return TRUE;
+}
+
+CImportContentFileDlg::FileFormat CImportContentFileDlg::getFileFormat() const
+{
+    return m_fileFormat;
+}
+
+bool CImportContentFileDlg::getKeepExistingData() const
+{
+    return m_keepExistingData;
+}
+
+BOOL CImportContentFileDlg::OnFileNameOK()
+{
+    const QString path = GetPathName();
+    std::ifstream in(QFile::encodeName(path).toStdString());
+    if (!in.good()) {
+        ZoziriMsgUnableToOpen(GetSafeHwnd(), MdbOK, kSelectedFile);
+        return TRUE;
+    }
+    // The whole file is read here: a large one shows its progress.
+    ContentFileProgress progress(GetSafeHwnd(), QStringLiteral("Checking %1 ...").arg(path));
+    if (CascadeConverter::validateInputFile(in, &progress) != CascadeConverter::FILE_SUCCESS) {
+        ZoziriMsgUnknownFormat(GetSafeHwnd(), MdbOK, kSelectedFile, CascadeConverter::getLastFileStatus().text.c_str());
+        return TRUE;
+    }
+    m_fileFormat = CascadeConverter::detectFileFormat(in);
+    m_keepExistingData = false;
+    return CFileDialog::OnFileNameOK();
+}
+
+} // namespace ZoziriEditor

@@ -1,0 +1,39 @@
+#pragma once
+// The file dialog of an import: an open-file dialog that accepts only a file that can be
+// opened and whose content the memory-model library reads as one of its formats, and that
+// remembers the format it found. The confirming button reads "OK".
+
+#include "CFileDialog.h"
+
+#include "OrvaneCascade.h"
+
+#include <string>
+
+namespace ZoziriEditor {
+
+class CImportContentFileDlg : public CFileDialog {
+public:
+    using FileFormat = OrvaneCascade::CascadeConverter::FileFormat;
+
+    // Every text may be null; without a title the dialog keeps the system's own.
+    CImportContentFileDlg(const char* title, const char* defaultExtension, const char* fileName, DWORD flags,
+                          const char* filter, CWnd* parent);
+
+    BOOL OnInitDialog() override;
+
+    // What the acceptance test found; meaningful after DoModal returned IDOK.
+    FileFormat getFileFormat() const;
+    bool getKeepExistingData() const;
+
+protected:
+    // Refuses, with a message, a file that cannot be opened or is no content file.
+    BOOL OnFileNameOK() override;
+
+private:
+    // The dialog's own copy of the title, alive as long as the dialog.
+    std::string m_title;
+    FileFormat m_fileFormat = OrvaneCascade::CascadeConverter::UNKNOWN_FORMAT;
+    bool m_keepExistingData = false;
+};
+
+} // namespace ZoziriEditor

@@ -1,0 +1,40 @@
+#pragma once
+// The character filter of a data value edit: only digits of the radix, and no keystroke or
+// paste that would make the value larger than the maximum. A refused one beeps and changes
+// nothing. Radix 0 restricts nothing; a read-only edit takes no character at all.
+
+#include "ZoziriApi.h"
+
+#include "KelfaBehavior.h"
+
+#include <string>
+
+namespace ZoziriEditor {
+
+class ZOZIRI_API RadixDataBehavior : public KelfaBehavior {
+public:
+    RadixDataBehavior(KelfaMaskEdit* pEdit, std::string maxValueText, unsigned short radix);
+    ~RadixDataBehavior() override;
+
+    void setRadix(unsigned short radix);
+    void setMaxValueText(const std::string& text);
+    unsigned short getRadix() const;
+    const std::string& getMaxValueText() const;
+
+    // Every character outside the radix becomes "0"; a value above the maximum becomes the
+    // maximum. Either correction beeps once.
+    CString _GetCorrectedText() const override;
+    void _OnChar(UINT uChar, UINT nRepCnt, UINT nFlags) override;
+    // A paste is judged as typing is: the whole pasted text in place of the selection.
+    LRESULT _OnPaste(WPARAM wParam, LPARAM lParam) override;
+
+private:
+    // Whether inserted, standing in place of the selection, leaves a text the edit accepts;
+    // beeps when it does not.
+    bool admitsInsertion(const CString& inserted) const;
+
+    std::string m_maxValueText;
+    unsigned short m_radix;
+};
+
+} // namespace ZoziriEditor
