@@ -72,8 +72,8 @@ int summarizeContentFile(const CascadeConverter& converter, CascadeConverter::Me
     // Eight byte addresses share a byte of the bitmap; a byte of 0x00 or 0xFF is skipped whole.
     const auto byteGiven = [&](std::uint64_t byte) { return BitImage::testBit(covered, byte); };
     const auto bitmapByteIs = [&](std::uint64_t byte, bool value) {
-        const std::uint64_t first = byte / 8 * 8;
-        return value ? BitImage::allBitsSet(covered, first, 8) : !BitImage::anyBitSet(covered, first, 8);
+        const std::uint64_t index = byte / 8;
+        return covered.page(index / covered.pageBytes())[index % covered.pageBytes()] == (value ? 0xFF : 0x00);
     };
     collectRanges(std::uint64_t{depth} * wordBytes, byteGiven, bitmapByteIs, 8, summary.byteRanges,
                   summary.byteRangeCount);
