@@ -100,9 +100,8 @@ const std::vector<AcceptedCase>& acceptedCases()
         {"large_file_in_crlf_without_final_line_end", [] {
              std::string text;
              for (std::uint32_t offset = 0; offset < kDepth; offset += 16)
-                 text += ihex(0, 4, {0, static_cast<std::uint8_t>(offset >> 16)}) + ihex(offset & 0xFFFF, 0, counting(16, offset / 16));
-             for (std::size_t at = 0; (at = text.find('\n', at)) != std::string::npos; at += 2)
-                 text.insert(at, "\r");
+                 text += endedBy(ihex(0, 4, {0, static_cast<std::uint8_t>(offset >> 16)}), "\r\n")
+                         + endedBy(ihex(offset & 0xFFFF, 0, counting(16, offset / 16)), "\r\n");
              text.resize(text.size() - 2);
              return text;
          }(),

@@ -959,7 +959,8 @@ TEST_F(MemEditDlgTest, ExportDefaultsComeFromDesdirAndDesign)
         {"/tmp/designs", "chip", "/tmp/designs", "chip"},
         {"/tmp/designs/.", nullptr, "/tmp/designs/", "file"},
         {nullptr, nullptr, cwd, "file"},
-        {"sub", "", SysGetQualifiedPath("sub"), ""},
+        {"sub", "", SysGetQualifiedPath("sub"), "file"},
+        {"", nullptr, cwd, "file"},
     };
     for (const Case& c : cases) {
         c.desdir ? setenv("DESDIR", c.desdir, 1) : unsetenv("DESDIR");
