@@ -62,7 +62,7 @@ struct Outcome {
     std::optional<ContentFileError> fault;
     std::uint64_t lines = 0;
     CopyOnWriteBytes image;
-    std::vector<std::uint8_t> covered;
+    CopyOnWriteBytes covered;
     std::array<std::uint64_t, ContentFileReader::kMaxRecordKinds> counts{};
 };
 
@@ -80,7 +80,7 @@ Outcome readText(CascadeConverter::FileFormat format, const Shape& shape, const 
         return outcome;
     }
     outcome.lines = reader->lineCount();
-    outcome.covered.assign(sink.covered().begin(), sink.covered().end());
+    outcome.covered = sink.covered();
     for (std::size_t kind = 0; kind < reader->recordKindNames().size(); ++kind)
         outcome.counts[kind] = reader->recordCount(kind);
     return outcome;
@@ -174,7 +174,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (shifted.lines != alone.lines + fillerLines)
         mismatch("another line count", alone, shifted, fillerLines);
-    if (!sameBytes(shifted.image, alone.image) || shifted.covered != alone.covered)
+    if (!sameBytes(shifted.image, alone.image) || !sameBytes(shifted.covered, alone.covered))
         mismatch("another image", alone, shifted, fillerLines);
     if (shifted.counts != alone.counts)
         mismatch("other record counts", alone, shifted, fillerLines);
