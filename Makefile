@@ -2,8 +2,18 @@
 BUILD   ?= build
 JOBS    := $(shell nproc)
 CMAKE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# The whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer: -O1 and line
+# tables only, which halves the build, with assertions on.
+SANITIZE_FLAGS := -G Ninja -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1" -DZOZIRI_SANITIZE=ON
+# Also for the build, which runs the test programs to list their tests.
+SANITIZE_ENV := ASAN_OPTIONS=halt_on_error=1:detect_stack_use_after_return=1 \
+  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp
+FUZZ_FLAGS := -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DZOZIRI_FUZZ=ON -DZOZIRI_TESTS=OFF
+# Seconds per fuzz target in make test; make fuzz runs FUZZ_SECONDS (default 20).
+TEST_FUZZ_SECONDS ?= 10
+CTEST := QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS) --timeout 600
 
-.PHONY: all deps configure build run test bench fuzz clean
+.PHONY: all deps configure build sanitize-build fuzz-build run test bench fuzz clean
 
 all: build
 
@@ -25,18 +35,27 @@ run: build
 	  echo "No display: the editor was rendered to $(BUILD)/zoziri-editor.png"; \
 	fi
 
-test: build
-	@cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS) --timeout 600
+sanitize-build: deps
+	@cmake -S . -B $(BUILD)-asan $(SANITIZE_FLAGS) >/dev/null
+	@$(SANITIZE_ENV) cmake --build $(BUILD)-asan -j $(JOBS)
+
+fuzz-build: deps
+	@cmake -S . -B $(BUILD)-fuzz $(FUZZ_FLAGS) >/dev/null
+	@cmake --build $(BUILD)-fuzz --target fuzz_targets -j $(JOBS)
+
+# The suite, the suite under the sanitizers, then a short run of every fuzz target.
+test: build sanitize-build fuzz-build
+	@cd $(BUILD) && $(CTEST)
+	@cd $(BUILD)-asan && $(SANITIZE_ENV) $(CTEST)
+	@FUZZ_SECONDS=$(TEST_FUZZ_SECONDS) bash fuzz/run $(BUILD)-fuzz
 
 bench: deps
 	@cmake -S . -B $(BUILD)-bench $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=Release -DZOZIRI_BENCH=ON -DZOZIRI_TESTS=OFF >/dev/null
 	@cmake --build $(BUILD)-bench -j $(JOBS)
 	@bash bench/run $(BUILD)-bench
 
-fuzz: deps
-	@cmake -S . -B $(BUILD)-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DZOZIRI_FUZZ=ON -DZOZIRI_TESTS=OFF >/dev/null
-	@cmake --build $(BUILD)-fuzz --target fuzz_targets -j $(JOBS)
+fuzz: fuzz-build
 	@bash fuzz/run $(BUILD)-fuzz
 
 clean:
-	@rm -rf $(BUILD) $(BUILD)-bench $(BUILD)-fuzz
+	@rm -rf $(BUILD) $(BUILD)-asan $(BUILD)-bench $(BUILD)-fuzz

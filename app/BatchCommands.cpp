@@ -1,11 +1,13 @@
 #include "BatchCommands.h"
 
+#include "ContentFileOutput.h"
 #include "ContentFileSummary.h"
 
 #include <algorithm>
 #include <array>
 #include <cctype>
 #include <ostream>
+#include <unistd.h>
 
 namespace ZoziriHost {
 
@@ -32,6 +34,12 @@ constexpr std::array<ExtensionEntry, 9> kExtensions{{
 
 constexpr std::string_view kProgram = "zoziri-host: ";
 
+// "-" as a file: standard input, opened by its name so that it is read as any file is.
+constexpr std::string_view kStandardStream = "-";
+constexpr std::string_view kStandardInputPath = "/dev/stdin";
+constexpr std::string_view kStandardInputName = "standard input";
+constexpr std::string_view kStandardOutputName = "standard output";
+
 constexpr std::array<std::string_view, 2> kPortNames{"write port", "read port"};
 
 // directory (with its trailing '/'), prefix, extension
@@ -53,10 +61,78 @@ PathParts splitPath(std::string_view path)
             std::string(name.substr(dot + 1))};
 }
 
+std::string inputPath(const std::string& file)
+{
+    return file == kStandardStream ? std::string(kStandardInputPath) : file;
+}
+
+std::string_view shownName(const std::string& file)
+{
+    return file == kStandardStream ? kStandardInputName : std::string_view(file);
+}
+
+// The last file status, standard input named as the user knows it.
 int fileFailure(std::ostream& err)
 {
-    err << kProgram << CascadeConverter::getLastFileStatus().text << '\n';
+    std::string_view text = CascadeConverter::getLastFileStatus().text;
+    err << kProgram;
+    if (text.starts_with(kStandardInputPath)) {
+        err << kStandardInputName;
+        text.remove_prefix(kStandardInputPath.size());
+    }
+    err << text << '\n';
     return 1;
+}
+
+CascadeConverter::FileFormat formatOfName(std::string extension)
+{
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
+    for (const ExtensionEntry& entry : kExtensions)
+        if (entry.extension == extension)
+            return entry.format;
+    return CascadeConverter::UNKNOWN_FORMAT;
+}
+
+// Every extension of the table, each after mark: ".hex, .ihex, ... or .mem".
+std::string extensionList(std::string_view mark)
+{
+    std::string list;
+    for (std::size_t i = 0; i < kExtensions.size(); ++i)
+        list += std::string(i == 0 ? "" : i + 1 == kExtensions.size() ? " or " : ", ") + std::string(mark)
+                + std::string(kExtensions[i].extension);
+    return list;
+}
+
+// OUT's format: the one --format names, else its extension's; UNKNOWN_FORMAT, told on err,
+// when there is none.
+CascadeConverter::FileFormat outputFormat(const HostOptions& options, std::ostream& err)
+{
+    CascadeConverter::FileFormat format = CascadeConverter::UNKNOWN_FORMAT;
+    if (!options.outputFormat.empty()) {
+        format = formatOfName(options.outputFormat);
+        if (format == CascadeConverter::UNKNOWN_FORMAT)
+            err << kProgram << "--format: '" << options.outputFormat << "' names no format: use "
+                << extensionList("") << '\n';
+    } else if (options.output == kStandardStream) {
+        err << kProgram << "standard output has no extension to tell its format: name it with --format\n";
+    } else {
+        format = formatOfExtension(options.output);
+        if (format == CascadeConverter::UNKNOWN_FORMAT)
+            err << kProgram << "cannot tell the format of " << options.output << " from its extension: use "
+                << extensionList(".") << ", or name it with --format\n";
+    }
+    return format;
+}
+
+int writeOutput(const CascadeConverter& converter, const HostOptions& options, CascadeConverter::FileFormat format)
+{
+    if (options.output == kStandardStream)
+        return OrvaneCascade::writeContentToDescriptor(converter, options.toPort, format, {}, STDOUT_FILENO,
+                                                       std::string(kStandardOutputName));
+    PathParts parts = splitPath(options.output);
+    return converter.writeAll({std::move(parts.directory), std::move(parts.prefix), std::move(parts.extension), format},
+                              options.toPort);
 }
 
 void printRanges(std::ostream& out, const std::vector<OrvaneCascade::ContentFileSummary::Range>& ranges,
@@ -86,31 +162,19 @@ void printRanges(std::ostream& out, const std::vector<OrvaneCascade::ContentFile
 
 CascadeConverter::FileFormat formatOfExtension(std::string_view path)
 {
-    std::string extension = splitPath(path).extension;
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return std::tolower(c); });
-    for (const ExtensionEntry& entry : kExtensions)
-        if (entry.extension == extension)
-            return entry.format;
-    return CascadeConverter::UNKNOWN_FORMAT;
+    return formatOfName(splitPath(path).extension);
 }
 
 int runConvertCommand(const HostOptions& options, std::ostream&, std::ostream& err)
 {
-    const CascadeConverter::FileFormat format = formatOfExtension(options.output);
-    if (format == CascadeConverter::UNKNOWN_FORMAT) {
-        err << kProgram << "cannot tell the format of " << options.output
-            << " from its extension: use .hex, .ihex, .s, .srec, .s19, .s28, .s37, .mot or .mem\n";
+    const CascadeConverter::FileFormat format = outputFormat(options, err);
+    if (format == CascadeConverter::UNKNOWN_FORMAT)
         return 2;
-    }
     CascadeConverter converter = options.makeConverter();
-    if (converter.readAll({options.input, CascadeConverter::UNKNOWN_FORMAT}, options.fromPort)
+    if (converter.readAll({inputPath(options.input), CascadeConverter::UNKNOWN_FORMAT}, options.fromPort)
         != CascadeConverter::FILE_SUCCESS)
         return fileFailure(err);
-    PathParts parts = splitPath(options.output);
-    if (converter.writeAll({std::move(parts.directory), std::move(parts.prefix), std::move(parts.extension), format},
-                           options.toPort)
-        != CascadeConverter::FILE_SUCCESS)
+    if (writeOutput(converter, options, format) != CascadeConverter::FILE_SUCCESS)
         return fileFailure(err);
     return 0;
 }
@@ -120,10 +184,11 @@ int runInfoCommand(const HostOptions& options, std::ostream& out, std::ostream& 
     const CascadeConverter converter = options.makeConverter();
     constexpr CascadeConverter::MemoryPort port = CascadeConverter::WRITE_PORT;
     OrvaneCascade::ContentFileSummary summary;
-    if (OrvaneCascade::summarizeContentFile(converter, port, options.file, summary) != CascadeConverter::FILE_SUCCESS)
+    if (OrvaneCascade::summarizeContentFile(converter, port, inputPath(options.file), summary)
+        != CascadeConverter::FILE_SUCCESS)
         return fileFailure(err);
 
-    out << options.file << ": " << CascadeConverter::getFormatNameString(summary.format) << ", " << summary.lines
+    out << shownName(options.file) << ": " << CascadeConverter::getFormatNameString(summary.format) << ", " << summary.lines
         << (summary.lines == 1 ? " line\n" : " lines\n");
     out << "records:";
     if (summary.records.empty())

@@ -8,14 +8,24 @@
 
 #include "ResourceChain.h"
 
+#include "ContentFileOutput.h"
+#include "MdbMessages.h"
+
 #include <QApplication>
 #include <QPixmap>
 #include <QTimer>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <string>
+#include <sys/stat.h>
+#include <vector>
 
 namespace ZoziriHost {
 
@@ -57,7 +67,15 @@ struct ContentFile {
     bool exists = false;
 };
 
-ContentFile describeContentFile(const std::string& file)
+std::nullopt_t cannotOpen(std::ostream& err, const std::string& file, int error)
+{
+    err << kProgram << file << ": cannot open it: " << std::strerror(error) << '\n';
+    return std::nullopt;
+}
+
+// Throws HostOptions::UsageError for a name that tells no format. Empty, told on err, for a
+// FILE that exists and cannot be opened: only one that does not exist starts empty.
+std::optional<ContentFile> describeContentFile(const std::string& file, std::ostream& err)
 {
     const std::filesystem::path path(file);
     const std::string extension = path.extension().string();
@@ -68,38 +86,142 @@ ContentFile describeContentFile(const std::string& file)
     content.output.directory = path.has_parent_path() ? path.parent_path().string() + "/" : std::string();
     content.output.filePrefix = path.stem().string();
     content.output.fileExtension = extension.substr(1);
+    struct stat status {};
+    if (::stat(file.c_str(), &status) != 0) {
+        if (errno != ENOENT)
+            return cannotOpen(err, file, errno);
+        content.output.fileFormat = formatOfExtension(file);
+        if (content.output.fileFormat == CascadeConverter::UNKNOWN_FORMAT)
+            throw HostOptions::UsageError("cannot tell the format of " + file
+                                          + " from its extension: use .hex, .s or .mem");
+        return content;
+    }
+    content.exists = true;
     std::ifstream in(file);
-    content.exists = bool(in);
-    content.output.fileFormat = content.exists ? CascadeConverter::detectFileFormat(in) : formatOfExtension(file);
-    if (!content.exists && content.output.fileFormat == CascadeConverter::UNKNOWN_FORMAT)
-        throw HostOptions::UsageError("cannot tell the format of " + file
-                                      + " from its extension: use .hex, .s or .mem");
+    if (!in)
+        return cannotOpen(err, file, errno);
+    content.output.fileFormat = CascadeConverter::detectFileFormat(in);
     return content;
 }
 
-int fileFailure()
+int fileFailure(std::ostream& err)
 {
-    std::cerr << kProgram << CascadeConverter::getLastFileStatus().text << '\n';
+    err << kProgram << CascadeConverter::getLastFileStatus().text << '\n';
+    return 1;
+}
+
+// The places tried in turn for edits that could not go back to FILE: beside it, then in the
+// temporary folder, the last under a name short enough for any file system.
+std::optional<std::string> writeRecoveryFile(const CascadeConverter& converter,
+                                             const CascadeConverter::OutputFileDescriptionStruct& output)
+{
+    constexpr int kNamesPerPlace = 100;
+    std::vector<std::pair<std::string, std::string>> places{{output.directory, output.filePrefix + "-recovered"}};
+    std::error_code noTemporaryFolder;
+    const std::string temporary = std::filesystem::temp_directory_path(noTemporaryFolder).string() + "/";
+    if (!noTemporaryFolder)
+        places.insert(places.end(), {{temporary, output.filePrefix + "-recovered"}, {temporary, "zoziri-recovered"}});
+    for (const auto& [folder, stem] : places) {
+        for (int n = 1; n <= kNamesPerPlace; ++n) {
+            const CascadeConverter::OutputFileDescriptionStruct recovery{
+                folder, n == 1 ? stem : stem + "-" + std::to_string(n), output.fileExtension, output.fileFormat};
+            const std::string path = recovery.directory + recovery.filePrefix + "." + recovery.fileExtension;
+            std::error_code ignored;
+            if (std::filesystem::symlink_status(path, ignored).type() != std::filesystem::file_type::not_found)
+                continue;
+            if (converter.writeAll(recovery, CascadeConverter::WRITE_PORT) == CascadeConverter::FILE_SUCCESS)
+                return path;
+            break;
+        }
+    }
+    return std::nullopt;
+}
+
+struct HostMessage {
+    const char* identifier;
+    int code;
+    const char* text;
+};
+
+constexpr HostMessage kEditsRecovered{"EditsRecovered", 1,
+                                      "The content could not be written back: %s\n"
+                                      "The edited content was saved to %s."};
+constexpr HostMessage kEditsLost{"EditsLost", 2,
+                                 "The content could not be written back: %s\n"
+                                 "No recovery file could be written: the edits are lost."};
+
+void tellUser(const HostMessage& message, std::initializer_list<std::string> arguments)
+{
+    const int set = MdbArgSetInit(static_cast<int>(arguments.size()));
+    int index = 0;
+    for (const std::string& argument : arguments)
+        MdbArgSetString(set, index++, argument.c_str());
+    MdbQuery(nullptr, set, nullptr, "zoziri-host", message.identifier, 1, 0, message.text, message.code, MdbOK, 0, 0,
+             0, "");
+}
+
+// The write back after OK failed: the edits are kept in a file of their own, and the user is
+// told in a message box and on err.
+int keepUnwrittenEdits(const CascadeConverter& converter, const CascadeConverter::OutputFileDescriptionStruct& output,
+                       std::ostream& err)
+{
+    const std::string failure = CascadeConverter::getLastFileStatus().text;
+    const std::optional<std::string> saved = writeRecoveryFile(converter, output);
+    err << kProgram << failure << '\n';
+    if (saved) {
+        err << kProgram << "the edited content was saved to " << *saved << '\n';
+        tellUser(kEditsRecovered, {failure, *saved});
+    } else {
+        err << kProgram << "no recovery file could be written: the edits are lost\n";
+        tellUser(kEditsLost, {failure});
+    }
     return 1;
 }
 
 // Renders the dialog once it is shown and ends it; nothing is written.
-void scheduleScreenshot(CMemEditDlg& dialog, const std::string& png, int& status)
+void scheduleScreenshot(CMemEditDlg& dialog, const std::string& png, int& status, std::ostream& err)
 {
-    QTimer::singleShot(0, &dialog, [&dialog, png, &status] {
+    QTimer::singleShot(0, &dialog, [&dialog, png, &status, &err] {
         if (!dialog.grab().save(QString::fromStdString(png), "PNG")) {
-            std::cerr << kProgram << "cannot write the screenshot " << png << '\n';
+            err << kProgram << "cannot write the screenshot " << png << '\n';
             status = 1;
         }
         dialog.EndDialog(IDCANCEL);
     });
 }
 
+QtMessageHandler qtMessageHandler = nullptr;
+
+// Qt ends the process when it reaches no window system. Here that is a command that cannot
+// run, not a crash: the user learns what works instead.
+void refuseWithoutDisplay(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type != QtFatalMsg) {
+        if (qtMessageHandler)
+            qtMessageHandler(type, context, message);
+        else
+            std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+        return;
+    }
+    std::fprintf(stderr, "%sthe editor needs a display; --screenshot PNG renders it without one\n", kProgram);
+    std::_Exit(2);
+}
+
 } // namespace
 
 int runEditCommand(const HostOptions& options, int argc, char** argv)
 {
+    // A screenshot needs no display: it renders off screen unless a platform is named.
+    if (!options.screenshot.empty() && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    qtMessageHandler = qInstallMessageHandler(refuseWithoutDisplay);
     QApplication app(argc, argv);
+    qInstallMessageHandler(qtMessageHandler);
+    return editContent(options, std::cerr);
+}
+
+int editContent(const HostOptions& options, std::ostream& err)
+{
     registerHostResources();
     ZoziriInitExtensionDLL();
 
@@ -108,10 +230,15 @@ int runEditCommand(const HostOptions& options, int argc, char** argv)
     if (options.file.empty()) {
         fillExampleContent(converter);
     } else {
-        content = describeContentFile(options.file);
+        const std::optional<ContentFile> described = describeContentFile(options.file, err);
+        if (!described)
+            return 1;
+        content = *described;
         if (content.exists && converter.readAll({options.file, content.output.fileFormat}, CascadeConverter::WRITE_PORT)
                                   != CascadeConverter::FILE_SUCCESS)
-            return fileFailure();
+            return fileFailure(err);
+        if (OrvaneCascade::checkContentFileWritable(options.file) != CascadeConverter::FILE_SUCCESS)
+            return fileFailure(err);
     }
 
     CMemEditDlg::ConfigStruct config;
@@ -121,10 +248,10 @@ int runEditCommand(const HostOptions& options, int argc, char** argv)
 
     int status = 0;
     if (!options.screenshot.empty())
-        scheduleScreenshot(dialog, options.screenshot, status);
+        scheduleScreenshot(dialog, options.screenshot, status, err);
     const INT_PTR result = dialog.DoModal();
     if (result < 0) {
-        std::cerr << kProgram << "the editor's dialog is not among the module's resources\n";
+        err << kProgram << "the editor's dialog is not among the module's resources\n";
         return 1;
     }
     if (!options.screenshot.empty())
@@ -132,7 +259,7 @@ int runEditCommand(const HostOptions& options, int argc, char** argv)
     if (result != IDOK || options.file.empty())
         return 0;
     if (converter.writeAll(content.output, CascadeConverter::WRITE_PORT) != CascadeConverter::FILE_SUCCESS)
-        return fileFailure();
+        return keepUnwrittenEdits(converter, content.output, err);
     return 0;
 }
 

@@ -4,8 +4,16 @@
 
 #include "HostOptions.h"
 
+#include <iosfwd>
+
 namespace ZoziriHost {
 
+// Starts the application on the window system (without a display: a message and 2), then
+// edits.
 int runEditCommand(const HostOptions& options, int argc, char** argv);
+// The edit itself, on the application already running; messages for the user on err. A FILE
+// that cannot be read or written back ends it before the editor opens; edits that cannot be
+// written back after OK go to a recovery file, and the user is told where.
+int editContent(const HostOptions& options, std::ostream& err);
 
 } // namespace ZoziriHost

@@ -143,18 +143,24 @@ void applyTo(HostOptions& options, std::string_view value)
     options.toPort = lookUp(kPortNames, value, "port").port;
 }
 
+void applyFormat(HostOptions& options, std::string_view value)
+{
+    options.outputFormat = value;
+}
+
 struct OptionEntry {
     std::string_view name;
     unsigned commands; // bits of the commands that take it
     void (*apply)(HostOptions&, std::string_view);
 };
 
-constexpr std::array<OptionEntry, 5> kOptions{{
+constexpr std::array<OptionEntry, 6> kOptions{{
     {"--ram", bitOf(Command::Edit) | bitOf(Command::Convert) | bitOf(Command::Info), applyRam},
     {"--radix", bitOf(Command::Edit), applyRadix},
     {"--screenshot", bitOf(Command::Edit), applyScreenshot},
     {"--from", bitOf(Command::Convert), applyFrom},
     {"--to", bitOf(Command::Convert), applyTo},
+    {"--format", bitOf(Command::Convert), applyFormat},
 }};
 
 std::string_view commandName(Command command)
@@ -245,6 +251,7 @@ std::string HostOptions::usage()
     return "Usage:\n"
            "  zoziri-host [edit] [FILE] [--ram WDxWW[/RDxRW]] [--radix ADDR,DATA] [--screenshot PNG]\n"
            "  zoziri-host convert IN OUT [--ram WDxWW[/RDxRW]] [--from write|read] [--to write|read]\n"
+           "                     [--format EXT]\n"
            "  zoziri-host info FILE [--ram WDxWW[/RDxRW]]\n"
            "  zoziri-host --help | --version\n"
            "\n"
@@ -252,9 +259,11 @@ std::string HostOptions::usage()
            "  edit      edit the RAM's content; without FILE the example RAM, with FILE its content,\n"
            "            imported through the write port and written back to FILE after OK\n"
            "  convert   import IN through one port and export OUT through the other; IN's format comes\n"
-           "            from its content, OUT's from its extension: .hex .ihex (Intel-Hex),\n"
+           "            from its content, OUT's from its extension or --format: .hex .ihex (Intel-Hex),\n"
            "            .s .srec .s19 .s28 .s37 .mot (Motorola-S), .mem (Verilog memory)\n"
            "  info      FILE's format, its records, and the addresses and words its data covers\n"
+           "\n"
+           "IN, OUT and info's FILE may be '-': standard input, or standard output (with --format).\n"
            "\n"
            "Options:\n"
            "  --ram WDxWW[/RDxRW]  the write port's depth x width and the read port's;\n"
@@ -263,6 +272,8 @@ std::string HostOptions::usage()
            "  --screenshot PNG     render the editor to PNG and exit\n"
            "  --from PORT          the port convert imports through: write or read; default write\n"
            "  --to PORT            the port convert exports through: write or read; default write\n"
+           "  --format EXT         OUT's format, named by one of its extensions (hex, s, mem, ...),\n"
+           "                       whatever OUT's name; needed for OUT '-'\n"
            "\n"
            "Exit status: 0 success, 1 a failed file operation, 2 bad arguments.\n";
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The command line of zoziri-host:
 //   zoziri-host [edit] [FILE] [--ram WDxWW[/RDxRW]] [--radix ADDR,DATA] [--screenshot PNG]
-//   zoziri-host convert IN OUT [--ram ...] [--from write|read] [--to write|read]
+//   zoziri-host convert IN OUT [--ram ...] [--from write|read] [--to write|read] [--format EXT]
 //   zoziri-host info FILE [--ram ...]
 //   zoziri-host --help | --version
 
@@ -33,6 +33,7 @@ struct HostOptions {
     std::string file;   // edit (may stay empty), info
     std::string input;  // convert
     std::string output; // convert
+    std::string outputFormat; // convert: an extension naming OUT's format, for an OUT without one
     // The example RAM's shape: write 1024 x 8, read 256 x 32.
     OrvaneCascade::CascadeCalculator::UserLayerConfig ram{256, 32, 1024, 8, 0, 0};
     NumGeneral::NumFormat addressRadix = NumGeneral::HEXADECIMAL;

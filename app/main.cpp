@@ -5,7 +5,29 @@
 #include "EditCommand.h"
 #include "HostOptions.h"
 
+#include "OstinRelease.h"
+
 #include <iostream>
+#include <new>
+
+namespace {
+
+// The release the module registered when it was loaded.
+int printVersion()
+{
+    const OstinReleaseInfo& release = OstinGetReleaseInfo();
+    if (release.buildProgram.empty()) {
+        std::cerr << "zoziri-host: the module registered no release information\n";
+        return 1;
+    }
+    std::cout << "zoziri-host with " << release.buildProgram << ' ' << release.externalReleaseNameAndNumber
+              << " (release " << release.majorNumber << '.' << release.minorNumber << '.' << release.patchNumber
+              << ", capture " << release.captureNumber << ", build " << release.buildNumber << "; built from "
+              << release.buildView << ", " << release.buildYear << ")\n";
+    return 0;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -17,8 +39,7 @@ int main(int argc, char** argv)
             std::cout << HostOptions::usage();
             return 0;
         case HostOptions::Command::Version:
-            std::cout << "zoziri-host " << ZOZIRI_HOST_VERSION << '\n';
-            return 0;
+            return printVersion();
         case HostOptions::Command::Convert:
             return ZoziriHost::runConvertCommand(options, std::cout, std::cerr);
         case HostOptions::Command::Info:
@@ -28,6 +49,10 @@ int main(int argc, char** argv)
         }
     } catch (const HostOptions::UsageError& error) {
         std::cerr << "zoziri-host: " << error.what() << "\nTry 'zoziri-host --help'.\n";
+    } catch (const std::bad_alloc&) {
+        // Every write goes through a temporary file that unwinding removes: nothing was changed.
+        std::cerr << "zoziri-host: not enough memory\n";
+        return 1;
     }
     return 2;
 }

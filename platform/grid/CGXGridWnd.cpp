@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <mutex>
 
 namespace {
 
@@ -30,11 +31,9 @@ UINT keyFlags(Qt::KeyboardModifiers modifiers)
 CGXGridWnd::CGXGridWnd(QWidget* parent)
     : QTableView(parent), CWnd(this), m_model(new CGXGridModel(*this)), m_delegate(new CGXGridDelegate(*this))
 {
-    static const bool accessible = [] {
-        QAccessible::installFactory(&CGXGridAccessible::create);
-        return true;
-    }();
-    Q_UNUSED(accessible);
+    // Assistive tools read every grid through the grid's own table interface.
+    static std::once_flag accessible;
+    std::call_once(accessible, [] { QAccessible::installFactory(&CGXGridAccessible::create); });
     setModel(m_model);
     setItemDelegate(m_delegate);
 

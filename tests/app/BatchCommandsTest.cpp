@@ -4,9 +4,12 @@
 #include "BatchCommands.h"
 #include "ContentFileTestSupport.h"
 #include "ContentRecords.h"
+#include "InjectedFileSystem.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <filesystem>
 #include <sstream>
 
 namespace ZoziriHost {
@@ -134,6 +137,59 @@ TEST(BatchCommands, InfoOfABadFileFailsLikeAnImport)
     const CommandRun run = info({"info", dir.write("in.s", "S1\n")});
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find("in.s, line 1: truncated record"), std::string::npos) << run.err;
+}
+
+// Faults put in through the content files' system calls: convert tells them and leaves IN
+// and OUT as they were.
+TEST(BatchCommands, ConvertTellsAFailingDiskOrAChangingInputAndLeavesBothFilesAlone)
+{
+    std::string text;
+    for (std::uint32_t offset = 0; offset < 0x10000; offset += 16)
+        text += ihex(static_cast<std::uint16_t>(offset), 0, ContentFileTest::counting(16));
+    struct Case {
+        const char* name;
+        void (*inject)(ContentFileTest::InjectedFileSystem& system, const std::string& in);
+        const char* says;
+    };
+    const Case cases[] = {
+        {"disk_full",
+         [](ContentFileTest::InjectedFileSystem& system, const std::string&) {
+             system.onWrite = [](int, const void*, std::size_t) {
+                 errno = ENOSPC;
+                 return ssize_t{-1};
+             };
+         },
+         "out.hex: cannot write it: No space left on device"},
+        {"input_cut_while_read",
+         [](ContentFileTest::InjectedFileSystem& system, const std::string& in) {
+             system.onRead = [&system, in, reads = 0](int fd, void* buffer, std::size_t count) mutable {
+                 if (++reads == 2)
+                     std::filesystem::resize_file(in, 20000);
+                 return system.real.read(fd, buffer, count);
+             };
+         },
+         "in.hex: the file changed while it was read"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchDir dir;
+        const std::string in = dir.write("in.hex", text);
+        const std::string out = dir.write("out.hex", "old\n");
+        const std::string input = readText(in);
+        CommandRun run;
+        {
+            ContentFileTest::InjectedFileSystem system;
+            c.inject(system, in);
+            run = convert({"convert", in, out, "--ram", "65536x8"});
+        }
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err, "zoziri-host: " + dir.path(c.says) + "\n");
+        EXPECT_EQ(readText(out), "old\n");
+        if (std::string_view(c.name) == "disk_full") {
+            EXPECT_TRUE(readText(in) == input);
+        }
+        EXPECT_EQ(dir.names().size(), 2u);
+    }
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 // zoziri-host's editor command as a script runs it: the screenshot, and what it does to FILE.
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
 
@@ -9,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -61,22 +65,54 @@ TEST_F(EditCommandTest, ScreenshotOfAFileWritesNothingBack)
     EXPECT_FALSE(QFile::exists(path("new.s")));
 }
 
-TEST_F(EditCommandTest, FilesThatCannotBeEditedEndBeforeTheEditorOpens)
+TEST_F(EditCommandTest, FilesThatCannotBeReadOrWrittenBackEndBeforeTheEditorOpens)
 {
     write("broken.hex", ":0100000007F9\n");
     write("plain", ":0100000007F8\n");
+    write("locked.hex", ":0100000007F8\n");
+    QFile::setPermissions(path("locked.hex"), {});
+    QFile::link(path("loop2.hex"), path("loop1.hex"));
+    QFile::link(path("loop1.hex"), path("loop2.hex"));
+    QDir(dir.path()).mkdir("folder.hex");
     struct Case {
         const char* file;
         int status;
         const char* says;
     };
-    for (const Case c : {Case{"broken.hex", 1, "broken.hex, line 1"}, Case{"plain", 2, "needs an extension"},
-                         Case{"new.txt", 2, "cannot tell the format"}}) {
+    std::vector<Case> cases = {
+        {"broken.hex", 1, "broken.hex, line 1"},
+        {"plain", 2, "needs an extension"},
+        {"new.txt", 2, "cannot tell the format"},
+        {"loop1.hex", 1, "loop1.hex: cannot open it: Too many levels of symbolic links"},
+        {"folder.hex", 1, "folder.hex: cannot open it: it is a folder"},
+        {"plain/new.hex", 1, "plain/new.hex: cannot open it: Not a directory"},
+        {"missing/new.hex", 1, "missing/new.hex: cannot create a temporary file beside it: No such file or directory"},
+    };
+    // A privileged process reads any file.
+    if (::geteuid() != 0)
+        cases.push_back({"locked.hex", 1, "locked.hex: cannot open it: Permission denied"});
+    for (const Case& c : cases) {
         const Result result = runHostProgram(quoted(path(c.file)) + " --screenshot " + quoted(path("c.png")));
         EXPECT_EQ(result.status, c.status) << c.file;
         EXPECT_NE(result.output.find(c.says), std::string::npos) << result.output;
         EXPECT_FALSE(QFile::exists(path("c.png")));
     }
+    EXPECT_TRUE(QFileInfo(path("loop1.hex")).isSymLink());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System).size(), 6);
+}
+
+TEST_F(EditCommandTest, WithoutADisplayTheEditorSaysSoAndTheScreenshotStillRenders)
+{
+    write("ram.hex", ":0100000007F8\n");
+    const std::string noDisplay = "unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM; ";
+    const Result edit = runHostProgram(quoted(path("ram.hex")), noDisplay);
+    EXPECT_EQ(edit.status, 2);
+    EXPECT_NE(edit.output.find("zoziri-host: the editor needs a display; --screenshot PNG renders it without one\n"),
+              std::string::npos)
+        << edit.output;
+    const Result shot = runHostProgram(quoted(path("ram.hex")) + " --screenshot " + quoted(path("shot.png")), noDisplay);
+    EXPECT_EQ(shot.status, 0) << shot.output;
+    EXPECT_FALSE(QImage(path("shot.png")).isNull());
 }
 
 } // namespace

@@ -10,9 +10,10 @@ struct HostProgramResult {
     std::string output;  // standard output and error together
 };
 
-inline HostProgramResult runHostProgram(const std::string& arguments)
+// before: shell commands run first, in the same shell (a limit, a variable).
+inline HostProgramResult runHostProgram(const std::string& arguments, const std::string& before = {})
 {
-    const std::string command = std::string("'") + ZOZIRI_HOST_PROGRAM + "' " + arguments + " 2>&1";
+    const std::string command = before + "'" + ZOZIRI_HOST_PROGRAM + "' " + arguments + " 2>&1";
     FILE* pipe = ::popen(command.c_str(), "r");
     std::string output;
     char buffer[4096];

@@ -7,15 +7,19 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 
 namespace ZoziriHost {
 namespace {
 
 using Result = HostProgramResult;
 
-TEST(Program, VersionAndHelp)
+TEST(Program, VersionTellsTheReleaseTheModuleRegistered)
 {
-    EXPECT_EQ(runHostProgram("--version").output, "zoziri-host 8.4\n");
+    const Result version = runHostProgram("--version");
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.output, "zoziri-host with zoziri 8.4 (release 8.4.0, capture 0, build 0; built from "
+                                  + std::string(ZOZIRI_BUILD_VIEW) + ", 2008)\n");
     const Result help = runHostProgram("--help");
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.output.find("zoziri-host convert IN OUT"), std::string::npos);
@@ -39,6 +43,104 @@ TEST(Program, ExitStatusTellsSuccessFailedFileAndBadArguments)
     EXPECT_EQ(usage.output, "zoziri-host: convert takes IN and OUT\nTry 'zoziri-host --help'.\n");
     EXPECT_EQ(runHostProgram("info '" + good + "' --ram 16x8/4x16").status, 2);
     EXPECT_EQ(runHostProgram("info '" + good + "'").status, 0);
+}
+
+std::string quoted(const std::string& text)
+{
+    return "'" + text + "'";
+}
+
+std::string program()
+{
+    return quoted(ZOZIRI_HOST_PROGRAM);
+}
+
+// Standard input and output, a pipe, a process substitution and a FIFO: each read once from
+// its start, and the output named by --format where it has no extension.
+TEST(Program, StandardStreamsPipesAndFifosAreFilesToo)
+{
+    ContentFileTest::ScratchDir dir;
+    const std::string in = quoted(dir.write("in.hex", "\n" + ContentFileTest::ihex(0, 0, {7, 8}) + ":00000001FF\n"));
+    const std::string bad = quoted(dir.write("bad.hex", "\n\n:0100000007F9\n"));
+    const std::string out = quoted(dir.path("out.mem"));
+    ASSERT_EQ(::mkfifo(dir.path("fifo").c_str(), 0600), 0);
+    const std::string words = "07\n08\n00\n00\n";
+    // The program with its arguments, on a RAM of 4 x 8.
+    const auto run = [](const std::string& arguments) { return program() + " " + arguments + " --ram 4x8"; };
+    struct Case {
+        std::string command; // run by sh
+        int status;
+        std::string output;  // standard output and error
+        std::string outMem;  // out.mem afterwards; empty: not written
+    };
+    const std::vector<Case> cases = {
+        {"cat " + in + " | " + run("convert - " + out), 0, "", words},
+        {"cat " + in + " | " + run("convert /dev/stdin " + out), 0, "", words},
+        {"bash -c \"" + run("convert <(cat " + in + ") " + out) + "\"", 0, "", words},
+        // A writer that nobody reads gives up, so that a failing reader cannot hang the test.
+        {"timeout 10 sh -c 'cat " + in + " > " + quoted(dir.path("fifo")) + "' & "
+             + run("convert " + quoted(dir.path("fifo")) + " " + out),
+         0, "", words},
+        {run("convert " + in + " - --format mem"), 0, words, ""},
+        {"cat " + in + " | " + program() + " convert - - --format S19 --ram 2x8", 0,
+         ContentFileTest::srec('0', 0) + ContentFileTest::srec('1', 0, {7, 8}) + ContentFileTest::srec('5', 1)
+             + ContentFileTest::srec('9', 0),
+         ""},
+        {run("info -") + " < " + in, 0,
+         "standard input: Intel-Hex, 3 lines\nrecords: 1 data, 1 end\nbytes: 2 in 1 range: 0x0-0x1\n"
+         "write port (4 x 8): 2 words in 1 range: 0-1\n",
+         ""},
+        {run("convert - " + out) + " < " + bad, 1,
+         "zoziri-host: standard input, line 3: bad checksum 0xF9, 0xF8 expected\n", ""},
+        {run("convert " + in + " -"), 2,
+         "zoziri-host: standard output has no extension to tell its format: name it with --format\n", ""},
+        {run("convert " + in + " - --format bin"), 2,
+         "zoziri-host: --format: 'bin' names no format: use hex, ihex, s, srec, s19, s28, s37, mot or mem\n", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        std::filesystem::remove(dir.path("out.mem"));
+        const std::string command = c.command + " 2>&1";
+        FILE* pipe = ::popen(command.c_str(), "r");
+        std::string output;
+        char buffer[4096];
+        for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) != 0;)
+            output.append(buffer, got);
+        const int status = ::pclose(pipe);
+        EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, c.status);
+        EXPECT_EQ(output, c.output);
+        EXPECT_EQ(ContentFileTest::readText(dir.path("out.mem")), c.outMem);
+    }
+}
+
+// The largest RAM, a byte written into each of its 64 KiB pages, in a process allowed too little
+// memory for it.
+TEST(Program, NotEnoughMemoryIsToldAndChangesNoFile)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer reserves more memory than the limit allows";
+#else
+    std::string pages;
+    for (unsigned page = 0; page < 1152; ++page)
+        pages += ContentFileTest::ihex(0, 4, {static_cast<std::uint8_t>(page >> 8), static_cast<std::uint8_t>(page)})
+                 + ContentFileTest::ihex(0, 0, {7});
+    ContentFileTest::ScratchDir dir;
+    const std::string in = dir.write("in.hex", pages);
+    const std::string out = dir.write("out.hex", "old\n");
+    const std::string largest = " --ram 1048575x576";
+    for (const std::string& command :
+         {"convert '" + in + "' '" + out + "'" + largest, "info '" + in + "'" + largest,
+          "edit '" + in + "' --screenshot '" + dir.path("shot.png") + "'" + largest}) {
+        SCOPED_TRACE(command);
+        // 48 MB of private memory: the program runs, the RAM's 75 MB do not fit.
+        const Result result = runHostProgram(command, "ulimit -d 48000; ");
+        EXPECT_EQ(result.status, 1);
+        EXPECT_NE(result.output.find("zoziri-host: not enough memory\n"), std::string::npos) << result.output;
+        EXPECT_TRUE(ContentFileTest::readText(out) == "old\n");
+        EXPECT_TRUE(ContentFileTest::readText(in) == pages);
+        EXPECT_EQ(dir.names().size(), 2u);
+    }
+#endif
 }
 
 } // namespace

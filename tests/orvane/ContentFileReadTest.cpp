@@ -100,9 +100,8 @@ const std::vector<AcceptedCase>& acceptedCases()
         {"large_file_in_crlf_without_final_line_end", [] {
              std::string text;
              for (std::uint32_t offset = 0; offset < kDepth; offset += 16)
-                 text += ihex(0, 4, {0, static_cast<std::uint8_t>(offset >> 16)}) + ihex(offset & 0xFFFF, 0, counting(16, offset / 16));
-             for (std::size_t at = 0; (at = text.find('\n', at)) != std::string::npos; at += 2)
-                 text.insert(at, "\r");
+                 text += endedBy(ihex(0, 4, {0, static_cast<std::uint8_t>(offset >> 16)}), "\r\n")
+                         + endedBy(ihex(offset & 0xFFFF, 0, counting(16, offset / 16)), "\r\n");
              text.resize(text.size() - 2);
              return text;
          }(),
@@ -197,6 +196,8 @@ const std::vector<RejectedCase>& rejectedCases()
         {"line_without_colon", kGood + "# comment\n", C::FILE_MALFORMED, 2},
         {"leading_blank", " " + kGood, C::FILE_MALFORMED, 1},
         {"two_values_for_one_address", kGood + ihex(1, 0, {3}), C::FILE_MALFORMED, 2},
+        {"two_values_for_one_address_of_a_memory_given_whole",
+         ihex(0, 0, counting(32)) + ihex(32, 0, counting(32, 32)) + ihex(5, 0, {5}) + ihex(6, 0, {0xAA}), C::FILE_MALFORMED, 4},
         {"02_of_wrong_length", ihex(0, 2, {0x10}), C::FILE_MALFORMED, 1},
         {"04_of_wrong_length", ihex(0, 4, {0, 0, 0}), C::FILE_MALFORMED, 1},
         {"04_with_address_field", kGood + ihex(0x0010, 4, {0, 0}), C::FILE_MALFORMED, 2},

@@ -73,4 +73,55 @@ TEST(CopyOnWriteBytes, ClearAndSwapLeaveTheSharingCopiesAlone)
     EXPECT_EQ(other.page(1)[0], 5);
 }
 
+TEST(CopyOnWriteBytes, PagesOfOnesShareOneStoreUntilWritten)
+{
+    CopyOnWriteBytes bytes(2500, 1000);
+    bytes.fillPageWithOnes(0);
+    bytes.fillPageWithOnes(2);
+    EXPECT_EQ(bytes.page(0).data(), bytes.page(2).data());
+    EXPECT_EQ(bytes.page(2).size(), 500u);
+    bytes.mutablePage(2)[0] = 0;
+    EXPECT_EQ(bytes.page(2)[0], 0);
+    EXPECT_EQ(bytes.page(2)[1], 0xFF);
+    EXPECT_EQ(bytes.page(0)[0], 0xFF);
+    EXPECT_TRUE(std::all_of(bytes.page(0).begin(), bytes.page(0).end(), [](std::uint8_t byte) { return byte == 0xFF; }));
+    EXPECT_TRUE(allZero(bytes.page(1)));
+}
+
+// A buffer of several megabytes takes its pages from one reservation; copies still share and
+// copy pages as small buffers do, and no two objects are handed the same memory.
+TEST(CopyOnWriteBytes, LargeBuffersKeepEveryRuleOfTheSmallOnes)
+{
+    constexpr std::size_t kPage = CopyOnWriteBytes::kMaxPageBytes;
+    CopyOnWriteBytes bytes(64 * kPage + 100);
+    bytes.mutablePage(0)[0] = 1;
+    CopyOnWriteBytes copy = bytes;
+    // Both write a page that neither had written: each gets memory of its own.
+    bytes.mutablePage(3)[9] = 3;
+    copy.mutablePage(3)[9] = 4;
+    EXPECT_EQ(bytes.page(3)[9], 3);
+    EXPECT_EQ(copy.page(3)[9], 4);
+    EXPECT_EQ(copy.page(0).data(), bytes.page(0).data());
+    copy.mutablePage(0)[0] = 2;
+    EXPECT_EQ(bytes.page(0)[0], 1);
+
+    // Erased and written again, the buffer leaves the pages its copy holds alone.
+    CopyOnWriteBytes kept = bytes;
+    bytes.clear();
+    bytes.mutablePage(3)[9] = 5;
+    EXPECT_EQ(kept.page(3)[9], 3);
+    EXPECT_EQ(bytes.page(3)[9], 5);
+    EXPECT_TRUE(allZero(bytes.page(64)));
+    EXPECT_EQ(bytes.page(64).size(), 100u);
+
+    // A page given back for ones reads as ones; the copy that shared it keeps its bytes.
+    CopyOnWriteBytes shared = bytes;
+    bytes.mutablePage(5)[0] = 7;
+    bytes.fillPageWithOnes(3);
+    bytes.fillPageWithOnes(5);
+    EXPECT_EQ(bytes.page(3)[9], 0xFF);
+    EXPECT_EQ(bytes.page(5)[0], 0xFF);
+    EXPECT_EQ(shared.page(3)[9], 5);
+}
+
 } // namespace

@@ -650,13 +650,13 @@ protected:
 
 TEST_F(DeepGrid, TheModelHoldsAWindowOfRowsAndTheGridAllOfThem)
 {
-    const int window = 3 * (grid->viewport()->height() / grid->GetRowHeight(1) + 1) + 1;
+    const int windowRows = 3 * (grid->viewport()->height() / grid->GetRowHeight(1) + 1) + 1;
     EXPECT_EQ(grid->GetRowCount(), kDeepRows);
-    EXPECT_LE(grid->model()->rowCount(), window);
+    EXPECT_LE(grid->model()->rowCount(), windowRows);
     EXPECT_EQ(grid->verticalHeader()->count(), grid->model()->rowCount()) << "the header keeps only the window";
     grid->SetTopRow(kDeepRows);
     reference.verticalScrollBar()->setValue(int(kDeepRows) - 1);
-    EXPECT_LE(grid->model()->rowCount(), window);
+    EXPECT_LE(grid->model()->rowCount(), windowRows);
     expectAsTheReference("top row set to the last");
 }
 

@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -91,6 +92,21 @@ public:
 
 private:
     QTemporaryDir m_dir;
+};
+
+// Exports go to a scratch folder: the folder setting names it, the prefix setting is unset.
+class ExportFolderTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        application();
+        unsetenv("DESIGN");
+        setenv("DESDIR", folder.directory().c_str(), 1);
+    }
+    void TearDown() override { unsetenv("DESDIR"); }
+
+    QueryRecorder recorder;
+    ScratchFolder folder;
 };
 
 inline std::string readText(const std::string& path)

@@ -14,15 +14,8 @@ using namespace contentfile;
 
 namespace {
 
-class ExportContentTest : public testing::Test {
+class ExportContentTest : public ExportFolderTest {
 protected:
-    void SetUp() override
-    {
-        application();
-        unsetenv("DESIGN");
-        setenv("DESDIR", folder.directory().c_str(), 1);
-    }
-    void TearDown() override { unsetenv("DESDIR"); }
 
     // Write 16 x 8, read 4 x 32, every write word 0x10 + address.
     static CascadeConverter smallRam()
@@ -42,8 +35,6 @@ protected:
         return stateOf(back).words[port];
     }
 
-    QueryRecorder recorder;
-    ScratchFolder folder;
 };
 
 struct ExportFields {
@@ -244,6 +235,7 @@ TEST_F(ExportContentTest, AFailedWriteIsReportedAndTheExistingFileStaysAsItWas)
     });
     ASSERT_EQ(recorder.identifiers(), (std::vector<std::string>{"CONFIRM_OVERWRITE", "UNABLE_TO_OPEN"}));
     EXPECT_EQ(recorder.queries[1].arguments, (std::vector<MdbArgument>{target}));
+    EXPECT_EQ(recorder.queries[1].owner, &dialog);
     EXPECT_FALSE(recorder.queries[1].details.empty());
     EXPECT_EQ(readText(target), "kept\n");
     EXPECT_EQ(folder.names(), std::vector<std::string>{"file.hex"}) << "a temporary file was left behind";

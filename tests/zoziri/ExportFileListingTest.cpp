@@ -1,10 +1,12 @@
-// The export dialog's preview and listing texts, and the sorting of predicted names into
-// those that exist as directories and those that exist as files.
+// The export dialog's preview and listing texts, the sorting of predicted names into those
+// that exist as directories and those that exist as files, and its File Type positions.
 
+#include "CExportContentFileDlg.h"
 #include "ExportFileListing.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -75,8 +77,10 @@ TEST(ExportFileListing, ListingNamesAtMostFiveThenDots)
 
 TEST(ExportFileListing, ExistingNamesAreSortedIntoDirectoriesAndFilesInOrder)
 {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "zoziri-listing-test";
-    std::filesystem::remove_all(folder);
+    // A folder of its own: several test runs may share the temporary folder.
+    std::string pattern = (std::filesystem::temp_directory_path() / "zoziri-listing-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    const std::filesystem::path folder = pattern;
     std::filesystem::create_directories(folder / "d1.hex");
     std::filesystem::create_directories(folder / "d2.hex");
     for (const char* file : {"f1.hex", "f2.hex"})
@@ -89,6 +93,33 @@ TEST(ExportFileListing, ExistingNamesAreSortedIntoDirectoriesAndFilesInOrder)
     EXPECT_EQ(existing.files, (Names{at("f2.hex"), at("f1.hex")}));
     EXPECT_TRUE(findExistingOutputFiles({at("missing.hex"), at("other/missing.hex")}).files.empty());
     std::filesystem::remove_all(folder);
+}
+
+TEST(ExportFileListing, FileTypePositionsFollowTheFormatTableAndRefuseAnythingElse)
+{
+    using Dialog = ZoziriEditor::CExportContentFileDlg;
+    using Converter = OrvaneCascade::CascadeConverter;
+    const Converter::FileFormat table[] = {Converter::INTEL_HEX, Converter::MOTOROLA_S, Converter::VERILOG_MEM};
+    for (std::size_t index = 0; index < 3; ++index) {
+        EXPECT_EQ(Dialog::comboIdxToFileFormat(index), table[index]);
+        EXPECT_EQ(Dialog::fileFormatToComboIdx(table[index]), index);
+    }
+    for (const int format : {int(Converter::UNKNOWN_FORMAT), 4}) {
+        try {
+            Dialog::fileFormatToComboIdx(Converter::FileFormat(format));
+            ADD_FAILURE() << format << " has a position";
+        } catch (const std::invalid_argument& error) {
+            EXPECT_STREQ(error.what(), "Unsupported file format encountered!");
+        }
+    }
+    for (const std::size_t index : {std::size_t{3}, std::size_t(-1)}) {
+        try {
+            Dialog::comboIdxToFileFormat(index);
+            ADD_FAILURE() << index << " has a format";
+        } catch (const std::invalid_argument& error) {
+            EXPECT_STREQ(error.what(), "Unknown file format selection index encountered!");
+        }
+    }
 }
 
 } // namespace

@@ -35,7 +35,7 @@ TEST(DefSettingsTest, ReadsTheEnvironmentAndNeverCutsAValue)
     EXPECT_STREQ(buffer, "");
 
     ::setenv("ZOZIRI_TEST_SETTING", "", 1);
-    EXPECT_EQ(DefGetStrFL("ZOZIRI_TEST_SETTING", buffer, sizeof buffer, __FILE__, __LINE__), 0);
+    EXPECT_EQ(DefGetStrFL("ZOZIRI_TEST_SETTING", buffer, sizeof buffer, __FILE__, __LINE__), 1);
     EXPECT_STREQ(buffer, "");
 
     EXPECT_EQ(DefGetStrFL(nullptr, buffer, sizeof buffer, __FILE__, __LINE__), 1);

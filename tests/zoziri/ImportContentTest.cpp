@@ -139,6 +139,8 @@ TEST_F(ImportContentTest, FileDialogStaysOpenOnAMissingOrUnreadableFileAndCancel
             for (const std::string& name : {std::string("missing.hex"), std::string("notes.hex"), std::string("bad.hex")}) {
                 confirmName(files, name);
                 EXPECT_TRUE(files.isVisible()) << name;
+                ASSERT_FALSE(recorder.queries.empty());
+                EXPECT_EQ(recorder.queries.back().owner, &files) << "the file dialog owns its refusals";
             }
             click(files.findChild<QDialogButtonBox*>("buttonBox")->button(QDialogButtonBox::Cancel));
         });
@@ -186,6 +188,7 @@ TEST_P(RefusedImport, LeavesContentAndDefaultAsTheyWereAndTheNextImportWorks)
     });
     ASSERT_EQ(recorder.identifiers(), std::vector<std::string>{r.identifier});
     EXPECT_EQ(recorder.queries[0].arguments, (std::vector<MdbArgument>{std::string("selected file")}));
+    EXPECT_EQ(recorder.queries[0].owner, &dialog) << "the file dialog has closed: the editor owns the message";
     EXPECT_NE(recorder.queries[0].details.find(r.line), std::string::npos) << recorder.queries[0].details;
     EXPECT_EQ(wordAt(converter, kWrite, 4), "11");
     EXPECT_EQ(wordAt(converter, kWrite, 0), "5A") << "the next import erases to the kept default";

@@ -14,6 +14,12 @@ namespace {
 constexpr std::uint32_t kDepth = CascadeConverter::kMaxDepth;
 constexpr std::uint32_t kWidth = CascadeConverter::kMaxWidth;
 constexpr std::uint64_t kImageBytes = std::uint64_t{kDepth} * kWidth / 8;
+#ifdef __SANITIZE_ADDRESS__
+// AddressSanitizer's shadow memory and its quarantine of freed blocks count in the peak.
+constexpr bool kPeakIsOurs = false;
+#else
+constexpr bool kPeakIsOurs = true;
+#endif
 
 // Kibibytes of a field of /proc/self/status.
 std::uint64_t statusKib(const std::string& field)
@@ -106,8 +112,10 @@ TEST(ImportExportLargestMemory, ExportsAndImportsThroughTheDialogsWithProgressWi
     std::cout << "bit image " << imageKib << " KiB; peak above the start: export " << exportPeak - before
               << " KiB, import " << importPeak - before << " KiB (" << double(importPeak - before) / imageKib
               << " x the image)\n";
-    EXPECT_LE(exportPeak - before, 2 * imageKib);
-    EXPECT_LE(importPeak - before, 2 * imageKib);
+    if (kPeakIsOurs) {
+        EXPECT_LE(exportPeak - before, 2 * imageKib);
+        EXPECT_LE(importPeak - before, 2 * imageKib);
+    }
     unsetenv("DESDIR");
 }
 

@@ -41,15 +41,8 @@ std::vector<std::string> linesOf(const std::string& text)
     return lines;
 }
 
-class ImportExportPeerTest : public testing::Test {
+class ImportExportPeerTest : public ExportFolderTest {
 protected:
-    void SetUp() override
-    {
-        application();
-        unsetenv("DESIGN");
-        setenv("DESDIR", folder.directory().c_str(), 1);
-    }
-    void TearDown() override { unsetenv("DESDIR"); }
 
     static void importThroughMenu(CMemEditDlg& dialog, Port port, const std::string& path)
     {
@@ -73,8 +66,6 @@ protected:
                                               : ID_EXPORTMEMORYCONTENT_THROUGHREADPORT);
     }
 
-    QueryRecorder recorder;
-    ScratchFolder folder;
 };
 
 struct PeerFile {

@@ -73,8 +73,9 @@ TEST_F(MemEditDlgConfigTest, TheWarningNamesTheBrokenRulesAsTheEditsChange)
             setPending(dialog, c.values);
             const std::string where = std::string(c.values[0]) + "x" + c.values[1] + "/" + c.values[2] + "x" + c.values[3];
             EXPECT_EQ(warning->isHidden(), c.warning == nullptr) << where;
-            if (c.warning)
+            if (c.warning) {
                 EXPECT_EQ(warning->text().toStdString(), c.warning) << where;
+            }
         }
     });
     EXPECT_TRUE(recorder.queries.empty());
@@ -120,8 +121,9 @@ TEST_P(RefusalTest, ReturnRaisesOneMessageAndFocusesTheEditAtFault)
     EXPECT_EQ(recorder.queries[0].arguments, r.arguments);
     EXPECT_EQ(converter.getMemory(kWrite).getDataDepth(), 1024u);
     EXPECT_EQ(converter.getMemory(kRead).getDataWidth(), 32u);
-    if (std::string(r.message) != "COULD_NOT_CASCADE")
+    if (std::string(r.message) != "COULD_NOT_CASCADE") {
         EXPECT_TRUE(stateOf(converter) == before) << "requirements that throw are not stored";
+    }
 }
 
 using S = std::string;

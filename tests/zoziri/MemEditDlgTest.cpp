@@ -433,6 +433,28 @@ TEST_F(MemEditDlgTest, TheDefaultDataEditAppliesEachAcceptableKeystroke)
     EXPECT_TRUE(recorder.queries.empty());
 }
 
+// Applying the default value rewrites both ports' edits; a refused one gets the focus back.
+TEST_F(MemEditDlgTest, EnterInTheDefaultDataAppliesItOrFocusesTheEdit)
+{
+    CascadeConverter converter(ram(8, 16, 8, 16));
+    CMemEditDlg::ConfigStruct config;
+    CMemEditDlg dialog(&converter, &config, nullptr);
+    runModal(dialog, [&] {
+        auto* write = item<CEdit>(dialog, IDC_EDIT_DEFAULT_DATA_WRITE);
+        write->SetWindowText("00A7");
+        click(dialog.GetDlgItem(IDC_EDIT_GOTO_ADDRESS));
+        MemEditDlgProbe::enterDefaultData(dialog);
+        EXPECT_EQ(write->GetWindowText(), "A7");
+        EXPECT_EQ(item<CEdit>(dialog, IDC_EDIT_DEFAULT_DATA_READ)->GetWindowText(), "A7");
+        EXPECT_EQ(QApplication::focusWidget(), dialog.GetDlgItem(IDC_EDIT_GOTO_ADDRESS));
+        write->SetWindowText("1x");
+        MemEditDlgProbe::enterDefaultData(dialog);
+        EXPECT_EQ(QApplication::focusWidget(), write);
+        EXPECT_EQ(hexText(converter.getDefaultWord(kWrite)), "00A7");
+    });
+    EXPECT_TRUE(recorder.queries.empty());
+}
+
 struct DefaultTyping {
     const char* name;
     UserLayerConfig shape;
@@ -483,7 +505,7 @@ INSTANTIATE_TEST_SUITE_P(
                     DefaultTyping{"NoHexDigits", ram(16, 8, 4, 32), NumGeneral::HEXADECIMAL, "xy", "", "00", "00", 2},
                     DefaultTyping{"BinaryWithATwo", ram(16, 8, 4, 32), NumGeneral::BINARY, "1021", "101", "05",
                                   "00000101", 1}),
-    [](const testing::TestParamInfo<DefaultTyping>& t) { return t.param.name; });
+    [](const testing::TestParamInfo<DefaultTyping>& p) { return p.param.name; });
 
 TEST_F(MemEditDlgTest, OnlyTheShownDefaultDataEditCarriesRadixAndMaximum)
 {
@@ -937,7 +959,8 @@ TEST_F(MemEditDlgTest, ExportDefaultsComeFromDesdirAndDesign)
         {"/tmp/designs", "chip", "/tmp/designs", "chip"},
         {"/tmp/designs/.", nullptr, "/tmp/designs/", "file"},
         {nullptr, nullptr, cwd, "file"},
-        {"sub", "", SysGetQualifiedPath("sub"), ""},
+        {"sub", "", SysGetQualifiedPath("sub"), "file"},
+        {"", nullptr, cwd, "file"},
     };
     for (const Case& c : cases) {
         c.desdir ? setenv("DESDIR", c.desdir, 1) : unsetenv("DESDIR");

@@ -42,6 +42,7 @@ struct MemEditDlgProbe {
         return d.getActiveGrid();
     }
     static std::uint32_t maxDataFieldWidth(const CMemEditDlg& d, MemoryPort p) { return d.getMaxDataFieldWidth(p); }
+    static void enterDefaultData(CMemEditDlg& d) { d.OnEnterDefaultData(); }
     static std::uint32_t maxAddressFieldWidth(const CMemEditDlg& d, MemoryPort p)
     {
         return d.getMaxAddressFieldWidth(p);
@@ -132,6 +133,7 @@ struct Query {
     std::string identifier;
     std::vector<MdbArgument> arguments;
     std::string details;  // what the caller added for the box's details
+    HWND owner = nullptr;
 };
 
 // Records every query of the message service and answers it with its default answer, or
@@ -142,7 +144,7 @@ public:
     QueryRecorder()
     {
         m_previous = MdbSetQueryHandler([this](const MdbQueryCall& call) {
-            queries.push_back({call.identifier, call.arguments, call.reservedText ? call.reservedText : ""});
+            queries.push_back({call.identifier, call.arguments, call.reservedText ? call.reservedText : "", call.owner});
             if (showBox) {
                 QMessageBox box(QMessageBox::Warning, "", QString::fromStdString(call.text), QMessageBox::Ok,
                                 call.owner);

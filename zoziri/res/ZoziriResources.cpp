@@ -60,14 +60,14 @@ constexpr ControlTemplate kMemEditControls[] = {
 constexpr auto kExportEdit = StyleBorder | StyleAutoHScroll;
 
 constexpr ControlTemplate kExportControls[] = {
-    {IDC_STATIC_FILE_PREFIX, ControlKind::Label, "File Prefix:", 12, 12, 35, 12, StyleNone},
+    {IDC_STATIC_FILE_PREFIX, ControlKind::Label, "File Prefix:", 12, 12, 58, 12, StyleNone},
     {IDC_EDIT_FILE_PREFIX, ControlKind::Edit, "", 72, 12, 228, 14, kExportEdit},
-    {IDC_STATIC_FILE_TYPE, ControlKind::Label, "File Type:", 12, 36, 42, 12, StyleNone},
+    {IDC_STATIC_FILE_TYPE, ControlKind::Label, "File Type:", 12, 36, 58, 12, StyleNone},
     {IDC_COMBO_FILE_TYPE, ControlKind::DropDownList, "", 72, 36, 102, 96, StyleVScroll},
-    {IDC_STATIC_EXPORT_LOCATION, ControlKind::Label, "Export Location:", 12, 60, 54, 12, StyleNone},
+    {IDC_STATIC_EXPORT_LOCATION, ControlKind::Label, "Export Location:", 12, 60, 58, 12, StyleNone},
     {IDC_EDIT_EXPORT_LOCATION, ControlKind::Edit, "", 72, 60, 210, 14, kExportEdit},
     {IDC_BUTTON_BROWSE, ControlKind::PushButton, "...", 282, 60, 18, 14, StyleNone},
-    {IDC_STATIC_OUTPUT_FILES, ControlKind::Label, "Output File(s):", 12, 84, 48, 8, StyleNone},
+    {IDC_STATIC_OUTPUT_FILES, ControlKind::Label, "Output File(s):", 12, 84, 58, 8, StyleNone},
     {IDC_GROUP_OUTPUT_FILES, ControlKind::GroupBox, "", 72, 78, 228, 32, StyleNone},
     {IDC_EDIT_OUTPUT_FILES, ControlKind::Edit, "", 73, 83, 224, 25,
      StyleReadOnly | StyleMultiLine | StyleAutoHScroll | StyleNoTabStop},

@@ -1150,6 +1150,7 @@ void CMemEditDlg::importMemoryContent(MemoryPort port)
     if (!dialog.getKeepExistingData())
         staged.getMemory(port).eraseAllData();
     int status = CascadeConverter::FILE_SUCCESS;
+    // The progress window is gone before a message can show.
     {
         ContentFileProgress progress(GetSafeHwnd(), QStringLiteral("Reading %1 ...").arg(dialog.GetPathName()));
         status = staged.readAll(m_inputFileDescription, port, &progress);

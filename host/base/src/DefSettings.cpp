@@ -9,7 +9,8 @@ int DefGetStrFL(const char* name, char* buffer, int size, const char* /*file*/, 
         return 1;
     buffer[0] = '\0';
     const char* value = name ? std::getenv(name) : nullptr;
-    if (!value)
+    // A variable set to nothing names no folder or prefix: it counts as not set.
+    if (!value || !*value)
         return 1;
     const std::size_t length = std::strlen(value);
     if (length >= static_cast<std::size_t>(size))

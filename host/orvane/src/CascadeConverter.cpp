@@ -310,18 +310,22 @@ void CascadeConverter::reshape()
 
     const std::uint32_t newWideWidth = std::max(m_requirements.writeWidth, m_requirements.readWidth);
     CopyOnWriteBytes image = imagePages(newBits, newWideWidth);
-    const std::uint64_t pageBits = 8 * std::uint64_t{image.pageBytes()};
-    for (std::size_t page = 0; page * pageBits < keptBits; ++page)
-        BitImage::copyBits(image.mutablePage(page), 0, m_image, page * pageBits,
-                           std::min(pageBits, keptBits - page * pageBits));
-    // Unwritten old units take the old default, so that a new unit that also covers written
-    // bits reads as the memory read before. Filled in the new image: the old one may be shared.
-    forEachRun(m_written, 0, keptOldUnits, false, [&](std::uint64_t offset, std::uint64_t length) {
-        for (std::uint64_t unit = offset; unit < offset + length; ++unit) {
-            const std::uint64_t first = unit * oldUnitWidth;
-            BitImage::copyBits(image, first, m_defaultUnit.getBytes(), 0, std::min<std::uint64_t>(oldUnitWidth, keptBits - first));
-        }
-    });
+    // A memory holding nothing keeps its new image untouched: a fresh largest RAM costs no memory.
+    if (BitImage::anyBitSet(m_written, 0, keptOldUnits)) {
+        const std::uint64_t pageBits = 8 * std::uint64_t{image.pageBytes()};
+        for (std::size_t page = 0; page * pageBits < keptBits; ++page)
+            BitImage::copyBits(image.mutablePage(page), 0, m_image, page * pageBits,
+                               std::min(pageBits, keptBits - page * pageBits));
+        // Unwritten old units take the old default, so that a new unit that also covers written
+        // bits reads as the memory read before. Filled in the new image: the old one may be shared.
+        forEachRun(m_written, 0, keptOldUnits, false, [&](std::uint64_t offset, std::uint64_t length) {
+            for (std::uint64_t unit = offset; unit < offset + length; ++unit) {
+                const std::uint64_t first = unit * oldUnitWidth;
+                BitImage::copyBits(image, first, m_defaultUnit.getBytes(), 0,
+                                   std::min<std::uint64_t>(oldUnitWidth, keptBits - first));
+            }
+        });
+    }
 
     CopyOnWriteBytes written = writtenPages(newUnits, newWideWidth, newUnitWidth);
     forEachRun(m_written, 0, keptOldUnits, true, [&](std::uint64_t offset, std::uint64_t length) {

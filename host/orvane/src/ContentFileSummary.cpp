@@ -67,11 +67,14 @@ int summarizeContentFile(const CascadeConverter& converter, CascadeConverter::Me
     summary.lines = read.lines;
     summary.records = std::move(read.records);
     summary.dataBytes = sink.coveredBytes();
-    const std::span<const std::uint8_t> covered = sink.covered();
+    const CopyOnWriteBytes& covered = sink.covered();
     const std::uint64_t wordBytes = sink.wordBytes();
     // Eight byte addresses share a byte of the bitmap; a byte of 0x00 or 0xFF is skipped whole.
     const auto byteGiven = [&](std::uint64_t byte) { return BitImage::testBit(covered, byte); };
-    const auto bitmapByteIs = [&](std::uint64_t byte, bool value) { return covered[byte / 8] == (value ? 0xFF : 0x00); };
+    const auto bitmapByteIs = [&](std::uint64_t byte, bool value) {
+        const std::uint64_t index = byte / 8;
+        return covered.page(index / covered.pageBytes())[index % covered.pageBytes()] == (value ? 0xFF : 0x00);
+    };
     collectRanges(std::uint64_t{depth} * wordBytes, byteGiven, bitmapByteIs, 8, summary.byteRanges,
                   summary.byteRangeCount);
     const auto wordTouched = [&](std::uint64_t word) { return BitImage::anyBitSet(covered, word * wordBytes, wordBytes); };

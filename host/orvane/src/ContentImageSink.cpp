@@ -12,7 +12,8 @@ namespace OrvaneCascade {
 
 ContentImageSink::ContentImageSink(CopyOnWriteBytes& image, std::uint32_t depth, std::uint32_t width)
     : m_image(image), m_depth(depth), m_width(width), m_wordBytes((width + 7) / 8),
-      m_totalBytes(std::uint64_t{depth} * m_wordBytes), m_covered((m_totalBytes + 7) / 8, 0)
+      m_totalBytes(std::uint64_t{depth} * m_wordBytes), m_covered((m_totalBytes + 7) / 8),
+      m_coveredInPage(m_covered.pageCount(), 0)
 {
 }
 
@@ -34,19 +35,26 @@ void ContentImageSink::putBytes(std::uint64_t address, const std::uint8_t* bytes
 
 bool ContentImageSink::claimNew(std::uint64_t address, std::size_t count)
 {
-    // Records of whole bitmap bytes at whole-byte addresses, as most files have them.
-    if (address % 8 == 0 && count % 8 == 0) {
-        std::uint8_t* flags = m_covered.data() + address / 8;
-        const std::size_t flagBytes = count / 8;
-        if (std::any_of(flags, flags + flagBytes, [](std::uint8_t flag) { return flag != 0; }))
-            return false;
-        std::memset(flags, 0xFF, flagBytes);
-        return true;
-    }
     if (BitImage::anyBitSet(m_covered, address, count))
         return false;
-    BitImage::setBits(m_covered, address, count, true);
+    markCovered(address, count);
     return true;
+}
+
+void ContentImageSink::markCovered(std::uint64_t address, std::size_t count)
+{
+    BitImage::setBits(m_covered, address, count, true);
+    // A file read in address order keeps one page of the bitmap in memory, not an eighth of the image.
+    const std::uint64_t pageBits = 8 * std::uint64_t{m_covered.pageBytes()};
+    for (std::uint64_t bit = address; bit < address + count;) {
+        const auto page = static_cast<std::size_t>(bit / pageBits);
+        const std::uint64_t pageEnd = std::min((page + 1) * pageBits, m_totalBytes);
+        const std::uint64_t end = std::min<std::uint64_t>(address + count, pageEnd);
+        m_coveredInPage[page] += static_cast<std::uint32_t>(end - bit);
+        if (m_coveredInPage[page] == pageEnd - page * pageBits)
+            m_covered.fillPageWithOnes(page);
+        bit = end;
+    }
 }
 
 void ContentImageSink::putByte(std::uint64_t address, std::uint8_t value)
@@ -68,7 +76,7 @@ void ContentImageSink::putByte(std::uint64_t address, std::uint8_t value)
         return;
     }
     BitImage::copyBits(m_image, imageBit, std::span<const std::uint8_t>(&value, 1), 0, bits);
-    BitImage::setBits(m_covered, address, 1, true);
+    markCovered(address, 1);
     ++m_coveredCount;
 }
 

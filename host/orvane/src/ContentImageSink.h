@@ -29,12 +29,14 @@ public:
     void commit(CopyOnWriteBytes& written, std::uint32_t unitWidth, std::span<const std::uint8_t> defaultWord) const;
 
     // One bit per byte address of the port, set where the file gave a byte.
-    std::span<const std::uint8_t> covered() const noexcept { return m_covered; }
+    const CopyOnWriteBytes& covered() const noexcept { return m_covered; }
     std::uint64_t coveredBytes() const noexcept { return m_coveredCount; }
 
 private:
     // Marks [address, address + count) given and returns true when none of it was before.
     bool claimNew(std::uint64_t address, std::size_t count);
+    // Marks bits not set before; a page of them wholly set takes no memory of its own.
+    void markCovered(std::uint64_t address, std::size_t count);
     void putByte(std::uint64_t address, std::uint8_t value);
     void fillDefault(std::uint32_t word, const CopyOnWriteBytes& written, std::uint32_t unitWidth,
                      std::span<const std::uint8_t> defaultWord) const;
@@ -45,7 +47,8 @@ private:
     std::uint32_t m_width;
     std::size_t m_wordBytes;
     std::uint64_t m_totalBytes;
-    std::vector<std::uint8_t> m_covered;
+    CopyOnWriteBytes m_covered;
+    std::vector<std::uint32_t> m_coveredInPage;
     std::uint64_t m_coveredCount = 0;
 };
 

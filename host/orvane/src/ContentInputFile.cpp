@@ -91,8 +91,11 @@ std::streamsize ContentInputFile::xsgetn(char* out, std::streamsize count)
 {
     const auto wanted = static_cast<std::size_t>(count);
     const std::size_t held = std::min(wanted, static_cast<std::size_t>(egptr() - gptr()));
-    std::memcpy(out, gptr(), held);
-    gbump(static_cast<int>(held));
+    // Nothing held leaves the get area null, and memcpy takes no null pointer, even for 0 bytes.
+    if (held != 0) {
+        std::memcpy(out, gptr(), held);
+        gbump(static_cast<int>(held));
+    }
     std::size_t done = held;
     while (done < wanted) {
         const std::size_t got = readSome(out + done, wanted - done);

@@ -6,6 +6,8 @@
 #include <new>
 #include <stdexcept>
 
+#include <sys/mman.h>
+
 namespace OrvaneCascade {
 
 namespace {
@@ -30,7 +32,36 @@ std::shared_ptr<std::uint8_t> allocatePage(void* data)
     return {static_cast<std::uint8_t*>(data), std::free};
 }
 
+// Buffers from the size of a large page on take their pages from one reserve.
+constexpr std::size_t kReserveFromBytes = std::size_t{2} << 20;
+
+// Address space for bytes, memory only where written; madvise is a hint that may fail.
+std::shared_ptr<std::uint8_t> reserveBytes(std::size_t bytes)
+{
+    void* const data = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (data == MAP_FAILED)
+        throw std::bad_alloc();
+    ::madvise(data, bytes, MADV_HUGEPAGE);
+    return {static_cast<std::uint8_t*>(data), [bytes](std::uint8_t* reserved) { ::munmap(reserved, bytes); }};
+}
+
 } // namespace
+
+CopyOnWriteBytes::CopyOnWriteBytes(const CopyOnWriteBytes& other)
+    : m_pages(other.m_pages), m_size(other.m_size), m_pageBytes(other.m_pageBytes)
+{
+}
+
+CopyOnWriteBytes& CopyOnWriteBytes::operator=(const CopyOnWriteBytes& other)
+{
+    if (this != &other) {
+        m_pages = other.m_pages;
+        m_size = other.m_size;
+        m_pageBytes = other.m_pageBytes;
+        m_reserve.reset();
+    }
+    return *this;
+}
 
 CopyOnWriteBytes::CopyOnWriteBytes(std::size_t size, std::size_t pageBytes)
     : m_pages((size + pageBytes - 1) / (pageBytes ? pageBytes : 1)), m_size(size), m_pageBytes(pageBytes)
@@ -49,8 +80,13 @@ std::span<std::uint8_t> CopyOnWriteBytes::mutablePage(std::size_t index)
 {
     std::shared_ptr<std::uint8_t>& page = m_pages[index];
     const std::size_t bytes = pageSize(index);
-    if (!page) {
+    if (!page && m_size < kReserveFromBytes) {
         page = allocatePage(std::calloc(bytes, 1));
+    } else if (!page) {
+        if (!m_reserve)
+            m_reserve = reserveBytes(m_size);
+        // Its own count of sharers, as every page has; the reserve lives while any slice does.
+        page = {m_reserve.get() + index * m_pageBytes, [reserve = m_reserve](std::uint8_t*) {}};
     } else if (!ownsAlone(page)) {
         std::shared_ptr<std::uint8_t> copy = allocatePage(std::malloc(bytes));
         std::memcpy(copy.get(), page.get(), bytes);
@@ -63,6 +99,24 @@ void CopyOnWriteBytes::clear() noexcept
 {
     for (std::shared_ptr<std::uint8_t>& page : m_pages)
         page.reset();
+    // Its slices may have been written: the next write takes a fresh reserve.
+    m_reserve.reset();
+}
+
+void CopyOnWriteBytes::fillPageWithOnes(std::size_t index)
+{
+    // Held here as well, so that no page ever owns it alone and a write to one copies it.
+    static const std::shared_ptr<std::uint8_t> ones = [] {
+        std::shared_ptr<std::uint8_t> page = allocatePage(std::malloc(kMaxPageBytes));
+        std::memset(page.get(), 0xFF, kMaxPageBytes);
+        return page;
+    }();
+    std::shared_ptr<std::uint8_t>& page = m_pages[index];
+    // A slice of the reserve that no copy shares goes back to the system: the reserve itself
+    // lives on for the other pages.
+    if (page && m_reserve && page.get() >= m_reserve.get() && page.get() < m_reserve.get() + m_size && ownsAlone(page))
+        ::madvise(page.get(), pageSize(index), MADV_DONTNEED);
+    page = ones;
 }
 
 void CopyOnWriteBytes::swap(CopyOnWriteBytes& other) noexcept
@@ -70,6 +124,7 @@ void CopyOnWriteBytes::swap(CopyOnWriteBytes& other) noexcept
     m_pages.swap(other.m_pages);
     std::swap(m_size, other.m_size);
     std::swap(m_pageBytes, other.m_pageBytes);
+    m_reserve.swap(other.m_reserve);
 }
 
 } // namespace OrvaneCascade

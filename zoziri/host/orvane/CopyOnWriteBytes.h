@@ -19,9 +19,10 @@ public:
 
     // size zero bytes in pages of pageBytes (1 ... kMaxPageBytes); the last page may be shorter.
     explicit CopyOnWriteBytes(std::size_t size = 0, std::size_t pageBytes = kMaxPageBytes);
-    // Declared so that a move shares as a copy does and never leaves an object without its pages.
-    CopyOnWriteBytes(const CopyOnWriteBytes&) = default;
-    CopyOnWriteBytes& operator=(const CopyOnWriteBytes&) = default;
+    // A copy shares the pages, not the reserve they came from. Declared so that a move shares
+    // as a copy does and never leaves an object without its pages.
+    CopyOnWriteBytes(const CopyOnWriteBytes& other);
+    CopyOnWriteBytes& operator=(const CopyOnWriteBytes& other);
 
     std::size_t size() const noexcept { return m_size; }
     std::size_t pageBytes() const noexcept { return m_pageBytes; }
@@ -32,6 +33,8 @@ public:
     std::span<std::uint8_t> mutablePage(std::size_t index);
     // Every byte to zero; shared pages are left to the others, not copied.
     void clear() noexcept;
+    // Every byte of the page to 0xFF, in one page that all such pages share: it costs nothing.
+    void fillPageWithOnes(std::size_t index);
     void swap(CopyOnWriteBytes& other) noexcept;
 
 private:
@@ -40,9 +43,13 @@ private:
         return index + 1 < m_pages.size() ? m_pageBytes : m_size - index * m_pageBytes;
     }
 
-    // Held as calloc gives them, so that a page filled with zeros by the system costs nothing
-    // until it is written.
+    // Zeroed by the system (calloc, or the reserve below), so that a page costs nothing until
+    // it is written.
     std::vector<std::shared_ptr<std::uint8_t>> m_pages;
+    // Where a page of a large buffer takes its memory at its first write: one reservation for
+    // the whole buffer, which the system may back with large pages (far fewer faults while a
+    // file fills it). Each object hands out each of its slices once, so copies do not share it.
+    std::shared_ptr<std::uint8_t> m_reserve;
     std::size_t m_size = 0;
     std::size_t m_pageBytes = kMaxPageBytes;
 };

@@ -1,0 +1,197 @@
+// zoziri-host's edit of a content file, inside the test's own application: OK through a link,
+// edits that cannot go back to FILE, and a FILE that fails while it is read.
+
+#include "EditCommand.h"
+
+#include "ContentFileTestSupport.h"
+#include "ContentRecords.h"
+#include "InjectedFileSystem.h"
+#include "MemEditDlgTestSupport.h"
+
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <sstream>
+
+namespace {
+
+using namespace memedit;
+using ContentFileTest::ihex;
+using ContentFileTest::InjectedFileSystem;
+using ContentFileTest::readText;
+using ContentFileTest::ScratchDir;
+namespace fs = std::filesystem;
+
+struct EditRun {
+    int status;
+    std::string err;
+    bool editorShown;
+};
+
+// Runs the edit of file; steps act on the editor once it is shown (none left it open: Cancel).
+EditRun edit(const std::string& file, const std::function<void(CMemEditDlg&)>& steps)
+{
+    application();
+    ZoziriHost::HostOptions options;
+    options.file = file;
+    bool shown = false;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* dialog = dynamic_cast<CMemEditDlg*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isActiveWindow())
+            return;
+        poll.stop();
+        shown = true;
+        steps(*dialog);
+        if (dialog->isVisible())
+            dialog->EndDialog(IDCANCEL);
+    });
+    poll.start();
+    std::ostringstream err;
+    const int status = ZoziriHost::editContent(options, err);
+    return {status, err.str(), shown};
+}
+
+// The user's edit: 5A into address 1, then OK.
+void type5AAndOk(CMemEditDlg& dialog)
+{
+    typeIntoCell(gridOf(dialog, kWrite), 1, "5A", dialog.GetDlgItem(IDC_BUTTON_SAVE));
+}
+
+const std::string kRam = ihex(0, 0, {7}) + ContentFileTest::ihexEnd();
+
+// The write port's first two words as the file holds them.
+std::string firstWords(const std::string& path)
+{
+    CascadeConverter converter(ram(1024, 8, 256, 32));
+    EXPECT_EQ(converter.readAll({path, CascadeConverter::UNKNOWN_FORMAT}, kWrite), CascadeConverter::FILE_SUCCESS)
+        << CascadeConverter::getLastFileStatus().text;
+    return wordAt(converter, kWrite, 0) + " " + wordAt(converter, kWrite, 1);
+}
+
+TEST(EditContent, OkWritesTheEditsBackThroughALinkThatStays)
+{
+    ScratchDir dir;
+    dir.write("real.hex", kRam);
+    fs::create_symlink("real.hex", dir.path("link.hex"));
+    const EditRun run = edit(dir.path("link.hex"), type5AAndOk);
+    EXPECT_TRUE(run.editorShown);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(fs::is_symlink(dir.path("link.hex")));
+    EXPECT_EQ(firstWords(dir.path("real.hex")), "07 5A");
+}
+
+// TMPDIR names folder while it lives.
+class TemporaryFolder {
+public:
+    explicit TemporaryFolder(const std::string& folder)
+    {
+        if (const char* saved = std::getenv("TMPDIR"))
+            m_saved = saved;
+        ::setenv("TMPDIR", folder.c_str(), 1);
+    }
+    ~TemporaryFolder() { m_saved ? ::setenv("TMPDIR", m_saved->c_str(), 1) : ::unsetenv("TMPDIR"); }
+    TemporaryFolder(const TemporaryFolder&) = delete;
+    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+
+private:
+    std::optional<std::string> m_saved;
+};
+
+struct RecoveryCase {
+    const char* name;
+    // Breaks the write back once the editor is open; returns where the edits should go.
+    std::string (*breakWriteBack)(const ScratchDir& dir, InjectedFileSystem& system);
+};
+
+TEST(EditContent, EditsThatCannotBeWrittenBackGoToARecoveryFileAndTheUserIsTold)
+{
+    const RecoveryCase cases[] = {
+        {"disk_full_beside_it",
+         [](const ScratchDir& dir, InjectedFileSystem& system) {
+             // Only the first write fails: the recovery file beside it is written.
+             system.onWrite = [&system, failed = false](int fd, const void* data, std::size_t count) mutable {
+                 if (std::exchange(failed, true))
+                     return system.real.write(fd, data, count);
+                 errno = ENOSPC;
+                 return ssize_t{-1};
+             };
+             return dir.path("ram/ram-recovered.hex");
+         }},
+        {"folder_removed",
+         [](const ScratchDir& dir, InjectedFileSystem&) {
+             fs::remove_all(dir.path("ram"));
+             return dir.path("tmp/ram-recovered.hex");
+         }},
+        {"folder_removed_and_a_recovery_file_there_already",
+         [](const ScratchDir& dir, InjectedFileSystem&) {
+             fs::remove_all(dir.path("ram"));
+             dir.write("tmp/ram-recovered.hex", "older\n");
+             return dir.path("tmp/ram-recovered-2.hex");
+         }},
+        {"nowhere",
+         [](const ScratchDir& dir, InjectedFileSystem&) {
+             fs::remove_all(dir.path("ram"));
+             fs::remove_all(dir.path("tmp"));
+             return std::string();
+         }},
+    };
+    for (const RecoveryCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchDir dir;
+        fs::create_directory(dir.path("ram"));
+        fs::create_directory(dir.path("tmp"));
+        const TemporaryFolder temporary(dir.path("tmp"));
+        const std::string file = dir.write("ram/ram.hex", kRam);
+        QueryRecorder queries;
+        InjectedFileSystem system;
+        std::string recovery;
+        const EditRun run = edit(file, [&](CMemEditDlg& dialog) {
+            recovery = c.breakWriteBack(dir, system);
+            type5AAndOk(dialog);
+        });
+        EXPECT_EQ(run.status, 1);
+        ASSERT_EQ(queries.queries.size(), 1u);
+        const Query& told = queries.queries[0];
+        const std::string failure = file + ": " + (recovery.ends_with("ram/ram-recovered.hex")
+                                                       ? "cannot write it: No space left on device"
+                                                       : "cannot create a temporary file beside it: No such file or directory");
+        if (recovery.empty()) {
+            EXPECT_EQ(told.identifier, "EditsLost");
+            EXPECT_EQ(told.arguments, std::vector<MdbArgument>{failure});
+            EXPECT_EQ(run.err, "zoziri-host: " + failure + "\nzoziri-host: no recovery file could be written: the edits are lost\n");
+        } else {
+            EXPECT_EQ(told.identifier, "EditsRecovered");
+            EXPECT_EQ(told.arguments, (std::vector<MdbArgument>{failure, recovery}));
+            EXPECT_EQ(run.err, "zoziri-host: " + failure + "\nzoziri-host: the edited content was saved to " + recovery + "\n");
+            EXPECT_EQ(firstWords(recovery), "07 5A");
+        }
+        if (fs::exists(file)) {
+            EXPECT_EQ(readText(file), kRam);
+        }
+    }
+}
+
+TEST(EditContent, AFileThatFailsWhileReadEndsBeforeTheEditorOpens)
+{
+    ScratchDir dir;
+    const std::string file = dir.write("ram.hex", kRam);
+    InjectedFileSystem system;
+    system.onRead = [](int, void*, std::size_t) {
+        errno = EIO;
+        return ssize_t{-1};
+    };
+    const EditRun run = edit(file, type5AAndOk);
+    EXPECT_FALSE(run.editorShown);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find(file + ": the file could not be read: Input/output error"), std::string::npos) << run.err;
+    EXPECT_EQ(readText(file), kRam);
+}
+
+} // namespace
