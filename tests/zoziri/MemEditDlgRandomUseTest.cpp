@@ -2,8 +2,8 @@
 // refused, left with Return, Tab, Shift+Tab, Escape or a click; radix changes from the lists
 // and the menu; tab switches; default-value typing; go-to; Reset; imports of good and bad
 // files; exports), each step checked against a plain model of the memory and of what the
-// dialog shows. A failing sequence prints its seed and its steps;
-// ZOZIRI_RANDOM_USE_SEED=<seed> (and ZOZIRI_RANDOM_USE_STEPS=<n>) replays it in RandomUseReplay.Replay.
+// dialog shows. A failing sequence prints its seed and its steps; ZOZIRI_RANDOM_USE_SEED=<seed>
+// (and ZOZIRI_RANDOM_USE_STEPS=<n>) replays it in RandomUseReplay.Replay.
 
 #include "ContentFileDialogTestSupport.h"
 #include "RamContentModel.h"
@@ -572,7 +572,8 @@ private:
                 }
                 continue;
             }
-            const char c = kind < 7 ? "0123456789abcdefABCDEF"[m_rng.below(baseOf(m_dataFormat) == 16 ? 22 : baseOf(m_dataFormat))]
+            const unsigned digits = baseOf(m_dataFormat) == 16 ? 22 : baseOf(m_dataFormat);
+            const char c = kind < 7 ? "0123456789abcdefABCDEF"[m_rng.below(digits)]
                                     : m_rng.pick({'g', 'x', ' ', '-', '2', 'a', 'F'});
             QTest::keyClicks(edit, QString(QChar(c)));
             keys += std::string(" '") + c + "'";
@@ -709,7 +710,8 @@ private:
         // The row goes to the top, as far as the rows below it fill the grid.
         CGridHexEditor* grid = activeGrid();
         const int rowsShown = grid->viewport()->height() / grid->CalcRectFromRowCol(1, 1).height();
-        const std::uint32_t top = std::min<std::int64_t>(m_goToAddress, std::max<std::int64_t>(0, std::int64_t(depth) - rowsShown)) + 1;
+        const std::int64_t lastTop = std::max<std::int64_t>(0, std::int64_t(depth) - rowsShown);
+        const auto top = std::uint32_t(std::min<std::int64_t>(m_goToAddress, lastTop) + 1);
         EXPECT_EQ(grid->GetTopRow(), top) << trail();
     }
 
@@ -845,7 +847,8 @@ private:
         ASSERT_EQ(back.readAll({path, CascadeConverter::UNKNOWN_FORMAT}, Port(port)), CascadeConverter::FILE_SUCCESS)
             << CascadeConverter::getLastFileStatus().text << trail();
         for (std::uint32_t a = 0; a < m_model.depth(port); ++a)
-            EXPECT_EQ(valueOf(back.getMemory(Port(port))[a]), m_model.word(port, a)) << "exported word " << a << trail();
+            EXPECT_EQ(valueOf(back.getMemory(Port(port))[a]), m_model.word(port, a))
+                << "exported word " << a << trail();
     }
 
     // ------------------------------------------------------------------------------------
@@ -917,7 +920,8 @@ private:
         checkPainted();
         QWidget* focus = QApplication::focusWidget();
         CGridHexEditor* grid = activeGrid();
-        EXPECT_EQ(focus && (focus == grid || grid->isAncestorOf(focus)), m_gridFocused) << "grid focus, focus on " << nameOf(focus) << trail();
+        EXPECT_EQ(focus && (focus == grid || grid->isAncestorOf(focus)), m_gridFocused)
+            << "grid focus, focus on " << nameOf(focus) << trail();
         EXPECT_EQ(m_recorder.identifiers(), m_expectedQueries) << trail();
         EXPECT_EQ(mfc::beepCount(), m_expectedBeeps) << trail();
         EXPECT_TRUE(m_dialog->isVisible()) << trail();
@@ -1031,7 +1035,9 @@ private:
 
     std::string shownWord(int port, std::uint32_t address) const
     {
-        return showsPlaceholder(port) ? kPlaceholder : dataText(m_model.word(port, address), m_model.width(port), m_dataFormat);
+        if (showsPlaceholder(port))
+            return kPlaceholder;
+        return dataText(m_model.word(port, address), m_model.width(port), m_dataFormat);
     }
 
     // The default edit's text when the dialog writes it: the default word, no leading zeros.
@@ -1050,7 +1056,9 @@ private:
     {
         if (!widget)
             return "nothing";
-        return std::string(widget->metaObject()->className()) + " " + std::to_string(CWnd::FromHandle(widget)->GetDlgCtrlID());
+        const CWnd* window = CWnd::FromHandle(widget);
+        return std::string(widget->metaObject()->className()) + " " +
+               (window ? std::to_string(window->GetDlgCtrlID()) : std::string("(no control)"));
     }
 
     void note(const std::string& step) { m_trail.push_back("#" + std::to_string(m_step) + " " + step); }
