@@ -24,6 +24,7 @@ namespace {
 
 constexpr std::size_t kBufferBytes = std::size_t{1} << 17;
 constexpr std::uint64_t kReserveStepBytes = std::uint64_t{1} << 25;
+constexpr std::uint64_t kWritebackStepBytes = std::uint64_t{1} << 23;
 // As many links as the system itself follows in a path.
 constexpr int kMaxLinks = 40;
 // The signals that end a process by default and that a user or the system sends to stop it.
@@ -293,6 +294,8 @@ void ContentFileWriter::writeContent(bool reserve)
     m_fileBytes = 0;
     m_reservedBytes = 0;
     m_canReserve = reserve;
+    m_startWriteback = reserve;
+    m_writebackFrom = 0;
     writeBody();
     flush();
     // Gives back the space reserved past the end; the file's size is already right.
@@ -337,6 +340,21 @@ void ContentFileWriter::flush()
     }
     m_fileBytes += m_used;
     m_used = 0;
+    if (m_startWriteback && m_fileBytes - m_writebackFrom >= kWritebackStepBytes)
+        startWriteback();
+}
+
+// The disk starts on what is written while the rest is still being encoded, so the flush
+// before the rename waits for the last step only. A hint: where the call fails, the flush
+// does it all.
+void ContentFileWriter::startWriteback()
+{
+    if (::sync_file_range(m_fd, static_cast<off_t>(m_writebackFrom), static_cast<off_t>(m_fileBytes - m_writebackFrom),
+                          SYNC_FILE_RANGE_WRITE)
+        == 0)
+        m_writebackFrom = m_fileBytes;
+    else
+        m_startWriteback = false;
 }
 
 void ContentFileWriter::reserveSpace()

@@ -97,6 +97,7 @@ private:
     // system then allocates it in a few large pieces rather than page by page. A hint only:
     // where the call fails, writing goes on as it would have.
     void reserveSpace();
+    void startWriteback();
 
     FileProgressObserver* m_observer;
     std::vector<char> m_out;
@@ -104,6 +105,8 @@ private:
     std::uint64_t m_fileBytes = 0;
     std::uint64_t m_reservedBytes = 0;
     bool m_canReserve = true;
+    bool m_startWriteback = false;
+    std::uint64_t m_writebackFrom = 0;
     std::vector<std::uint8_t> m_block;
     int m_fd = -1;
     // The folder of a temporary file, and its name there while it exists.
