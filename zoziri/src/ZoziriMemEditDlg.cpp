@@ -105,6 +105,19 @@ std::string numberText(std::uint32_t value, NumGeneral::NumFormat format)
     return NumGeneral::removeLeadingZeros(NumGeneral::uLongToNumString(value, NumGeneral::numFormatToNumBase(format)));
 }
 
+// Where exports go first: the design folder, else the working folder, else the root.
+std::string startDirectory()
+{
+    char buffer[kSettingBufferSize];
+    std::string directory(kRootDirectory);
+    if (DefGetStrFL("DESDIR", buffer, kSettingBufferSize, __FILE_NAME__, __LINE__) == 0 ||
+        CwdirGetCurrentDirectory(buffer, kSettingBufferSize) == 0)
+        directory = SysGetQualifiedPath(buffer);
+    if (!directory.empty() && directory.back() == '.')
+        directory.pop_back();
+    return directory;
+}
+
 } // namespace
 
 struct CMemEditDlg::PortView {
@@ -221,15 +234,7 @@ CMemEditDlg::CMemEditDlg(CascadeConverter* const converter, ConfigStruct* const 
     if (m_converter->recalculate() != 1)
         throw std::invalid_argument("EXCEPTION: Created dialog with invalid cascade requirements!");
 
-    char buffer[kSettingBufferSize];
-    if (DefGetStrFL("DESDIR", buffer, kSettingBufferSize, __FILE_NAME__, __LINE__) == 0)
-        m_outputFileDescription.directory = SysGetQualifiedPath(buffer);
-    else if (CwdirGetCurrentDirectory(buffer, kSettingBufferSize) == 0)
-        m_outputFileDescription.directory = SysGetQualifiedPath(buffer);
-    else
-        m_outputFileDescription.directory = kRootDirectory;
-    if (!m_outputFileDescription.directory.empty() && m_outputFileDescription.directory.back() == '.')
-        m_outputFileDescription.directory.pop_back();
+    m_outputFileDescription.directory = startDirectory();
 
     char prefix[kPrefixBufferSize];
     m_outputFileDescription.filePrefix =
