@@ -175,10 +175,11 @@ TEST(ContentFileInput, FileChangedOrFailingWhileReadIsRefusedAndTheMemoryStaysAs
     }
 }
 
-// A RAM whose Intel HEX takes many buffer fills: about 1.5 MB.
+// A RAM whose Intel HEX takes many buffer fills, several of them written behind the
+// encoding: about 5.8 MB.
 CascadeConverter largeRam()
 {
-    CascadeConverter converter = makeConverter(1 << 19, 8, 1 << 17, 32);
+    CascadeConverter converter = makeConverter(1 << 19, 32, 1 << 18, 64);
     setWord(converter, WRITE, 7, {0x77});
     return converter;
 }
@@ -235,6 +236,28 @@ TEST(ContentFileOutput, WriteFaultsLeaveEveryFileAsItWasAndSayWhy)
              };
          },
          "cannot write it: No space left on device"},
+        // Told when the next buffer is handed over, and at the end.
+        {"disk_full_after_several_buffers",
+         [](InjectedFileSystem& system, const std::string&) {
+             system.onWrite = [&system](int fd, const void* data, std::size_t count) {
+                 return writeUpTo(system, written, 2500000, fd, data, count, count);
+             };
+         },
+         "cannot write it: No space left on device"},
+        // One write fails near the end and those after it would succeed.
+        {"one_failed_write_near_the_end",
+         [](InjectedFileSystem& system, const std::string&) {
+             system.onWrite = [&system](int fd, const void* data, std::size_t count) -> ssize_t {
+                 if (written < 4500000 && written + count > 4500000) {
+                     written += count;
+                     errno = EIO;
+                     return -1;
+                 }
+                 written += count;
+                 return system.real.write(fd, data, count);
+             };
+         },
+         "cannot write it: Input/output error"},
         {"short_writes_then_a_full_disk",
          [](InjectedFileSystem& system, const std::string&) {
              system.onWrite = [&system](int fd, const void* data, std::size_t count) {

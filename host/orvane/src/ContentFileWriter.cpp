@@ -22,7 +22,7 @@ namespace OrvaneCascade {
 
 namespace {
 
-constexpr std::size_t kBufferBytes = std::size_t{1} << 17;
+constexpr std::size_t kBufferBytes = std::size_t{1} << 20;
 constexpr std::uint64_t kReserveStepBytes = std::uint64_t{1} << 25;
 constexpr std::uint64_t kWritebackStepBytes = std::uint64_t{1} << 23;
 // As many links as the system itself follows in a path.
@@ -196,6 +196,7 @@ ContentFileWriter::ContentFileWriter(const ContentWordSource& words, FileProgres
 
 ContentFileWriter::~ContentFileWriter()
 {
+    m_behind.reset();
     if (m_fd >= 0)
         ::close(m_fd);
     if (!m_tempName.empty())
@@ -297,7 +298,7 @@ void ContentFileWriter::writeContent(bool reserve)
     m_startWriteback = reserve;
     m_writebackFrom = 0;
     writeBody();
-    flush();
+    flushRest();
     // Gives back the space reserved past the end; the file's size is already right.
     if (m_reservedBytes > m_fileBytes)
         ::ftruncate(m_fd, static_cast<off_t>(m_fileBytes));
@@ -323,25 +324,49 @@ char* ContentFileWriter::putHex(char* out, std::uint64_t value, unsigned digits)
 
 void ContentFileWriter::flush()
 {
+    if (!m_behind) {
+        m_spare.resize(m_out.size());
+        m_behind = std::make_unique<ContentFileWriteBehind>(
+            [this](const char* data, std::size_t size) { return writeOut(data, size); });
+    }
+    if (const int error = m_behind->write(m_out.data(), m_used))
+        cannotWrite("cannot write it", error);
+    m_out.swap(m_spare);
+    m_used = 0;
+}
+
+void ContentFileWriter::flushRest()
+{
+    if (m_behind) {
+        const int error = m_behind->wait();
+        m_behind.reset();
+        if (error != 0)
+            cannotWrite("cannot write it", error);
+    }
+    if (const int error = writeOut(m_out.data(), m_used))
+        cannotWrite("cannot write it", error);
+    m_used = 0;
+}
+
+int ContentFileWriter::writeOut(const char* data, std::size_t size) noexcept
+{
     // Only a file that outgrows one buffer reserves space: most files are small.
-    if (m_fileBytes != 0 && m_fileBytes + m_used > m_reservedBytes && m_canReserve)
-        reserveSpace();
-    const char* data = m_out.data();
-    std::size_t left = m_used;
-    while (left != 0) {
+    if (m_fileBytes != 0 && m_fileBytes + size > m_reservedBytes && m_canReserve)
+        reserveSpace(size);
+    for (std::size_t left = size; left != 0;) {
         const ssize_t done = ContentFileSystem::current().write(m_fd, data, left);
         if (done < 0) {
             if (errno == EINTR)
                 continue;
-            cannotWrite("cannot write it", errno);
+            return errno;
         }
         data += done;
         left -= static_cast<std::size_t>(done);
     }
-    m_fileBytes += m_used;
-    m_used = 0;
+    m_fileBytes += size;
     if (m_startWriteback && m_fileBytes - m_writebackFrom >= kWritebackStepBytes)
         startWriteback();
+    return 0;
 }
 
 // The disk starts on what is written while the rest is still being encoded, so the flush
@@ -357,9 +382,9 @@ void ContentFileWriter::startWriteback()
         m_startWriteback = false;
 }
 
-void ContentFileWriter::reserveSpace()
+void ContentFileWriter::reserveSpace(std::size_t size)
 {
-    const std::uint64_t wanted = m_fileBytes + m_used + kReserveStepBytes;
+    const std::uint64_t wanted = m_fileBytes + size + kReserveStepBytes;
     if (::fallocate(m_fd, FALLOC_FL_KEEP_SIZE, static_cast<off_t>(m_reservedBytes),
                     static_cast<off_t>(wanted - m_reservedBytes))
         == 0)

@@ -4,6 +4,7 @@
 // the target only when all of it was written; a failed or interrupted write leaves the
 // target as it was. A symbolic link is written through: the file it leads to is replaced.
 
+#include "ContentFileWriteBehind.h"
 #include "ContentWordSource.h"
 #include "HexCodec.h"
 #include "NumGeneral.h"
@@ -92,15 +93,21 @@ private:
     void writeContent(bool reserve);
     // Closes m_fd; a close that fails may have lost data.
     void closeWritten();
+    // A full buffer goes to the file behind the encoding of the next; the rest, at the end,
+    // after all before it.
     void flush();
+    void flushRest();
+    // One buffer into the file: 0, or the errno of the failure.
+    int writeOut(const char* data, std::size_t size) noexcept;
     // Reserves file space ahead of what a large file has written, in large steps: the file
     // system then allocates it in a few large pieces rather than page by page. A hint only:
     // where the call fails, writing goes on as it would have.
-    void reserveSpace();
+    void reserveSpace(std::size_t size);
     void startWriteback();
 
     FileProgressObserver* m_observer;
     std::vector<char> m_out;
+    std::vector<char> m_spare;
     std::size_t m_used = 0;
     std::uint64_t m_fileBytes = 0;
     std::uint64_t m_reservedBytes = 0;
@@ -112,6 +119,8 @@ private:
     // The folder of a temporary file, and its name there while it exists.
     int m_folder = -1;
     std::string m_tempName;
+    // Last: it writes through the members above until it is gone.
+    std::unique_ptr<ContentFileWriteBehind> m_behind;
 };
 
 template <typename Fn>
