@@ -1,5 +1,7 @@
 #include "CopyOnWriteBytes.h"
 
+#include "ReservePrefault.h"
+
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
@@ -34,6 +36,10 @@ std::shared_ptr<std::uint8_t> allocatePage(void* data)
 
 // Buffers from the size of a large page on take their pages from one reserve.
 constexpr std::size_t kReserveFromBytes = std::size_t{2} << 20;
+// A file read in order writes pages in order; edits here and there do not, and prefault
+// nothing. Ahead of a run, as much as the writes take in a few milliseconds.
+constexpr std::size_t kRunPagesToPrefault = 4;
+constexpr std::size_t kPrefaultAheadBytes = std::size_t{8} << 20;
 
 // Address space for bytes, memory only where written; madvise is a hint that may fail.
 std::shared_ptr<std::uint8_t> reserveBytes(std::size_t bytes)
@@ -58,10 +64,12 @@ CopyOnWriteBytes& CopyOnWriteBytes::operator=(const CopyOnWriteBytes& other)
         m_pages = other.m_pages;
         m_size = other.m_size;
         m_pageBytes = other.m_pageBytes;
-        m_reserve.reset();
+        releaseReserve();
     }
     return *this;
 }
+
+CopyOnWriteBytes::~CopyOnWriteBytes() = default;
 
 CopyOnWriteBytes::CopyOnWriteBytes(std::size_t size, std::size_t pageBytes)
     : m_pages((size + pageBytes - 1) / (pageBytes ? pageBytes : 1)), m_size(size), m_pageBytes(pageBytes)
@@ -87,6 +95,7 @@ std::span<std::uint8_t> CopyOnWriteBytes::mutablePage(std::size_t index)
             m_reserve = reserveBytes(m_size);
         // Its own count of sharers, as every page has; the reserve lives while any slice does.
         page = {m_reserve.get() + index * m_pageBytes, [reserve = m_reserve](std::uint8_t*) {}};
+        takenFromReserve(index);
     } else if (!ownsAlone(page)) {
         std::shared_ptr<std::uint8_t> copy = allocatePage(std::malloc(bytes));
         std::memcpy(copy.get(), page.get(), bytes);
@@ -100,7 +109,26 @@ void CopyOnWriteBytes::clear() noexcept
     for (std::shared_ptr<std::uint8_t>& page : m_pages)
         page.reset();
     // Its slices may have been written: the next write takes a fresh reserve.
+    releaseReserve();
+}
+
+void CopyOnWriteBytes::releaseReserve() noexcept
+{
+    m_prefault.reset();
     m_reserve.reset();
+    m_nextInRun = 0;
+    m_runPages = 0;
+}
+
+void CopyOnWriteBytes::takenFromReserve(std::size_t index)
+{
+    m_runPages = index == m_nextInRun ? m_runPages + 1 : 1;
+    m_nextInRun = index + 1;
+    if (m_runPages < kRunPagesToPrefault)
+        return;
+    if (!m_prefault)
+        m_prefault = std::make_unique<ReservePrefault>(m_reserve.get(), m_size);
+    m_prefault->request(m_nextInRun * m_pageBytes + kPrefaultAheadBytes);
 }
 
 void CopyOnWriteBytes::fillPageWithOnes(std::size_t index)
@@ -125,6 +153,9 @@ void CopyOnWriteBytes::swap(CopyOnWriteBytes& other) noexcept
     std::swap(m_size, other.m_size);
     std::swap(m_pageBytes, other.m_pageBytes);
     m_reserve.swap(other.m_reserve);
+    m_prefault.swap(other.m_prefault);
+    std::swap(m_nextInRun, other.m_nextInRun);
+    std::swap(m_runPages, other.m_runPages);
 }
 
 } // namespace OrvaneCascade

@@ -13,6 +13,8 @@
 
 namespace OrvaneCascade {
 
+class ReservePrefault;
+
 class CopyOnWriteBytes {
 public:
     static constexpr std::size_t kMaxPageBytes = std::size_t{1} << 16;
@@ -23,6 +25,7 @@ public:
     // as a copy does and never leaves an object without its pages.
     CopyOnWriteBytes(const CopyOnWriteBytes& other);
     CopyOnWriteBytes& operator=(const CopyOnWriteBytes& other);
+    ~CopyOnWriteBytes();
 
     std::size_t size() const noexcept { return m_size; }
     std::size_t pageBytes() const noexcept { return m_pageBytes; }
@@ -42,6 +45,11 @@ private:
     {
         return index + 1 < m_pages.size() ? m_pageBytes : m_size - index * m_pageBytes;
     }
+    // Drops the reserve, after the prefault that works in it.
+    void releaseReserve() noexcept;
+    // A page of the reserve written for the first time: a run of them in order has its
+    // memory prefaulted ahead of it.
+    void takenFromReserve(std::size_t index);
 
     // Zeroed by the system (calloc, or the reserve below), so that a page costs nothing until
     // it is written.
@@ -50,6 +58,11 @@ private:
     // the whole buffer, which the system may back with large pages (far fewer faults while a
     // file fills it). Each object hands out each of its slices once, so copies do not share it.
     std::shared_ptr<std::uint8_t> m_reserve;
+    // Destroyed before the reserve above: it works in it.
+    std::unique_ptr<ReservePrefault> m_prefault;
+    // The page that would continue the run of first writes in order, and the run's length.
+    std::size_t m_nextInRun = 0;
+    std::size_t m_runPages = 0;
     std::size_t m_size = 0;
     std::size_t m_pageBytes = kMaxPageBytes;
 };

@@ -1,0 +1,61 @@
+#include "ReservePrefault.h"
+
+#include <algorithm>
+
+#include <sys/mman.h>
+
+namespace OrvaneCascade {
+
+namespace {
+
+// A large page at a time, so that a stop waits for one step only.
+constexpr std::size_t kStepBytes = std::size_t{2} << 20;
+
+} // namespace
+
+ReservePrefault::ReservePrefault(std::uint8_t* data, std::size_t bytes)
+    : m_data(data), m_bytes(bytes), m_thread([this] { run(); })
+{
+}
+
+ReservePrefault::~ReservePrefault()
+{
+    {
+        const std::lock_guard lock(m_mutex);
+        m_stop = true;
+    }
+    m_changed.notify_all();
+    m_thread.join();
+}
+
+void ReservePrefault::request(std::size_t end)
+{
+    {
+        const std::lock_guard lock(m_mutex);
+        if (std::min(end, m_bytes) <= m_wanted)
+            return;
+        m_wanted = std::min(end, m_bytes);
+    }
+    m_changed.notify_all();
+}
+
+void ReservePrefault::run()
+{
+    std::unique_lock lock(m_mutex);
+    for (;;) {
+        m_changed.wait(lock, [this] { return m_stop || m_done < m_wanted; });
+        if (m_stop)
+            return;
+        const std::size_t from = m_done;
+        const std::size_t to = std::min(m_wanted, from + kStepBytes);
+        lock.unlock();
+        // A hint: a system without the call, or without the memory, leaves it to the writes.
+        const bool done = ::madvise(m_data + from, to - from, MADV_POPULATE_WRITE) == 0;
+        lock.lock();
+        if (!done)
+            return;
+        m_done = to;
+    }
+}
+
+} // namespace OrvaneCascade
