@@ -6,6 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
+#include <vector>
+
+#include <sys/mman.h>
+#include <unistd.h>
 
 using OrvaneCascade::CopyOnWriteBytes;
 
@@ -122,6 +128,61 @@ TEST(CopyOnWriteBytes, LargeBuffersKeepEveryRuleOfTheSmallOnes)
     EXPECT_EQ(bytes.page(3)[9], 0xFF);
     EXPECT_EQ(bytes.page(5)[0], 0xFF);
     EXPECT_EQ(shared.page(3)[9], 5);
+}
+
+// Which system pages of [begin, begin + bytes) are in memory.
+std::vector<unsigned char> residency(const std::uint8_t* begin, std::size_t bytes)
+{
+    const auto system = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    std::vector<unsigned char> resident((bytes + system - 1) / system);
+    EXPECT_EQ(::mincore(const_cast<std::uint8_t*>(begin), bytes, resident.data()), 0);
+    return resident;
+}
+
+bool allResident(const std::uint8_t* begin, std::size_t bytes)
+{
+    const std::vector<unsigned char> resident = residency(begin, bytes);
+    return std::all_of(resident.begin(), resident.end(), [](unsigned char page) { return page & 1; });
+}
+
+bool noneResident(const std::uint8_t* begin, std::size_t bytes)
+{
+    const std::vector<unsigned char> resident = residency(begin, bytes);
+    return std::none_of(resident.begin(), resident.end(), [](unsigned char page) { return page & 1; });
+}
+
+// Pages written in order get the memory ahead of them before they are written, and nothing
+// before the place where the writing started: a file over the upper half of a RAM costs the
+// upper half.
+TEST(CopyOnWriteBytes, PagesWrittenInOrderHaveOnlyTheMemoryAheadPrefaulted)
+{
+    constexpr std::size_t kPage = CopyOnWriteBytes::kMaxPageBytes;
+    constexpr std::size_t kPages = 512;
+    constexpr std::size_t kFirst = 300;
+    CopyOnWriteBytes bytes(kPages * kPage);
+    for (std::size_t index = kFirst; index < kFirst + 8; ++index)
+        bytes.mutablePage(index)[0] = 1;
+    const std::uint8_t* const reserve = bytes.page(kFirst).data() - kFirst * kPage;
+    const std::uint8_t* const ahead = reserve + (kFirst + 8) * kPage;
+    const std::size_t aheadBytes = 64 * kPage;
+    // The system may lack the call; then nothing is prefaulted and nothing is to be seen.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!allResident(ahead, aheadBytes) && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (!allResident(ahead, aheadBytes))
+        GTEST_SKIP() << "this system does not prefault on request";
+    // The system may back the first write with a large page reaching down to its boundary.
+    constexpr std::size_t kLargePage = std::size_t{2} << 20;
+    EXPECT_TRUE(noneResident(reserve, kFirst * kPage / kLargePage * kLargePage));
+    EXPECT_TRUE(allZero(bytes.page(kFirst + 8)));
+    // Edits here and there, after a clear, prefault nothing: a while later no page between
+    // them has memory beyond the large pages that they lie in.
+    bytes.clear();
+    for (const std::size_t index : {100, 40, 200, 150, 5, 7})
+        bytes.mutablePage(index)[1] = 2;
+    const std::uint8_t* const fresh = bytes.page(5).data() - 5 * kPage;
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_TRUE(noneResident(fresh + kLargePage * 2, kLargePage));
 }
 
 } // namespace

@@ -116,19 +116,21 @@ void CopyOnWriteBytes::releaseReserve() noexcept
 {
     m_prefault.reset();
     m_reserve.reset();
+    m_runStart = 0;
     m_nextInRun = 0;
-    m_runPages = 0;
 }
 
 void CopyOnWriteBytes::takenFromReserve(std::size_t index)
 {
-    m_runPages = index == m_nextInRun ? m_runPages + 1 : 1;
+    if (index != m_nextInRun)
+        m_runStart = index;
     m_nextInRun = index + 1;
-    if (m_runPages < kRunPagesToPrefault)
+    if (m_nextInRun - m_runStart < kRunPagesToPrefault)
         return;
     if (!m_prefault)
         m_prefault = std::make_unique<ReservePrefault>(m_reserve.get(), m_size);
-    m_prefault->request(m_nextInRun * m_pageBytes + kPrefaultAheadBytes);
+    // From the run's start, which its own writes have mostly touched already.
+    m_prefault->request(m_runStart * m_pageBytes, m_nextInRun * m_pageBytes + kPrefaultAheadBytes);
 }
 
 void CopyOnWriteBytes::fillPageWithOnes(std::size_t index)
@@ -154,8 +156,8 @@ void CopyOnWriteBytes::swap(CopyOnWriteBytes& other) noexcept
     std::swap(m_pageBytes, other.m_pageBytes);
     m_reserve.swap(other.m_reserve);
     m_prefault.swap(other.m_prefault);
+    std::swap(m_runStart, other.m_runStart);
     std::swap(m_nextInRun, other.m_nextInRun);
-    std::swap(m_runPages, other.m_runPages);
 }
 
 } // namespace OrvaneCascade

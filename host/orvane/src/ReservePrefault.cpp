@@ -28,13 +28,18 @@ ReservePrefault::~ReservePrefault()
     m_thread.join();
 }
 
-void ReservePrefault::request(std::size_t end)
+void ReservePrefault::request(std::size_t begin, std::size_t end)
 {
+    end = std::min(end, m_bytes);
     {
         const std::lock_guard lock(m_mutex);
-        if (std::min(end, m_bytes) <= m_wanted)
+        if (begin != m_begin) {
+            m_begin = begin;
+            m_done = begin;
+        } else if (end <= m_wanted) {
             return;
-        m_wanted = std::min(end, m_bytes);
+        }
+        m_wanted = end;
     }
     m_changed.notify_all();
 }
@@ -46,6 +51,7 @@ void ReservePrefault::run()
         m_changed.wait(lock, [this] { return m_stop || m_done < m_wanted; });
         if (m_stop)
             return;
+        const std::size_t begin = m_begin;
         const std::size_t from = m_done;
         const std::size_t to = std::min(m_wanted, from + kStepBytes);
         lock.unlock();
@@ -54,7 +60,9 @@ void ReservePrefault::run()
         lock.lock();
         if (!done)
             return;
-        m_done = to;
+        // A request for another place while this step ran starts there.
+        if (m_begin == begin)
+            m_done = to;
     }
 }
 

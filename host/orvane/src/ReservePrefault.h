@@ -21,8 +21,9 @@ public:
     ReservePrefault(const ReservePrefault&) = delete;
     ReservePrefault& operator=(const ReservePrefault&) = delete;
 
-    // Prefault up to byte end (at most the reservation's size), from where it has got to.
-    void request(std::size_t end);
+    // Prefault the bytes from begin up to end (at most the reservation's size). While begin
+    // stays, each request goes on from where the last one has got to.
+    void request(std::size_t begin, std::size_t end);
 
 private:
     void run();
@@ -31,6 +32,7 @@ private:
     const std::size_t m_bytes;
     std::mutex m_mutex;
     std::condition_variable m_changed;
+    std::size_t m_begin = 0;
     std::size_t m_done = 0;
     std::size_t m_wanted = 0;
     bool m_stop = false;

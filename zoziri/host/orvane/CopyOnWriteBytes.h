@@ -60,9 +60,9 @@ private:
     std::shared_ptr<std::uint8_t> m_reserve;
     // Destroyed before the reserve above: it works in it.
     std::unique_ptr<ReservePrefault> m_prefault;
-    // The page that would continue the run of first writes in order, and the run's length.
+    // The run of first writes in order: its first page and the page that would continue it.
+    std::size_t m_runStart = 0;
     std::size_t m_nextInRun = 0;
-    std::size_t m_runPages = 0;
     std::size_t m_size = 0;
     std::size_t m_pageBytes = kMaxPageBytes;
 };
