@@ -599,18 +599,21 @@ private:
         m_model.setDefaultUnit(text.empty() ? 0 : std::uint32_t(parseNumber(text, m_dataFormat).value));
     }
 
-    void changeDataRadix()
+    void changeDataRadix() { dataRadixChanged(chooseRadix("data", m_dataFormat, IDC_COMBO_DATA_NMODE, kDataCommands)); }
+
+    // A radix chosen from its list (when it is another) or from the menu.
+    NumFormat chooseRadix(const char* column, NumFormat current, int listId, const int (&commands)[3])
     {
         const NumFormat target = kFormats[m_rng.below(3)];
-        if (target != m_dataFormat && m_rng.percent(50)) {
-            auto* list = item<CComboBox>(*m_dialog, IDC_COMBO_DATA_NMODE);
-            chooseInList(list, target);
-            note("data radix list " + CMemEditDlg::numFormatToRadixName(target));
+        const std::string name = CMemEditDlg::numFormatToRadixName(target);
+        if (target != current && m_rng.percent(50)) {
+            chooseInList(item<CComboBox>(*m_dialog, listId), target);
+            note(std::string(column) + " radix list " + name);
         } else {
-            triggerCommand(*m_dialog, kDataCommands[listPosition(target)]);
-            note("data radix menu " + CMemEditDlg::numFormatToRadixName(target));
+            triggerCommand(*m_dialog, commands[listPosition(target)]);
+            note(std::string(column) + " radix menu " + name);
         }
-        dataRadixChanged(target);
+        return target;
     }
 
     // Decimal is refused while the shown port is wider than 32 bits; the list goes back.
@@ -628,15 +631,7 @@ private:
 
     void changeAddressRadix()
     {
-        const NumFormat target = kFormats[m_rng.below(3)];
-        if (target != m_addressFormat && m_rng.percent(50)) {
-            chooseInList(item<CComboBox>(*m_dialog, IDC_COMBO_ADDRESS_NMODE), target);
-            note("address radix list " + CMemEditDlg::numFormatToRadixName(target));
-        } else {
-            triggerCommand(*m_dialog, kAddressCommands[listPosition(target)]);
-            note("address radix menu " + CMemEditDlg::numFormatToRadixName(target));
-        }
-        addressRadixChanged(target);
+        addressRadixChanged(chooseRadix("address", m_addressFormat, IDC_COMBO_ADDRESS_NMODE, kAddressCommands));
     }
 
     void addressRadixChanged(NumFormat target)

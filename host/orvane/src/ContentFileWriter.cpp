@@ -2,6 +2,7 @@
 
 #include "ContentFileError.h"
 #include "ContentFileSystem.h"
+#include "ContentFileWriteBehind.h"
 #include "IntelHexWriter.h"
 #include "MotorolaSWriter.h"
 #include "VerilogMemWriter.h"

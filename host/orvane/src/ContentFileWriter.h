@@ -4,7 +4,6 @@
 // the target only when all of it was written; a failed or interrupted write leaves the
 // target as it was. A symbolic link is written through: the file it leads to is replaced.
 
-#include "ContentFileWriteBehind.h"
 #include "ContentWordSource.h"
 #include "HexCodec.h"
 #include "NumGeneral.h"
@@ -20,6 +19,8 @@
 #include <vector>
 
 namespace OrvaneCascade {
+
+class ContentFileWriteBehind;
 
 class ContentFileWriter {
 public:
