@@ -6,6 +6,7 @@
 #include "HostOptions.h"
 
 #include <iosfwd>
+#include <string>
 #include <string_view>
 
 namespace ZoziriHost {
@@ -19,5 +20,10 @@ int runInfoCommand(const HostOptions& options, std::ostream& out, std::ostream& 
 
 // The format an output file's extension names (case ignored), UNKNOWN_FORMAT for none.
 OrvaneCascade::CascadeConverter::FileFormat formatOfExtension(std::string_view path);
+// How file is read: in the format --input-format names, as raw binary for a name ending in
+// .bin, otherwise in the format its content tells; from the base address of --base. Throws
+// HostOptions::UsageError when --input-format names no format.
+OrvaneCascade::CascadeConverter::InputFileDescriptionStruct describeInput(const HostOptions& options,
+                                                                          const std::string& file);
 
 } // namespace ZoziriHost

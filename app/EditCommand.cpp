@@ -74,29 +74,36 @@ std::nullopt_t cannotOpen(std::ostream& err, const std::string& file, int error)
 }
 
 // Throws HostOptions::UsageError for a name that tells no format. Empty, told on err, for a
-// FILE that exists and cannot be opened: only one that does not exist starts empty.
-std::optional<ContentFile> describeContentFile(const std::string& file, std::ostream& err)
+// FILE that exists and cannot be opened: only one that does not exist starts empty. The
+// content goes back in the format it was read in, at the base it was read from.
+std::optional<ContentFile> describeContentFile(const HostOptions& options, std::ostream& err)
 {
+    const std::string& file = options.file;
     const std::filesystem::path path(file);
     const std::string extension = path.extension().string();
-    if (extension.size() < 2)
-        throw HostOptions::UsageError(file + " needs an extension naming its format: .hex, .s or .mem");
+    if (extension.size() < 2 && options.inputFormat.empty())
+        throw HostOptions::UsageError(file + " needs an extension naming its format: .hex, .s, .mem or .bin");
 
     ContentFile content;
     content.output.directory = path.has_parent_path() ? path.parent_path().string() + "/" : std::string();
     content.output.filePrefix = path.stem().string();
-    content.output.fileExtension = extension.substr(1);
+    content.output.fileExtension = extension.empty() ? std::string() : extension.substr(1);
+    content.output.baseAddress = options.baseAddress;
+    content.output.fileFormat = describeInput(options, file).fileFormat;
     struct stat status {};
     if (::stat(file.c_str(), &status) != 0) {
         if (errno != ENOENT)
             return cannotOpen(err, file, errno);
-        content.output.fileFormat = formatOfExtension(file);
+        if (content.output.fileFormat == CascadeConverter::UNKNOWN_FORMAT)
+            content.output.fileFormat = formatOfExtension(file);
         if (content.output.fileFormat == CascadeConverter::UNKNOWN_FORMAT)
             throw HostOptions::UsageError("cannot tell the format of " + file
-                                          + " from its extension: use .hex, .s or .mem");
+                                          + " from its extension: use .hex, .s, .mem or .bin");
         return content;
     }
     content.exists = true;
+    if (content.output.fileFormat != CascadeConverter::UNKNOWN_FORMAT)
+        return content;
     std::ifstream in(file);
     if (!in)
         return cannotOpen(err, file, errno);
@@ -124,7 +131,8 @@ std::optional<std::string> writeRecoveryFile(const CascadeConverter& converter,
     for (const auto& [folder, stem] : places) {
         for (int n = 1; n <= kNamesPerPlace; ++n) {
             const CascadeConverter::OutputFileDescriptionStruct recovery{
-                folder, n == 1 ? stem : stem + "-" + std::to_string(n), output.fileExtension, output.fileFormat};
+                folder, n == 1 ? stem : stem + "-" + std::to_string(n), output.fileExtension, output.fileFormat,
+                output.baseAddress};
             const std::string path = recovery.directory + recovery.filePrefix + "." + recovery.fileExtension;
             std::error_code ignored;
             if (std::filesystem::symlink_status(path, ignored).type() != std::filesystem::file_type::not_found)
@@ -230,12 +238,14 @@ int editContent(const HostOptions& options, std::ostream& err)
     if (options.file.empty()) {
         fillExampleContent(converter);
     } else {
-        const std::optional<ContentFile> described = describeContentFile(options.file, err);
+        const std::optional<ContentFile> described = describeContentFile(options, err);
         if (!described)
             return 1;
         content = *described;
-        if (content.exists && converter.readAll({options.file, content.output.fileFormat}, CascadeConverter::WRITE_PORT)
-                                  != CascadeConverter::FILE_SUCCESS)
+        if (content.exists
+            && converter.readAll({options.file, content.output.fileFormat, options.baseAddress},
+                                 CascadeConverter::WRITE_PORT)
+                   != CascadeConverter::FILE_SUCCESS)
             return fileFailure(err);
         if (OrvaneCascade::checkContentFileWritable(options.file) != CascadeConverter::FILE_SUCCESS)
             return fileFailure(err);

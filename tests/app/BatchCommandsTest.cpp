@@ -56,7 +56,8 @@ TEST(BatchCommands, OutputFormatComesFromTheExtension)
         {"a.s", CascadeConverter::MOTOROLA_S},   {"a.srec", CascadeConverter::MOTOROLA_S},
         {"a.s19", CascadeConverter::MOTOROLA_S}, {"a.S28", CascadeConverter::MOTOROLA_S},
         {"a.s37", CascadeConverter::MOTOROLA_S}, {"a.mot", CascadeConverter::MOTOROLA_S},
-        {"a.mem", CascadeConverter::VERILOG_MEM}, {"a.bin", CascadeConverter::UNKNOWN_FORMAT},
+        {"a.mem", CascadeConverter::VERILOG_MEM}, {"a.BIN", CascadeConverter::RAW_BINARY},
+        {"a.elf", CascadeConverter::UNKNOWN_FORMAT},
         {"hex", CascadeConverter::UNKNOWN_FORMAT}, {"dir.hex/a", CascadeConverter::UNKNOWN_FORMAT},
     };
     for (const auto& [path, format] : cases)
@@ -105,7 +106,7 @@ TEST(BatchCommands, FailedConvertNamesFileAndLineAndLeavesTheOutputAlone)
 TEST(BatchCommands, OutputWithoutAKnownExtensionIsABadArgument)
 {
     ScratchDir dir;
-    const CommandRun run = convert({"convert", dir.write("in.hex", ihexEnd()), dir.path("out.bin")});
+    const CommandRun run = convert({"convert", dir.write("in.hex", ihexEnd()), dir.path("out.elf")});
     EXPECT_EQ(run.status, 2);
     EXPECT_NE(run.err.find("cannot tell the format of"), std::string::npos);
     EXPECT_EQ(dir.names(), std::vector<std::string>{"in.hex"});

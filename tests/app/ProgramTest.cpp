@@ -94,8 +94,8 @@ TEST(Program, StandardStreamsPipesAndFifosAreFilesToo)
          "zoziri-host: standard input, line 3: bad checksum 0xF9, 0xF8 expected\n", ""},
         {run("convert " + in + " -"), 2,
          "zoziri-host: standard output has no extension to tell its format: name it with --format\n", ""},
-        {run("convert " + in + " - --format bin"), 2,
-         "zoziri-host: --format: 'bin' names no format: use hex, ihex, s, srec, s19, s28, s37, mot or mem\n", ""},
+        {run("convert " + in + " - --format elf"), 2,
+         "zoziri-host: --format: 'elf' names no format: use hex, ihex, s, srec, s19, s28, s37, mot, mem or bin\n", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);

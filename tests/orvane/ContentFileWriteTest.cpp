@@ -228,8 +228,10 @@ TEST(ContentFileWrite, FormatNamesAndExtensions)
     EXPECT_EQ(CascadeConverter::getFileExtensionString(CascadeConverter::INTEL_HEX), "hex");
     EXPECT_EQ(CascadeConverter::getFileExtensionString(CascadeConverter::MOTOROLA_S), "s");
     EXPECT_EQ(CascadeConverter::getFileExtensionString(CascadeConverter::VERILOG_MEM), "mem");
+    EXPECT_EQ(CascadeConverter::getFormatNameString(CascadeConverter::RAW_BINARY), "Raw Binary");
+    EXPECT_EQ(CascadeConverter::getFileExtensionString(CascadeConverter::RAW_BINARY), "bin");
     EXPECT_THROW(CascadeConverter::getFormatNameString(CascadeConverter::UNKNOWN_FORMAT), std::invalid_argument);
-    EXPECT_THROW(CascadeConverter::getFileExtensionString(static_cast<CascadeConverter::FileFormat>(4)),
+    EXPECT_THROW(CascadeConverter::getFileExtensionString(static_cast<CascadeConverter::FileFormat>(5)),
                  std::invalid_argument);
 }
 
