@@ -2,6 +2,7 @@
 
 #include "ContentFileOutput.h"
 #include "ContentFileSummary.h"
+#include "StandardStreams.h"
 
 #include <algorithm>
 #include <array>
@@ -64,6 +65,16 @@ PathParts splitPath(std::string_view path)
 std::string inputPath(const std::string& file)
 {
     return file == kStandardStream ? std::string(kStandardInputPath) : file;
+}
+
+// "-" for a standard input the program was started without, told on err: opened by its name,
+// it would read as a missing file.
+bool standardInputMissing(const std::string& file, std::ostream& err)
+{
+    if (file != kStandardStream || !standardInputClosed())
+        return false;
+    err << kProgram << kStandardInputName << " is closed\n";
+    return true;
 }
 
 std::string_view shownName(const std::string& file)
@@ -171,6 +182,8 @@ int runConvertCommand(const HostOptions& options, std::ostream&, std::ostream& e
     if (format == CascadeConverter::UNKNOWN_FORMAT)
         return 2;
     CascadeConverter converter = options.makeConverter();
+    if (standardInputMissing(options.input, err))
+        return 1;
     if (converter.readAll({inputPath(options.input), CascadeConverter::UNKNOWN_FORMAT}, options.fromPort)
         != CascadeConverter::FILE_SUCCESS)
         return fileFailure(err);
@@ -182,6 +195,8 @@ int runConvertCommand(const HostOptions& options, std::ostream&, std::ostream& e
 int runInfoCommand(const HostOptions& options, std::ostream& out, std::ostream& err)
 {
     const CascadeConverter converter = options.makeConverter();
+    if (standardInputMissing(options.file, err))
+        return 1;
     constexpr CascadeConverter::MemoryPort port = CascadeConverter::WRITE_PORT;
     OrvaneCascade::ContentFileSummary summary;
     if (OrvaneCascade::summarizeContentFile(converter, port, inputPath(options.file), summary)

@@ -52,7 +52,7 @@ std::string quoted(const std::string& text)
 
 std::string program()
 {
-    return quoted(ZOZIRI_HOST_PROGRAM);
+    return hostProgramCommand();
 }
 
 // Standard input and output, a pipe, a process substitution and a FIFO: each read once from
@@ -100,16 +100,47 @@ TEST(Program, StandardStreamsPipesAndFifosAreFilesToo)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);
         std::filesystem::remove(dir.path("out.mem"));
-        const std::string command = c.command + " 2>&1";
-        FILE* pipe = ::popen(command.c_str(), "r");
-        std::string output;
-        char buffer[4096];
-        for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) != 0;)
-            output.append(buffer, got);
-        const int status = ::pclose(pipe);
-        EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, c.status);
-        EXPECT_EQ(output, c.output);
+        const Result result = runShellCommand(c.command);
+        EXPECT_EQ(result.status, c.status);
+        EXPECT_EQ(result.output, c.output);
         EXPECT_EQ(ContentFileTest::readText(dir.path("out.mem")), c.outMem);
+    }
+}
+
+// A write stopped by a file-size limit, a pipe nobody reads, a full or closed standard output,
+// and a closed standard input: each ends with the reason and 1, and OUT stays as it was.
+TEST(Program, WritesThatCannotBeDoneEndWithTheReason)
+{
+    ContentFileTest::ScratchDir dir;
+    const std::string ram = " --ram 100000x8";
+    const std::string small = quoted(dir.write("small.hex", ContentFileTest::ihex(0, 0, {7})));
+    // 275 KB: more than the limit, and more than a pipe holds.
+    ASSERT_EQ(runHostProgram("convert " + small + " " + quoted(dir.path("big.hex")) + ram).status, 0);
+    const std::string big = quoted(dir.path("big.hex"));
+    const std::string out = dir.write("out.hex", "old\n");
+    struct Case {
+        std::string command; // run by sh
+        std::string output;
+    };
+    const std::string status = "; echo exit $? >&2";
+    const std::vector<Case> cases = {
+        {"ulimit -f 200; " + program() + " convert " + big + " " + quoted(out) + ram + status,
+         "zoziri-host: " + out + ": cannot write it: File too large\nexit 1\n"},
+        {"{ " + program() + " convert " + big + " - --format hex" + ram + status + "; } | true",
+         "zoziri-host: standard output: cannot write it: Broken pipe\nexit 1\n"},
+        {program() + " info " + small + " > /dev/full" + status,
+         "zoziri-host: standard output: cannot write it: No space left on device\nexit 1\n"},
+        {program() + " --help > /dev/full" + status,
+         "zoziri-host: standard output: cannot write it: No space left on device\nexit 1\n"},
+        {program() + " --version >&-" + status, "zoziri-host: standard output is closed\nexit 1\n"},
+        {program() + " info - <&-" + status, "zoziri-host: standard input is closed\nexit 1\n"},
+        {program() + " convert - " + quoted(out) + " <&-" + status, "zoziri-host: standard input is closed\nexit 1\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        EXPECT_EQ(runShellCommand(c.command).output, c.output);
+        EXPECT_EQ(ContentFileTest::readText(out), "old\n");
+        EXPECT_EQ(dir.names().size(), 3u);
     }
 }
 

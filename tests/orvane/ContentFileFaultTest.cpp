@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -329,11 +330,15 @@ TEST(ContentFileOutput, TheFileReachesTheDiskBeforeTheRenameAndTheFolderAfterIt)
 
 TEST(ContentFileOutputDeathTest, AStopSignalDuringAWriteRemovesTheTemporaryFile)
 {
-    for (const int signal : {SIGINT, SIGTERM}) {
+    // Sent by a user, a terminal, a timer, a limit or the system; SIGQUIT would leave a core.
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU,
+                             SIGXFSZ, SIGPIPE, SIGRTMIN, SIGRTMAX}) {
         SCOPED_TRACE(signal);
         ScratchDir dir;
         dir.write("out.hex", "old\n");
         const auto stoppedWrite = [&] {
+            const struct rlimit noCore {0, 0};
+            ::setrlimit(RLIMIT_CORE, &noCore);
             InjectedFileSystem system;
             system.onWrite = [&](int fd, const void* data, std::size_t count) {
                 const ssize_t done = system.real.write(fd, data, count);

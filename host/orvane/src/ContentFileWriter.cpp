@@ -28,8 +28,11 @@ constexpr std::uint64_t kReserveStepBytes = std::uint64_t{1} << 25;
 constexpr std::uint64_t kWritebackStepBytes = std::uint64_t{1} << 23;
 // As many links as the system itself follows in a path.
 constexpr int kMaxLinks = 40;
-// The signals that end a process by default and that a user or the system sends to stop it.
-constexpr std::array<int, 3> kStopSignals{SIGINT, SIGTERM, SIGHUP};
+// The signals whose default ends the process and that a handler may catch, besides the
+// real-time ones: a user, a timer, a limit or the system sends them to stop it. The faults a
+// program raises on itself (SIGSEGV, SIGABRT and the like) are not among them.
+constexpr std::array<int, 15> kStopSignals{SIGINT,    SIGTERM, SIGHUP,  SIGQUIT, SIGUSR1, SIGUSR2,  SIGALRM,  SIGVTALRM,
+                                           SIGPROF,   SIGXCPU, SIGXFSZ, SIGPIPE, SIGIO,   SIGPWR,   SIGSTKFLT};
 
 [[noreturn]] void cannotWrite(const std::string& what, int error)
 {
@@ -148,6 +151,16 @@ extern "C" void removePendingTemporary(int signal)
     ::raise(signal);
 }
 
+// Calls fn(signal) for each stop signal, the real-time ones included.
+template <typename Fn>
+void forEachStopSignal(Fn fn)
+{
+    for (const int signal : kStopSignals)
+        fn(signal);
+    for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal)
+        fn(signal);
+}
+
 // Removes the temporary file if a stop signal comes while it exists. Signals that the
 // program handles or ignores itself are left to it.
 class StopSignalCleanup {
@@ -164,19 +177,23 @@ public:
         struct sigaction action {};
         action.sa_handler = removePendingTemporary;
         action.sa_flags = SA_RESETHAND;
+        // A second stop signal waits until the first has removed the file.
         sigemptyset(&action.sa_mask);
-        for (std::size_t i = 0; i < kStopSignals.size(); ++i)
-            m_installed[i] = ::sigaction(kStopSignals[i], nullptr, &m_previous[i]) == 0
-                             && m_previous[i].sa_handler == SIG_DFL
-                             && ::sigaction(kStopSignals[i], &action, nullptr) == 0;
+        forEachStopSignal([&](int signal) { sigaddset(&action.sa_mask, signal); });
+        forEachStopSignal([&](int signal) {
+            m_installed[signal] = ::sigaction(signal, nullptr, &m_previous[signal]) == 0
+                                  && m_previous[signal].sa_handler == SIG_DFL
+                                  && ::sigaction(signal, &action, nullptr) == 0;
+        });
     }
     ~StopSignalCleanup()
     {
         if (!m_armed)
             return;
-        for (std::size_t i = 0; i < kStopSignals.size(); ++i)
-            if (m_installed[i])
-                ::sigaction(kStopSignals[i], &m_previous[i], nullptr);
+        forEachStopSignal([&](int signal) {
+            if (m_installed[signal])
+                ::sigaction(signal, &m_previous[signal], nullptr);
+        });
         pending.folder.store(-1);
     }
     StopSignalCleanup(const StopSignalCleanup&) = delete;
@@ -184,8 +201,8 @@ public:
 
 private:
     bool m_armed = false;
-    std::array<bool, kStopSignals.size()> m_installed{};
-    std::array<struct sigaction, kStopSignals.size()> m_previous{};
+    std::array<bool, NSIG> m_installed{};
+    std::array<struct sigaction, NSIG> m_previous{};
 };
 
 } // namespace
