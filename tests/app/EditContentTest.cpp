@@ -2,6 +2,7 @@
 // edits that cannot go back to FILE, and a FILE that fails while it is read.
 
 #include "EditCommand.h"
+#include "StandardStreams.h"
 
 #include "ContentFileTestSupport.h"
 #include "ContentRecords.h"
@@ -16,7 +17,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <iostream>
 #include <sstream>
+#include <sys/resource.h>
 
 namespace {
 
@@ -34,11 +37,13 @@ struct EditRun {
 };
 
 // Runs the edit of file; steps act on the editor once it is shown (none left it open: Cancel).
-EditRun edit(const std::string& file, const std::function<void(CMemEditDlg&)>& steps)
+EditRun edit(const std::string& file, const std::function<void(CMemEditDlg&)>& steps,
+             const UserLayerConfig& shape = ZoziriHost::HostOptions().ram)
 {
     application();
     ZoziriHost::HostOptions options;
     options.file = file;
+    options.ram = shape;
     bool shown = false;
     QTimer poll;
     poll.setInterval(10);
@@ -176,6 +181,29 @@ TEST(EditContent, EditsThatCannotBeWrittenBackGoToARecoveryFileAndTheUserIsTold)
             EXPECT_EQ(readText(file), kRam);
         }
     }
+}
+
+// The program's own process, in a child of the test: a file-size limit below FILE's size makes
+// the write back fail, not the process.
+TEST(EditContentDeathTest, AFileSizeLimitFailsTheWriteBackAndTheUserIsTold)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    ScratchDir dir;
+    const std::string file = dir.write("ram.hex", kRam);
+    const auto editUnderLimit = [&] {
+        ZoziriHost::prepareProcess();
+        const struct rlimit limit {200 * 1024, 200 * 1024};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        QueryRecorder queries;
+        // 275 KB written back.
+        const EditRun run = edit(file, type5AAndOk, ram(100000, 8, 25000, 32));
+        std::cerr << run.err << "told: " << queries.identifiers().at(0) << '\n';
+        std::_Exit(run.status);
+    };
+    EXPECT_EXIT(editUnderLimit(), testing::ExitedWithCode(1),
+                "ram.hex: cannot write it: File too large\n.*the edits are lost\ntold: EditsLost\n");
+    EXPECT_EQ(dir.names(), std::vector<std::string>{"ram.hex"});
+    EXPECT_EQ(readText(file), kRam);
 }
 
 TEST(EditContent, AFileThatFailsWhileReadEndsBeforeTheEditorOpens)
