@@ -5,6 +5,7 @@
 #include "EditCommand.h"
 #include "HostOptions.h"
 #include "StandardStreams.h"
+#include "TerminalText.h"
 
 #include "OstinRelease.h"
 
@@ -67,7 +68,7 @@ int main(int argc, char** argv)
             return ZoziriHost::runEditCommand(options, argc, argv);
         }
     } catch (const HostOptions::UsageError& error) {
-        std::cerr << "zoziri-host: " << error.what() << "\nTry 'zoziri-host --help'.\n";
+        std::cerr << "zoziri-host: " << ZoziriHost::terminalText(error.what()) << "\nTry 'zoziri-host --help'.\n";
     } catch (const std::bad_alloc&) {
         // Every write goes through a temporary file that unwinding removes: nothing was changed.
         std::cerr << "zoziri-host: not enough memory\n";

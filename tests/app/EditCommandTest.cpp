@@ -84,13 +84,13 @@ TEST_F(EditCommandTest, FilesThatCannotBeReadOrWrittenBackEndBeforeTheEditorOpen
         {"plain", 2, "needs an extension"},
         {"new.txt", 2, "cannot tell the format"},
         {"loop1.hex", 1, "loop1.hex: cannot open it: Too many levels of symbolic links"},
-        {"folder.hex", 1, "folder.hex: cannot open it: it is a folder"},
+        {"folder.hex", 1, "folder.hex: cannot write it: it is a folder"},
         {"plain/new.hex", 1, "plain/new.hex: cannot open it: Not a directory"},
         {"missing/new.hex", 1, "missing/new.hex: cannot create a temporary file beside it: No such file or directory"},
     };
     // A privileged process reads any file.
     if (::geteuid() != 0)
-        cases.push_back({"locked.hex", 1, "locked.hex: cannot open it: Permission denied"});
+        cases.push_back({"locked.hex", 1, "locked.hex: cannot write it: Permission denied"});
     for (const Case& c : cases) {
         const Result result = runHostProgram(quoted(path(c.file)) + " --screenshot " + quoted(path("c.png")));
         EXPECT_EQ(result.status, c.status) << c.file;

@@ -21,6 +21,7 @@
 #include "OrvaneCascade.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -57,6 +58,10 @@ public:
 
     BOOL OnInitDialog() override;
     BOOL OnCmdMsg(int id, UINT code) override;
+
+    // The host's say before OK ends the dialog (it may ask the user whether a file changed
+    // on disk may be overwritten): false keeps the dialog open with every edit.
+    void setOkCheck(std::function<bool()> check);
 
     // Message-map handlers.
     void OnCbnSelchangeFamily();
@@ -185,6 +190,7 @@ private:
     MemoryPort m_activePort;
     bool m_ending = false;    // OK or Cancel has run: the window is going
     bool m_applying = false;  // an Apply, with any message it raises, is running
+    std::function<bool()> m_okCheck;
     HICON m_icon;
     CComboBox m_comboFamily;
     CRetAbleEdit m_editWriteDepth;
