@@ -165,6 +165,28 @@ TEST(EditContent, AFileChangedOnDiskSinceItWasReadIsOverwrittenOnlyWhenTheUserSa
     }
 }
 
+// A FILE of nothing or of blanks only starts empty, as a missing one does, and OK writes it
+// in the format its extension names.
+TEST(EditContent, AnEmptyFileStartsEmptyAndOkWritesItInTheFormatOfItsExtension)
+{
+    struct Case {
+        const char* name;
+        const char* held;
+        char firstChar;  // of what OK writes
+    };
+    for (const Case& c : {Case{"empty.s", "", 'S'}, Case{"blank.mem", "\n  \r\n\t\n", '0'}, Case{"new.hex", nullptr, ':'}}) {
+        SCOPED_TRACE(c.name);
+        ScratchDir dir;
+        if (c.held)
+            dir.write(c.name, c.held);
+        const EditRun run = edit(dir.path(c.name), type5AAndOk);
+        EXPECT_TRUE(run.editorShown);
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(readText(dir.path(c.name)).front(), c.firstChar);
+        EXPECT_EQ(firstWords(dir.path(c.name)), "00 5A");
+    }
+}
+
 // TMPDIR names folder while it lives.
 class TemporaryFolder {
 public:
