@@ -275,6 +275,41 @@ TEST_P(RejectedFile, IsReportedWithItsLineAndChangesNothing)
 INSTANTIATE_TEST_SUITE_P(Readers, RejectedFile, ::testing::ValuesIn(rejectedCases()),
                          [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
+// Both record formats check a record's frame in one place, so that a fault of the frame
+// reads the same in either.
+TEST(ContentFileRead, FrameFaultsReadAlikeInBothRecordFormats)
+{
+    struct Case {
+        std::string line;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {":0200000001F", "odd number of hexadecimal digits"},
+        {"S10400000", "odd number of hexadecimal digits"},
+        {":", "truncated record: no byte count after ':'"},
+        {"S1", "truncated record: no byte count after 'S1'"},
+        {":0200", "truncated record: the byte count 0x02 needs 14 digits after ':', the line has 4"},
+        {"S1050000", "truncated record: the byte count 0x05 needs 12 digits after 'S1', the line has 6"},
+        {":01000000010203F7", "the byte count 0x01 needs 12 digits after ':', the line has 16"},
+        {"S1030000010AF1", "the byte count 0x03 needs 8 digits after 'S1', the line has 12"},
+        {":01" + std::string(600, '0'), "the byte count 0x01 needs 12 digits after ':', the line has 602"},
+        {"S103" + std::string(600, '0'), "the byte count 0x03 needs 8 digits after 'S1', the line has 602"},
+        {"S2030000FC", "the byte count 0x03 is too small for an 'S2' record"},
+        {":02000000010AF2", "bad checksum 0xF2, 0xF3 expected"},
+        {"S104000001F0", "bad checksum 0xF0, 0xFA expected"},
+        {":0100000G01FE", "'G' is not a hexadecimal digit"},
+        {"S1040000g1FA", "'g' is not a hexadecimal digit"},
+    };
+    ScratchDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        CascadeConverter converter = makeConverter(16, 8, 16, 8);
+        EXPECT_EQ(converter.readAll({dir.write("in", c.line + "\n"), CascadeConverter::UNKNOWN_FORMAT}, WRITE),
+                  CascadeConverter::FILE_MALFORMED);
+        EXPECT_EQ(CascadeConverter::getLastFileStatus().text, dir.path("in") + ", line 1: " + c.message);
+    }
+}
+
 TEST(ContentFileRead, FileFormatGivenByTheCallerIsUsedEvenAgainstTheContent)
 {
     ScratchDir dir;
