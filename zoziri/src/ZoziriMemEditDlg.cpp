@@ -1057,15 +1057,7 @@ void CMemEditDlg::Setup_gridHexEditor(MemoryPort port)
     CGridHexEditor* grid = getMemoryGrid(port);
     const BOOL wasLocked = grid->LockUpdate(TRUE);
     grid->GetParam()->EnableUndo(FALSE);
-
-    // The group boxes above the grid are its column headings: the columns take their widths.
-    const std::pair<ROWCOL, const CGroupBox*> headings[] = {{0, &m_groupAddress}, {1, &m_groupData}};
-    for (const auto& [col, group] : headings) {
-        QRect client;
-        group->GetClientRect(&client);
-        const int width = std::max(0, client.width() - 2);
-        grid->SetColWidth(col, col, width, kLayoutFlags);
-    }
+    Setup_colWidths(port);
     for (const ROWCOL col : {ROWCOL(0), ROWCOL(1)})
         grid->SetStyleRange(CGXRange().SetCols(col, col), CGXStyle().SetHorizontalAlignment(DT_RIGHT), gxOverride, 0,
                             kLayoutFlags);
@@ -1077,6 +1069,26 @@ void CMemEditDlg::Setup_gridHexEditor(MemoryPort port)
     grid->Redraw(kLayoutFlags, TRUE);
     grid->setAddressNumFormat(m_config->addressFormat);
     grid->setDataNumFormat(m_config->dataFormat);
+}
+
+void CMemEditDlg::Setup_colWidths(MemoryPort port)
+{
+    // The group boxes above the grid are its column headings: the columns take their widths.
+    const std::pair<ROWCOL, const CGroupBox*> headings[] = {{0, &m_groupAddress}, {1, &m_groupData}};
+    for (const auto& [col, group] : headings) {
+        QRect client;
+        group->GetClientRect(&client);
+        const int width = std::max(0, client.width() - 2);
+        getMemoryGrid(port)->SetColWidth(col, col, width, kLayoutFlags);
+    }
+}
+
+void CMemEditDlg::OnSize(UINT nType, int cx, int cy)
+{
+    CDialog::OnSize(nType, cx, cy);
+    // The data heading has grown with the window: so does the data column.
+    for (const PortView& view : kPortViews)
+        Setup_colWidths(view.port);
 }
 
 void CMemEditDlg::Setup_colData(MemoryPort port)

@@ -106,6 +106,7 @@ protected:
     HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) override;
     void OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu) override;
     LRESULT OnCommandHelp(WPARAM wParam, LPARAM lParam) override;
+    void OnSize(UINT nType, int cx, int cy) override;
 
 private:
     friend struct MemEditDlgProbe;  // the tests' view of the port helpers and field widths
@@ -171,6 +172,7 @@ private:
 
     // Grid layout.
     void Setup_gridHexEditor(MemoryPort port);
+    void Setup_colWidths(MemoryPort port);
     void Setup_colData(MemoryPort port);
 
     // Content files.
