@@ -28,6 +28,7 @@
 namespace ZoziriEditor {
 
 class CGridHexEditor;
+class WordCodec;
 
 class ZOZIRI_API CMemEditDlg : public CDialog {
 public:
@@ -101,6 +102,7 @@ protected:
     HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) override;
     void OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu) override;
     LRESULT OnCommandHelp(WPARAM wParam, LPARAM lParam) override;
+    void OnSize(UINT nType, int cx, int cy) override;
 
 private:
     friend struct MemEditDlgProbe;  // the tests' view of the port helpers and field widths
@@ -134,6 +136,8 @@ private:
     void setDataRadix(NumFormat format);
     std::uint32_t getMaxAddressFieldWidth(MemoryPort port) const;
     std::uint32_t getMaxDataFieldWidth(MemoryPort port) const;
+    // The data radix's text rules at the port's width.
+    WordCodec dataCodec(MemoryPort port) const;
 
     // RAM configuration.
     void DtoU_editWriteDepth();
@@ -166,6 +170,7 @@ private:
 
     // Grid layout.
     void Setup_gridHexEditor(MemoryPort port);
+    void Setup_colWidths(MemoryPort port);
     void Setup_colData(MemoryPort port);
 
     // Content files.
