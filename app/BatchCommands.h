@@ -20,6 +20,8 @@ int runInfoCommand(const HostOptions& options, std::ostream& out, std::ostream& 
 
 // The format an output file's extension names (case ignored), UNKNOWN_FORMAT for none.
 OrvaneCascade::CascadeConverter::FileFormat formatOfExtension(std::string_view path);
+// Every extension that names a format, each after mark: ".hex, .ihex, ... or .mem".
+std::string knownExtensions(std::string_view mark);
 // How file is read: in the format --input-format names, as raw binary for a name ending in
 // .bin, otherwise in the format its content tells; from the base address of --base. Throws
 // HostOptions::UsageError when --input-format names no format.

@@ -21,6 +21,7 @@
 #include "OrvaneCascade.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,6 +29,7 @@
 namespace ZoziriEditor {
 
 class CGridHexEditor;
+class WordCodec;
 
 class ZOZIRI_API CMemEditDlg : public CDialog {
 public:
@@ -58,6 +60,10 @@ public:
 
     BOOL OnInitDialog() override;
     BOOL OnCmdMsg(int id, UINT code) override;
+
+    // The host's say before OK ends the dialog (it may ask the user whether a file changed
+    // on disk may be overwritten): false keeps the dialog open with every edit.
+    void setOkCheck(std::function<bool()> check);
 
     // Message-map handlers.
     void OnCbnSelchangeFamily();
@@ -101,6 +107,7 @@ protected:
     HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) override;
     void OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu) override;
     LRESULT OnCommandHelp(WPARAM wParam, LPARAM lParam) override;
+    void OnSize(UINT nType, int cx, int cy) override;
 
 private:
     friend struct MemEditDlgProbe;  // the tests' view of the port helpers and field widths
@@ -134,6 +141,8 @@ private:
     void setDataRadix(NumFormat format);
     std::uint32_t getMaxAddressFieldWidth(MemoryPort port) const;
     std::uint32_t getMaxDataFieldWidth(MemoryPort port) const;
+    // The data radix's text rules at the port's width.
+    WordCodec dataCodec(MemoryPort port) const;
 
     // RAM configuration.
     void DtoU_editWriteDepth();
@@ -166,11 +175,14 @@ private:
 
     // Grid layout.
     void Setup_gridHexEditor(MemoryPort port);
+    void Setup_colWidths(MemoryPort port);
     void Setup_colData(MemoryPort port);
 
     // Content files.
     void importMemoryContent(MemoryPort port);
     void exportMemoryContent(MemoryPort port);
+    // Writes the export; false, with the user told, when it failed.
+    bool writeExport(const CascadeConverter::OutputFileDescriptionStruct& settings, MemoryPort port);
     // How long a file operation must look like taking before its progress shows.
     static void setProgressShowDelay(int milliseconds);
 
@@ -190,6 +202,7 @@ private:
     bool m_applying = false;  // an Apply, with any message it raises, is running
     // The texts of the last refused Apply: leaving the group does not refuse them again.
     std::vector<CString> m_refusedConfigTexts;
+    std::function<bool()> m_okCheck;
     HICON m_icon;
     CComboBox m_comboFamily;
     CRetAbleEdit m_editWriteDepth;

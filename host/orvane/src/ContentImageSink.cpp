@@ -95,7 +95,8 @@ void ContentImageSink::putByte(std::uint64_t address, std::uint8_t value)
 
 void ContentImageSink::beyondMemory(std::uint64_t address) const
 {
-    const std::string memory = "the memory of " + std::to_string(m_depth) + " words of " + std::to_string(m_width) + " bits";
+    const std::string memory = "the memory of " + std::to_string(m_depth) + (m_depth == 1 ? " word of " : " words of ")
+                               + std::to_string(m_width) + " bits";
     if (m_base == 0)
         throw ContentFileError{CascadeConverter::FILE_BEYOND_MEMORY, 0,
                                "data at byte address " + std::to_string(address) + " lies beyond " + memory};
