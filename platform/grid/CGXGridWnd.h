@@ -73,6 +73,19 @@ public:
     // loads the editor from the cell again.
     BOOL TransferCurrentCell(BOOL saveAndValidate = TRUE, UINT flags = GX_UPDATENOW);
 
+    // The selection: one run of rows, kept as a range and drawn by the delegate (the view's own
+    // selection model holds the current cell only, whatever the depth). Shift with a click or a
+    // move extends it from its anchor, where the last plain click or move left the current cell;
+    // a plain click or move removes it. It outlives the current cell, scrolling and focus losses.
+    // A rows range selects (clipped to the rows there are, its top the anchor); select FALSE
+    // removes the selection.
+    void SelectRange(const CGXRange& range, BOOL select = TRUE, UINT flags = GX_UPDATENOW);
+    // FALSE when nothing is selected.
+    BOOL GetSelectedRows(ROWCOL& top, ROWCOL& bottom) const;
+    BOOL IsRowSelected(ROWCOL row) const { return m_selection.IsRowInRange(row); }
+    // Selects every row.
+    void selectAll() override;
+
     void SetTopRow(ROWCOL row, UINT flags = GX_UPDATENOW);
     ROWCOL GetTopRow() const;
     // Scrolls the least that brings the cell's row on the screen.
@@ -112,6 +125,12 @@ public:
 
     void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
 
+signals:
+    void selectedRowsChanged();
+    void currentCellMoved();
+    // The context menu key, Shift+F10 or the right button asked for a menu at globalPos.
+    void contextMenuWanted(QPoint globalPos);
+
 protected:
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
@@ -120,6 +139,8 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
@@ -151,6 +172,11 @@ private:
     ROWCOL nextEnabledCol(ROWCOL row, qint64 from, int step);
     ROWCOL lastColumnOf(ROWCOL from, ROWCOL to) const;
     void applyColumnWidths();
+    // After the current cell moved from row `from` by a click or a key: Shift extends the
+    // selection from the anchor, anything else removes it and anchors at the new row.
+    void followMove(ROWCOL from, Qt::KeyboardModifiers modifiers);
+    void setSelection(const CGXRange& rows, UINT flags);
+    QPoint keyboardMenuPoint() const;
     CGXControl* defaultControl();
     bool isControlWidget(const QObject* object) const;
 
@@ -163,6 +189,8 @@ private:
     CGXControl* m_defaultControl = nullptr;
     CGXControl* m_editingControl = nullptr;
     QPersistentModelIndex m_pressedIndex;
+    CGXRange m_selection;
+    ROWCOL m_anchorRow = 0;
     BOOL m_lockUpdate = FALSE;
     bool m_storing = false;
     // The scroll bar's value: the index of the top row. While the view lays itself out over
