@@ -3,6 +3,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
@@ -12,7 +15,6 @@
 #include <QTextDocument>
 
 #include <limits>
-#include <optional>
 #include <utility>
 
 namespace {
@@ -74,7 +76,6 @@ QString singleLine(const QString& text)
 CEdit::CEdit() : CWnd(this)
 {
     setMaxLength(std::numeric_limits<int>::max());
-    setAcceptDrops(false);
     connect(this, &QLineEdit::textChanged, this, [this] {
         updateMultiLineView();
         NotifyParent(EN_CHANGE);
@@ -147,34 +148,20 @@ void CEdit::ScrollCaret()
     update();
 }
 
-void CEdit::Cut()
-{
-    SendMessage(WM_CUT);
-}
-
-void CEdit::Copy()
-{
-    SendMessage(WM_COPY);
-}
-
 void CEdit::Paste()
 {
     SendMessage(WM_PASTE);
 }
 
-void CEdit::Clear()
-{
-    SendMessage(WM_CLEAR);
-}
-
-void CEdit::Undo()
-{
-    SendMessage(WM_UNDO);
-}
-
 CString CEdit::pasteText() const
 {
-    return limited(singleLine(QApplication::clipboard()->text()));
+    return limited(singleLine(m_pasted ? *m_pasted : QApplication::clipboard()->text()));
+}
+
+CString CEdit::primarySelection() const
+{
+    const QClipboard* clipboard = QApplication::clipboard();
+    return clipboard->supportsSelection() ? clipboard->text(QClipboard::Selection) : CString();
 }
 
 void CEdit::applyTemplateStyle(mfc::ControlStyle style)
@@ -357,6 +344,65 @@ void CEdit::contextMenuEvent(QContextMenuEvent* event)
         action->setEnabled(canDo(message));
     }
     menu->popup(event->globalPos());
+}
+
+void CEdit::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::MiddleButton) {
+        QLineEdit::mouseReleaseEvent(event);
+        return;
+    }
+    // The press put the caret at the point; the base would insert the selection unjudged.
+    const CString selection = primarySelection();
+    if (!isReadOnly() && !selection.isEmpty()) {
+        deselect();
+        pasteOf(selection);
+    }
+    event->accept();
+}
+
+bool CEdit::takesDrop(const QDropEvent* event) const
+{
+    return !isReadOnly() && event->mimeData()->hasText();
+}
+
+void CEdit::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (takesDrop(event))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void CEdit::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (!takesDrop(event)) {
+        event->ignore();
+        return;
+    }
+    setCursorPosition(cursorPositionAt(event->position().toPoint()));
+    event->acceptProposedAction();
+}
+
+void CEdit::dropEvent(QDropEvent* event)
+{
+    if (!takesDrop(event)) {
+        event->ignore();
+        return;
+    }
+    // Dropped text is copied in, never moved: the source keeps it.
+    deselect();
+    setCursorPosition(cursorPositionAt(event->position().toPoint()));
+    pasteOf(event->mimeData()->text());
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+}
+
+void CEdit::pasteOf(const QString& text)
+{
+    const std::optional<QString> outer = std::exchange(m_pasted, text);
+    SendMessage(WM_PASTE);
+    m_pasted = outer;
 }
 
 bool CEdit::canDo(UINT message) const

@@ -9,7 +9,9 @@
 //   text, Backspace and the Ctrl letters) arrive as WM_CHAR and other keys as WM_KEYDOWN at WindowProc, whose default
 //   processing is the standard edit control's. Cut, copy, paste, clear, undo and set-text run
 //   as the messages WM_CUT ... WM_SETTEXT through WindowProc too, from keys, calls and the
-//   context menu alike, so a derived edit can take them over.
+//   context menu alike, so a derived edit can take them over;
+// - text that the window system hands over (a middle click's primary selection, a drop) is a
+//   WM_PASTE of that text at the point, so a derived edit judges it as any other paste.
 // With the multi-line style the text shows on several lines ("\r\n" or "\n" separated) in a
 // plain-text view laid over the edit.
 
@@ -17,8 +19,14 @@
 
 #include <QLineEdit>
 
+#include <optional>
+
+class QDragEnterEvent;
+class QDragMoveEvent;
+class QDropEvent;
 class QInputMethodEvent;
 class QKeyEvent;
+class QMouseEvent;
 class QPlainTextEdit;
 
 class CEdit : public QLineEdit, public CWnd {
@@ -38,12 +46,9 @@ public:
     void GetSel(int& nStart, int& nEnd) const;
     // EM_SCROLLCARET: the line edit keeps its caret in view by itself.
     void ScrollCaret();
-    void Cut();
-    void Copy();
     void Paste();
-    void Clear();
-    void Undo();
-    // The text a paste would insert now: the clipboard's first line, as much of it as the
+    // The text a paste would insert now: the first line of what is pasted (the clipboard's
+    // text, or the primary selection or dropped text being pasted), as much of it as the
     // limit leaves room for in place of the selection.
     CString pasteText() const;
 
@@ -61,6 +66,9 @@ protected:
     // DefWindowProc of the message that WindowProc is handling.
     LRESULT Default();
 
+    // What a middle click pastes: the primary selection, where the window system has one.
+    virtual CString primarySelection() const;
+
     CString windowText() const override;
     void setWindowText(const CString& text) override;
 
@@ -69,6 +77,10 @@ protected:
     void inputMethodEvent(QInputMethodEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     // The multi-line view's focus changes are the edit's.
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -83,6 +95,9 @@ private:
     // As much of text as the limit leaves room for in place of the selection.
     QString limited(const QString& text) const;
     void insertLimited(const QString& text);
+    // WM_PASTE of text in place of the clipboard's.
+    void pasteOf(const QString& text);
+    bool takesDrop(const QDropEvent* event) const;
     // Whether the context menu offers the message's command now.
     bool canDo(UINT message) const;
     void enterChar(UINT ch);
@@ -92,5 +107,6 @@ private:
     int m_limit = 0;
     QKeyEvent* m_currentKey = nullptr;
     Message m_current{0, 0, 0};
+    std::optional<QString> m_pasted;
     QPlainTextEdit* m_multiLineView = nullptr;
 };

@@ -6,7 +6,10 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDropEvent>
 #include <QInputMethodEvent>
+#include <QMimeData>
 #include <QTest>
 
 #include "TestApplication.h"
@@ -19,7 +22,18 @@ namespace {
 
 using ZoziriEditor::RadixDataEdit;
 
-enum class Input { Keys, CtrlV, PasteCall, InputMethod };
+// Every way text enters the edit.
+enum class Input { Keys, CtrlV, ShiftInsert, ContextMenu, PasteCall, MiddleClick, Drop, InputMethod };
+
+// The primary selection that a middle click pastes, which the offscreen platform lacks.
+class SelectionEdit : public RadixDataEdit {
+public:
+    SelectionEdit() : RadixDataEdit(std::string(), 10) {}
+    CString selection;
+
+protected:
+    CString primarySelection() const override { return selection; }
+};
 
 struct FilterCase {
     const char* name;
@@ -49,8 +63,34 @@ protected:
         edit.setFocus();
     }
 
+    // Drags the text over the edit and drops it behind the text's end.
+    void drop(const QString& text)
+    {
+        QMimeData data;
+        data.setText(text);
+        const QPoint end(edit.width() - 2, edit.height() / 2);
+        QDragEnterEvent enter(end, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&edit, &enter);
+        ASSERT_TRUE(enter.isAccepted());
+        QDragMoveEvent move(end, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&edit, &move);
+        QDropEvent dropped(QPointF(end), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&edit, &dropped);
+    }
+
+    // Opens the context menu from the keyboard and picks Paste by its mnemonic.
+    void pasteFromContextMenu()
+    {
+        QContextMenuEvent open(QContextMenuEvent::Keyboard, edit.rect().center(), edit.mapToGlobal(edit.rect().center()));
+        QApplication::sendEvent(&edit, &open);
+        QWidget* menu = QApplication::activePopupWidget();
+        ASSERT_NE(menu, nullptr);
+        QTest::keyClick(menu, Qt::Key_P);
+        QApplication::processEvents();
+    }
+
     QApplication& app = testApplication();
-    RadixDataEdit edit{std::string(), 10};
+    SelectionEdit edit;
 };
 
 TEST_P(RadixDataEditFilterTest, AcceptsOrRefusesWithOneBeep)
@@ -77,9 +117,24 @@ TEST_P(RadixDataEditFilterTest, AcceptsOrRefusesWithOneBeep)
         QApplication::clipboard()->setText(typed);
         QTest::keyClick(&edit, Qt::Key_V, Qt::ControlModifier);
         break;
+    case Input::ShiftInsert:
+        QApplication::clipboard()->setText(typed);
+        QTest::keyClick(&edit, Qt::Key_Insert, Qt::ShiftModifier);
+        break;
+    case Input::ContextMenu:
+        QApplication::clipboard()->setText(typed);
+        pasteFromContextMenu();
+        break;
     case Input::PasteCall:
         QApplication::clipboard()->setText(typed);
         edit.Paste();
+        break;
+    case Input::MiddleClick:
+        edit.selection = typed;
+        QTest::mouseClick(&edit, Qt::MiddleButton, {}, QPoint(edit.width() - 2, edit.height() / 2));
+        break;
+    case Input::Drop:
+        drop(typed);
         break;
     case Input::InputMethod: {
         QInputMethodEvent commit;
@@ -123,6 +178,18 @@ INSTANTIATE_TEST_SUITE_P(
         FilterCase{"PasteOfAFullWidthDigit", 10, "255", "", 0, 0, false, kCtrlV, "\xEF\xBC\x91", "", 1},
         FilterCase{"PasteFromTheEditMenu", 10, "255", "2", 1, 1, false, Input::PasteCall, "99", "2", 1},
         FilterCase{"PasteWithRadixZero", 0, "1", "x", 1, 1, false, kCtrlV, "yz", "xyz", 0},
+        FilterCase{"ShiftInsertOfANonDigit", 16, "FF", "1", 1, 1, false, Input::ShiftInsert, "G", "1", 1},
+        FilterCase{"ShiftInsertOfDigits", 16, "FFF", "1", 1, 1, false, Input::ShiftInsert, "ab", "1ab", 0},
+        FilterCase{"ContextMenuPasteBeyondTheMaximum", 16, "FF", "", 0, 0, false, Input::ContextMenu, "FFF", "", 1},
+        FilterCase{"ContextMenuPasteOfDigits", 16, "FF", "", 0, 0, false, Input::ContextMenu, "3c", "3c", 0},
+        // The primary selection that a middle click pastes goes in at the click.
+        FilterCase{"MiddleClickOfANonDigit", 16, "FF", "", 0, 0, false, Input::MiddleClick, "G", "", 1},
+        FilterCase{"MiddleClickBeyondTheMaximum", 16, "FF", "", 0, 0, false, Input::MiddleClick, "FFF", "", 1},
+        FilterCase{"MiddleClickOfDigits", 16, "FFFF", "1", 0, 0, false, Input::MiddleClick, "ab", "1ab", 0},
+        FilterCase{"MiddleClickIntoReadOnly", 16, "FF", "1", 1, 1, true, Input::MiddleClick, "2", "1", 0},
+        FilterCase{"DropOfANonDigit", 16, "FF", "1", 1, 1, false, Input::Drop, "G", "1", 1},
+        FilterCase{"DropBeyondTheMaximum", 10, "255", "2", 1, 1, false, Input::Drop, "99", "2", 1},
+        FilterCase{"DropOfDigits", 10, "255", "2", 0, 0, false, Input::Drop, "55", "255", 0},
         FilterCase{"InputMethodDigits", 10, "255", "2", 1, 1, false, Input::InputMethod, "55", "255", 0},
         FilterCase{"InputMethodFullWidthDigit", 10, "255", "2", 1, 1, false, Input::InputMethod, "\xEF\xBC\x95",
                    "2", 1}),
