@@ -723,7 +723,7 @@ void CGXGridWnd::mousePressEvent(QMouseEvent* event)
 void CGXGridWnd::keyPressEvent(QKeyEvent* event)
 {
     if (asksForMenu(*event)) {
-        emit contextMenuWanted(viewport()->mapToGlobal(keyboardMenuPoint()));
+        openContextMenu(viewport()->mapToGlobal(keyboardMenuPoint()));
         event->accept();
         return;
     }
@@ -736,8 +736,14 @@ void CGXGridWnd::keyPressEvent(QKeyEvent* event)
 void CGXGridWnd::contextMenuEvent(QContextMenuEvent* event)
 {
     const bool byKeyboard = event->reason() == QContextMenuEvent::Keyboard;
-    emit contextMenuWanted(byKeyboard ? viewport()->mapToGlobal(keyboardMenuPoint()) : event->globalPos());
+    openContextMenu(byKeyboard ? viewport()->mapToGlobal(keyboardMenuPoint()) : event->globalPos());
     event->accept();
+}
+
+void CGXGridWnd::openContextMenu(QPoint globalPos)
+{
+    if (m_contextMenu)
+        m_contextMenu->exec(globalPos);
 }
 
 // Below the current cell where it is on the screen, else the viewport's top left corner.

@@ -17,7 +17,9 @@
 #include "GXDefs.h"
 
 #include <QAccessible>
+#include <QMenu>
 #include <QPersistentModelIndex>
+#include <QPointer>
 #include <QTableView>
 
 #include <map>
@@ -85,6 +87,9 @@ public:
     BOOL IsRowSelected(ROWCOL row) const { return m_selection.IsRowInRange(row); }
     // Selects every row.
     void selectAll() override;
+    // The menu the right button, the context menu key and Shift+F10 open over the cells; the
+    // grid does not own it.
+    void SetContextMenu(QMenu* menu) { m_contextMenu = menu; }
 
     void SetTopRow(ROWCOL row, UINT flags = GX_UPDATENOW);
     ROWCOL GetTopRow() const;
@@ -128,8 +133,6 @@ public:
 signals:
     void selectedRowsChanged();
     void currentCellMoved();
-    // The context menu key, Shift+F10 or the right button asked for a menu at globalPos.
-    void contextMenuWanted(QPoint globalPos);
 
 protected:
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
@@ -177,6 +180,7 @@ private:
     void followMove(ROWCOL from, Qt::KeyboardModifiers modifiers);
     void setSelection(const CGXRange& rows, UINT flags);
     QPoint keyboardMenuPoint() const;
+    void openContextMenu(QPoint globalPos);
     CGXControl* defaultControl();
     bool isControlWidget(const QObject* object) const;
 
@@ -189,6 +193,7 @@ private:
     CGXControl* m_defaultControl = nullptr;
     CGXControl* m_editingControl = nullptr;
     QPersistentModelIndex m_pressedIndex;
+    QPointer<QMenu> m_contextMenu;
     CGXRange m_selection;
     ROWCOL m_anchorRow = 0;
     BOOL m_lockUpdate = FALSE;

@@ -14,6 +14,7 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QScrollBar>
 #include <QTableView>
@@ -646,22 +647,30 @@ TEST_P(GridSelection, GesturesSelectARunOfRows)
 INSTANTIATE_TEST_SUITE_P(Gestures, GridSelection, testing::ValuesIn(kGestures),
                          [](const testing::TestParamInfo<Gesture>& p) { return std::string(p.param.name); });
 
-TEST_F(GridEditing, TheContextMenuIsAskedForByTheKeyAndTheRightButton)
+// The menu opens below the current cell for the keys, where the mouse is for the button.
+TEST_F(GridEditing, TheContextMenuOpensForTheKeysAndTheRightButton)
 {
-    std::vector<QPoint> asked;
-    QObject::connect(grid, &CGXGridWnd::contextMenuWanted, grid, [&](QPoint at) { asked.push_back(at); });
+    QMenu menu;
+    menu.addAction("item");
+    grid->SetContextMenu(&menu);
+    std::vector<QPoint> opened;
+    const auto closeWhenShown = [&] {
+        QTimer::singleShot(0, &menu, [&] {
+            opened.push_back(menu.pos());
+            menu.close();
+        });
+    };
     grid->setFocus();
     clickRow(*grid, 4);
-    QTest::keyClick(grid, Qt::Key_Menu);
-    QTest::keyClick(grid, Qt::Key_F10, Qt::ShiftModifier);
-    ASSERT_EQ(asked.size(), 2u);
     const QPoint below = grid->viewport()->mapToGlobal(grid->CalcRectFromRowCol(4, 1).bottomLeft());
-    EXPECT_EQ(asked[0], below) << "the keyboard's menu opens below the current cell";
-    EXPECT_EQ(asked[1], below);
+    closeWhenShown();
+    QTest::keyClick(grid, Qt::Key_Menu);
+    closeWhenShown();
+    QTest::keyClick(grid, Qt::Key_F10, Qt::ShiftModifier);
+    closeWhenShown();
     QContextMenuEvent right(QContextMenuEvent::Mouse, QPoint(5, 5), grid->viewport()->mapToGlobal(QPoint(5, 5)));
     QApplication::sendEvent(grid->viewport(), &right);
-    ASSERT_EQ(asked.size(), 3u);
-    EXPECT_EQ(asked[2], grid->viewport()->mapToGlobal(QPoint(5, 5)));
+    EXPECT_EQ(opened, (std::vector<QPoint>{below, below, grid->viewport()->mapToGlobal(QPoint(5, 5))}));
 }
 
 // Pixels of the image inside rect near the colour.

@@ -31,6 +31,19 @@ public:
     void setAddressNumFormat(const NumGeneral::NumFormat& format);
     void setDataNumFormat(const NumGeneral::NumFormat& format);
 
+    // Words by address, for the edit commands. FALSE when there are none.
+    BOOL getSelectedAddresses(std::uint32_t& first, std::uint32_t& last) const;
+    BOOL getCurrentAddress(std::uint32_t& address) const;
+    // What a command acts on: the selected words, else the current one.
+    BOOL getTargetAddresses(std::uint32_t& first, std::uint32_t& last) const;
+    // The word the inspector shows: the current one, else the first selected.
+    BOOL getInspectedAddress(std::uint32_t& address) const;
+    void selectAddresses(std::uint32_t first, std::uint32_t last);
+    // Makes the word current, scrolled into view, and the only one selected.
+    void showWord(std::uint32_t address);
+    // FALSE while the cells show the decimal placeholder instead of the words.
+    BOOL showsWords() const;
+
     void OnGridInitialUpdate() override;
     BOOL GetStyleRowCol(ROWCOL row, ROWCOL col, CGXStyle& style, GXModifyType modifyType, int styleKind) override;
     BOOL StoreStyleRowCol(ROWCOL row, ROWCOL col, const CGXStyle* style, GXModifyType modifyType,
