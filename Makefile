@@ -1,14 +1,17 @@
 # The README's commands. Each installs what is missing first (scripts/deps).
 BUILD   ?= build
 JOBS    := $(shell nproc)
-CMAKE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# WERROR=ON (as CI builds) turns every compiler warning into an error, in every build below.
+WERROR  ?= OFF
+CMAKE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZOZIRI_WERROR=$(WERROR)
 # The whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer: -O1 and line
 # tables only, which halves the build, with assertions on.
-SANITIZE_FLAGS := -G Ninja -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1" -DZOZIRI_SANITIZE=ON
+SANITIZE_FLAGS := -G Ninja -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1" -DZOZIRI_SANITIZE=ON \
+  -DZOZIRI_WERROR=$(WERROR)
 # Also for the build, which runs the test programs to list their tests.
 SANITIZE_ENV := ASAN_OPTIONS=halt_on_error=1:detect_stack_use_after_return=1 \
   UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp
-FUZZ_FLAGS := -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DZOZIRI_FUZZ=ON -DZOZIRI_TESTS=OFF
+FUZZ_FLAGS := -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DZOZIRI_FUZZ=ON -DZOZIRI_TESTS=OFF -DZOZIRI_WERROR=$(WERROR)
 # Seconds per fuzz target in make test; make fuzz runs FUZZ_SECONDS (default 20).
 TEST_FUZZ_SECONDS ?= 10
 CTEST := QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS) --timeout 600

@@ -1,7 +1,6 @@
-// The export dialog's preview and listing texts, the sorting of predicted names into those
-// that exist as directories and those that exist as files, and its File Type positions.
+// The export dialog's preview and listing texts, and the sorting of predicted names into those
+// that exist as directories and those that exist as files. Qt-free: this test links no Qt.
 
-#include "CExportContentFileDlg.h"
 #include "ExportFileListing.h"
 
 #include <gtest/gtest.h>
@@ -93,33 +92,6 @@ TEST(ExportFileListing, ExistingNamesAreSortedIntoDirectoriesAndFilesInOrder)
     EXPECT_EQ(existing.files, (Names{at("f2.hex"), at("f1.hex")}));
     EXPECT_TRUE(findExistingOutputFiles({at("missing.hex"), at("other/missing.hex")}).files.empty());
     std::filesystem::remove_all(folder);
-}
-
-TEST(ExportFileListing, FileTypePositionsFollowTheFormatTableAndRefuseAnythingElse)
-{
-    using Dialog = ZoziriEditor::CExportContentFileDlg;
-    using Converter = OrvaneCascade::CascadeConverter;
-    const Converter::FileFormat table[] = {Converter::INTEL_HEX, Converter::MOTOROLA_S, Converter::VERILOG_MEM};
-    for (std::size_t index = 0; index < 3; ++index) {
-        EXPECT_EQ(Dialog::comboIdxToFileFormat(index), table[index]);
-        EXPECT_EQ(Dialog::fileFormatToComboIdx(table[index]), index);
-    }
-    for (const int format : {int(Converter::UNKNOWN_FORMAT), 4}) {
-        try {
-            Dialog::fileFormatToComboIdx(Converter::FileFormat(format));
-            ADD_FAILURE() << format << " has a position";
-        } catch (const std::invalid_argument& error) {
-            EXPECT_STREQ(error.what(), "Unsupported file format encountered!");
-        }
-    }
-    for (const std::size_t index : {std::size_t{3}, std::size_t(-1)}) {
-        try {
-            Dialog::comboIdxToFileFormat(index);
-            ADD_FAILURE() << index << " has a format";
-        } catch (const std::invalid_argument& error) {
-            EXPECT_STREQ(error.what(), "Unknown file format selection index encountered!");
-        }
-    }
 }
 
 } // namespace

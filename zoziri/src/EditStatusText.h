@@ -1,8 +1,6 @@
 #pragma once
 // The texts of the editor's status line, addresses in the address radix.
 
-#include "ZoziriApi.h"
-
 #include "NumGeneral.h"
 
 #include <cstdint>
@@ -10,7 +8,7 @@
 
 namespace ZoziriEditor {
 
-class ZOZIRI_API EditStatusText {
+class EditStatusText {
 public:
     // "Selected 10–1F (16 words)"; one word is "Selected 10 (1 word)".
     static std::string selection(std::uint32_t first, std::uint32_t last, NumGeneral::NumFormat addressFormat);

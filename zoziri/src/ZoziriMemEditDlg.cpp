@@ -332,6 +332,7 @@ BOOL CMemEditDlg::OnInitDialog()
     m_activePort = tabNumToMemoryPort(0);
     m_goToAddress = 0;
     m_ending = false;
+    m_refusedConfigTexts.clear();
     m_comboFamily.ResetContent();
     for (const char* name : kFamilyNames)
         m_comboFamily.AddString(QString::fromUtf8(name));
@@ -772,16 +773,30 @@ CMemEditDlg::ExchangeStat CMemEditDlg::UtoD_cascadeConfig()
     return EXCHANGE_DONE;
 }
 
+std::vector<CString> CMemEditDlg::configTexts() const
+{
+    std::vector<CString> texts;
+    for (const ConfigField& field : kConfigFields)
+        texts.push_back((this->*field.edit).GetWindowText());
+    return texts;
+}
+
 void CMemEditDlg::OnBnClickedButtonApply()
 {
     // A message box taking the focus out of the group must not apply, and tell, a second time.
     const QScopedValueRollback applying(m_applying, true);
+    const UserLayerConfig previous = m_converter->getConfig().userLayerConfig;
+    m_refusedConfigTexts = configTexts();
     if (UtoD_cascadeConfig() != EXCHANGE_DONE)
         return;
     if (m_converter->recalculate() != 1) {
+        // The ports keep their shape, so the requirements go back to it: the configuration
+        // must never name ports that are not there.
+        m_converter->setRequirements(previous);
         ZoziriMsgCouldNotCascade(GetSafeHwnd(), MdbOK);
         return;
     }
+    m_refusedConfigTexts.clear();
     DtoU_editWriteDepth();
     DtoU_editWriteWidth();
     DtoU_editReadDepth();
@@ -808,8 +823,9 @@ CRetAbleEdit::HandlerStat CMemEditDlg::OnEnterInGroupRamConfig()
 void CMemEditDlg::OnEnKillfocusGroupCascadeConfig()
 {
     // The focus leaves the group as the window hides: after Cancel's restore or OK, nothing
-    // may change the converter. During an Apply, its own message box takes the focus.
-    if (m_ending || m_applying)
+    // may change the converter. During an Apply, its own message box takes the focus; texts
+    // just refused are told once.
+    if (m_ending || m_applying || configTexts() == m_refusedConfigTexts)
         return;
     const HWND focus = GetFocus();
     const bool insideGroup = focus && (focus == GetDlgItem(IDC_BUTTON_APPLY) ||
@@ -933,7 +949,8 @@ CMemEditDlg::ExchangeStat CMemEditDlg::UtoD_editDefaultData(MemoryPort port)
 
 void CMemEditDlg::onDefaultDataChanged(MemoryPort port)
 {
-    if (getDefaultDataEdit(port)->LineLength(-1) == 0)
+    // Only an empty edit means zero: an undo leaves its restored text selected.
+    if (getDefaultDataEdit(port)->GetWindowTextLength() == 0)
         m_converter->setDefaultWord(UnlimitedVoid(0, memoryOf(port).getDataWidth()), port);
     else
         UtoD_editDefaultData(port);

@@ -25,6 +25,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace ZoziriEditor {
 
@@ -150,6 +151,8 @@ private:
     std::uint32_t UtoD_dataWidthEdit(const CEdit& edit) const;
     std::uint32_t UtoD_configEdit(const ConfigField& field) const;
     ExchangeStat UtoD_cascadeConfig();
+    // The four edits' texts, in field order.
+    std::vector<CString> configTexts() const;
     void updateCascWarn();
 
     // Default data value and reset.
@@ -198,6 +201,8 @@ private:
     MemoryPort m_activePort;
     bool m_ending = false;    // OK or Cancel has run: the window is going
     bool m_applying = false;  // an Apply, with any message it raises, is running
+    // The texts of the last refused Apply: leaving the group does not refuse them again.
+    std::vector<CString> m_refusedConfigTexts;
     HICON m_icon;
     CComboBox m_comboFamily;
     CRetAbleEdit m_editWriteDepth;

@@ -1,6 +1,7 @@
 #include "ZoziriModule.h"
 
 #include "ZoziriResources.h"
+#include "ZoziriVersion.h"
 
 #include "DynLinkLibrary.h"
 #include "ExtensionModule.h"
@@ -11,10 +12,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <new>
-
-#ifndef ZOZIRI_BUILD_VIEW
-#error "ZOZIRI_BUILD_VIEW names the tree the module is built from; the build defines it"
-#endif
 
 namespace {
 
@@ -29,13 +26,13 @@ void registerReleaseInformation()
     OstinSetBuildProgram("zoziri");
     OstinSetBuildView(kBuildView);
     OstinSetBuildYear("2008");
-    OstinSetMajorNumber(8);
-    OstinSetMinorNumber(4);
-    OstinSetPatchNumber(0);
+    OstinSetMajorNumber(ZOZIRI_VERSION_MAJOR);
+    OstinSetMinorNumber(ZOZIRI_VERSION_MINOR);
+    OstinSetPatchNumber(ZOZIRI_VERSION_PATCH);
     OstinSetCaptureNumber(0);
     OstinSetBuildNumber(0);
-    OstinSetExternalReleaseName("8.4");
-    OstinSetExternalReleaseNameAndNumber("8.4");
+    OstinSetExternalReleaseName(ZOZIRI_RELEASE_NAME);
+    OstinSetExternalReleaseNameAndNumber(ZOZIRI_RELEASE_NAME);
 }
 
 // Load and unload of the library: the attach and detach steps of the module entry.

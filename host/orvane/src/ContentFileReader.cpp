@@ -3,6 +3,7 @@
 #include "IntelHexReader.h"
 #include "MotorolaSReader.h"
 #include "NumGeneral.h"
+#include "UnknownFormatReader.h"
 #include "VerilogMemReader.h"
 
 #include <algorithm>
@@ -52,7 +53,7 @@ std::unique_ptr<ContentFileReader> ContentFileReader::create(CascadeConverter::F
     case CascadeConverter::VERILOG_MEM:
         return std::make_unique<VerilogMemReader>(in, sink);
     case CascadeConverter::UNKNOWN_FORMAT:
-        break;
+        return std::make_unique<UnknownFormatReader>(in, sink);
     }
     return nullptr;
 }
@@ -204,6 +205,18 @@ void ContentFileReader::requireHexDigits(std::string_view text) const
     });
     if (bad != text.end())
         fail(describeChar(*bad) + " is not a hexadecimal digit");
+}
+
+void ContentFileReader::failFrame(std::string_view line, const RecordFrame& frame, std::size_t count) const
+{
+    const std::string_view mark = line.substr(0, frame.markLength);
+    const std::size_t digits = line.size() - frame.markLength;
+    const std::size_t needed = 2 * frame.recordBytes(count);
+    if (needed == digits)
+        fail("the byte count " + hexText(count, 2) + " is too small for an '" + std::string(mark) + "' record");
+    fail(std::string(needed > digits ? "truncated record: " : "") + "the byte count " + hexText(count, 2) + " needs "
+         + std::to_string(needed) + " digits after '" + std::string(mark) + "', the line has "
+         + std::to_string(digits));
 }
 
 void ContentFileReader::flushRun(std::uint64_t next)

@@ -2,14 +2,16 @@
 // The shared part of the content-file readers: the stream read in large chunks and cut
 // into lines (LF, CR LF or CR), blank lines skipped, blanks at line ends dropped, hex
 // digit pairs decoded, data of consecutive records gathered into runs for the sink, and
-// every fault raised with its line number. A format is then little more than a switch
-// over its record types in parseLine.
+// every fault raised with its line number. The frame of a record (its digits, byte count
+// and checksum) is checked here for both record formats, so that a format is little more
+// than a switch over its record types in parseLine.
 
 #include "ContentFileError.h"
 #include "ContentRecordSink.h"
 #include "HexCodec.h"
 #include "NumGeneral.h"
 #include "OrvaneCascade.h"
+#include "RecordFrame.h"
 
 #include <array>
 #include <cstddef>
@@ -33,7 +35,8 @@ public:
     ContentFileReader(const ContentFileReader&) = delete;
     ContentFileReader& operator=(const ContentFileReader&) = delete;
 
-    // The reader of a format; none for UNKNOWN_FORMAT.
+    // The reader of a format; for UNKNOWN_FORMAT, one that fails at the first line that is no
+    // record of any format; none for a value that names no format.
     static std::unique_ptr<ContentFileReader> create(CascadeConverter::FileFormat format, std::istream& in,
                                                      ContentRecordSink& sink);
 
@@ -57,6 +60,22 @@ protected:
     // True when every line must be one record, so that a line far longer than any record
     // can be refused before all of it is in memory.
     virtual bool linesAreRecords() const noexcept { return true; }
+
+    // A record whose frame was checked: its head, and its data where the reader asked for them.
+    struct Record {
+        // The head's bytes as one number, the first most significant: the byte count on top.
+        std::uint64_t head;
+        std::size_t dataBytes;
+        const std::uint8_t* data;
+        // The data wait at the end of the run: commitRun(dataBytes) takes them in.
+        bool inRun;
+    };
+    // Checks that line is one record in frame: hexadecimal digits, an even number of them,
+    // a byte count that agrees with the line's length, a good checksum; each fault fails at
+    // this line. dataSpace(head, dataBytes) returns the run's room (runSpace) for the data and
+    // their checksum where they go straight into the run, null where they do not.
+    template <typename DataSpace>
+    Record readRecord(std::string_view line, const RecordFrame& frame, DataSpace dataSpace);
 
     // Decodes count digit pairs from text into out and returns the bytes' sum modulo 256,
     // for the checksums. A character that is not a hexadecimal digit fails at this line,
@@ -83,7 +102,7 @@ protected:
         }
         return number;
     }
-    std::uint8_t get_byte(std::string_view text) const
+    std::uint8_t getByte(std::string_view text) const
     {
         unsigned sum = 0;
         return static_cast<std::uint8_t>(getNumber(text, 1, sum));
@@ -135,6 +154,8 @@ private:
     };
 
     void readLines();
+    // The fault of a record whose byte count does not fit its line or its frame.
+    [[noreturn]] void failFrame(std::string_view line, const RecordFrame& frame, std::size_t count) const;
     // Hands the waiting run on to the sink and starts the next one at next. A refusal is
     // traced to its record: the run is handed on again record by record (what the sink took
     // before it refused is given again unchanged), and the record it refuses gives the line.
@@ -156,11 +177,50 @@ private:
     std::uint64_t m_totalBytes = 0;
     FileProgressObserver* m_observer = nullptr;
     std::array<std::uint64_t, kMaxRecordKinds> m_counts{};
+    // A record's bytes after its head, where they do not go into the run: with a one-byte
+    // count, at most 256 in either format.
+    std::array<std::uint8_t, 256> m_recordBody;
     std::unique_ptr<std::uint8_t[]> m_run;
     std::unique_ptr<RunPart[]> m_runParts;
     std::uint64_t m_runAddress = 0;
     std::size_t m_runBytes = 0;
     std::size_t m_runPartCount = 0;
 };
+
+template <typename DataSpace>
+ContentFileReader::Record ContentFileReader::readRecord(std::string_view line, const RecordFrame& frame,
+                                                        DataSpace dataSpace)
+{
+    const std::string_view digits = line.substr(frame.markLength);
+    if (digits.size() % 2 != 0) {
+        requireHexDigits(digits);
+        fail("odd number of hexadecimal digits");
+    }
+    if (digits.empty())
+        fail("truncated record: no byte count after '" + std::string(line) + "'");
+    const std::size_t present = digits.size() / 2;
+    // Too short for the head and a checksum, or longer than any byte count allows: the line
+    // is refused before its bytes are decoded.
+    if (present <= frame.headBytes || present > frame.maxRecordBytes()) {
+        requireHexDigits(digits);
+        failFrame(line, frame, getByte(digits));
+    }
+    unsigned sum = 0;
+    const std::uint64_t head = getNumber(digits, frame.headBytes, sum);
+    const auto count = static_cast<std::size_t>(head >> (8 * (frame.headBytes - 1)));
+    const bool fits = present == frame.recordBytes(count);
+    const std::size_t dataBytes = present - frame.headBytes - 1;
+    std::uint8_t* const run = fits ? dataSpace(head, dataBytes) : nullptr;
+    std::uint8_t* const data = run ? run : m_recordBody.data();
+    sum += getBytes(digits.substr(2 * frame.headBytes), data, present - frame.headBytes);
+    if (!fits)
+        failFrame(line, frame, count);
+    if (static_cast<std::uint8_t>(sum) != frame.checkedSum) {
+        const std::uint8_t checksum = data[dataBytes];
+        fail("bad checksum " + hexText(checksum, 2) + ", "
+             + hexText(static_cast<std::uint8_t>(checksum + frame.checkedSum - sum), 2) + " expected");
+    }
+    return {head, dataBytes, data, run != nullptr};
+}
 
 } // namespace OrvaneCascade

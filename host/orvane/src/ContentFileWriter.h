@@ -8,6 +8,7 @@
 #include "HexCodec.h"
 #include "NumGeneral.h"
 #include "OrvaneCascade.h"
+#include "RecordFrame.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -68,14 +69,10 @@ protected:
     {
         return HexCodec::encode(out, bytes, count);
     }
-    // The bytes' sum modulo 256, for the checksums.
-    static std::uint8_t byteSum(const std::uint8_t* bytes, std::size_t count) noexcept
-    {
-        std::uint8_t sum = 0;
-        for (std::size_t i = 0; i < count; ++i)
-            sum = static_cast<std::uint8_t>(sum + bytes[i]);
-        return sum;
-    }
+    // One record line in frame: mark, the byte count, the head's other bytes taken from fields
+    // (most significant first), count bytes of data, the checksum.
+    void putRecord(std::string_view mark, const RecordFrame& frame, std::uint64_t fields, const std::uint8_t* data,
+                   std::size_t count);
     // digits upper-case hexadecimal digits of value, most significant first.
     static char* putHex(char* out, std::uint64_t value, unsigned digits) noexcept;
 

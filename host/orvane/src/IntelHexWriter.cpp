@@ -34,16 +34,7 @@ void IntelHexWriter::writeBody()
 
 void IntelHexWriter::putRecord(std::uint8_t type, std::uint32_t offset, const std::uint8_t* data, std::size_t count)
 {
-    const std::array<std::uint8_t, 4> head{static_cast<std::uint8_t>(count), static_cast<std::uint8_t>(offset >> 8),
-                                           static_cast<std::uint8_t>(offset), type};
-    char* out = reserve();
-    *out++ = ':';
-    out = putHexBytes(out, head.data(), head.size());
-    out = putHexBytes(out, data, count);
-    const unsigned sum = byteSum(head.data(), head.size()) + byteSum(data, count);
-    out = putHexByte(out, static_cast<std::uint8_t>(0x100 - (sum & 0xFF)));
-    *out++ = '\n';
-    advance(out);
+    ContentFileWriter::putRecord(":", RecordFrame::intelHex(), std::uint64_t{offset} << 8 | type, data, count);
 }
 
 } // namespace OrvaneCascade

@@ -1,6 +1,5 @@
 #include "MotorolaSReader.h"
 
-#include <algorithm>
 #include <array>
 
 namespace OrvaneCascade {
@@ -33,7 +32,8 @@ constexpr std::array<std::string_view, 10> kRecordKinds{
     "count (S5)", "count (S6)", "start address (S7)", "start address (S8)", "start address (S9)",
 };
 
-constexpr std::size_t kMaxRecordBytes = 256;
+// The widest count field: the widest address.
+constexpr std::size_t kMaxCountBytes = 4;
 
 } // namespace
 
@@ -55,58 +55,37 @@ bool MotorolaSReader::parseLine(std::string_view line)
     const RecordType type = kRecordTypes[typeIndex];
     const auto name = [typeChar] { return std::string{'S', typeChar}; };
 
-    const std::string_view digits = line.substr(2);
-    if (digits.size() % 2 != 0) {
-        requireHexDigits(digits);
-        fail("odd number of hexadecimal digits");
-    }
-    if (digits.size() > 2 * kMaxRecordBytes) {
-        requireHexDigits(digits);
-        fail("the byte count disagrees with the record's length");
-    }
-    if (digits.empty())
-        fail("truncated record");
-    // The byte count and the address tell where the rest goes: a data record's bytes are
-    // decoded straight into the run for the sink, its checksum after them.
-    const std::size_t present = digits.size() / 2;
-    unsigned sum = 0;
-    const std::size_t count = getNumber(digits, 1, sum);
-    const std::size_t head = std::min(present, type.addressBytes + 1);
-    const std::uint64_t address = getNumber(digits.substr(2), head - 1, sum);
-    const bool inRun = type.kind == Kind::DATA && present == count + 1 && count >= type.addressBytes + 1;
-    std::array<std::uint8_t, kMaxRecordBytes> body;
-    std::uint8_t* const data = inRun ? runSpace(address, count - type.addressBytes) : body.data();
-    sum += getBytes(digits.substr(2 * head), data, present - head);
-    if (present < count + 1)
-        fail("truncated record: the byte count " + hexText(count, 2) + " needs " + std::to_string(2 * (count + 1))
-             + " digits after '" + name() + "', the line has " + std::to_string(digits.size()));
-    if (present > count + 1)
-        fail("the byte count " + hexText(count, 2) + " disagrees with the record's length of "
-             + std::to_string(present - 1) + " bytes");
-    if (count < type.addressBytes + 1)
-        fail("the byte count " + hexText(count, 2) + " is too small for an " + name() + " record");
-    if (static_cast<std::uint8_t>(sum) != 0xFF) {
-        const std::uint8_t checksum = data[count - type.addressBytes - 1];
-        fail("bad checksum " + hexText(checksum, 2) + ", "
-             + hexText(static_cast<std::uint8_t>(checksum + 0xFF - sum), 2) + " expected");
-    }
-
-    const std::size_t dataBytes = count - 1 - type.addressBytes;
+    // A data record's bytes are decoded straight into the run for the sink.
+    const std::uint64_t addressMask = (std::uint64_t{1} << (8 * type.addressBytes)) - 1;
+    const Record record =
+        readRecord(line, RecordFrame::motorolaS(type.addressBytes), [&](std::uint64_t head, std::size_t count) -> std::uint8_t* {
+            return type.kind == Kind::DATA ? runSpace(head & addressMask, count + 1) : nullptr;
+        });
+    const std::uint64_t address = record.head & addressMask;
+    const std::size_t dataBytes = record.dataBytes;
+    const std::uint8_t* const data = record.data;
     switch (type.kind) {
     case Kind::DATA:
-        if (inRun)
+        if (record.inRun)
             commitRun(dataBytes);
         else
             emit(address, data, dataBytes);
         ++m_dataRecords;
         break;
-    case Kind::COUNT:
-        if (dataBytes != 0)
+    case Kind::COUNT: {
+        // srec_cat writes the count in the data records' address size: the field runs on
+        // into the bytes after the address, up to four bytes in all.
+        const std::size_t countBytes = type.addressBytes + dataBytes;
+        if (countBytes > kMaxCountBytes)
             fail("the " + name() + " record carries bytes after its count");
-        if (address != m_dataRecords)
-            fail("the " + name() + " count " + std::to_string(address) + " differs from the "
+        std::uint64_t counted = address;
+        for (std::size_t i = 0; i < dataBytes; ++i)
+            counted = counted << 8 | data[i];
+        if (counted != m_dataRecords)
+            fail("the " + name() + " count " + std::to_string(counted) + " differs from the "
                  + std::to_string(m_dataRecords) + " data records before it");
         break;
+    }
     case Kind::START:
         if (dataBytes != 0)
             fail("the " + name() + " record carries bytes after its address");

@@ -65,20 +65,9 @@ void MotorolaSWriter::writeBody()
 void MotorolaSWriter::putRecord(char type, std::size_t addressBytes, std::uint64_t address, const std::uint8_t* data,
                                 std::size_t count)
 {
-    // The byte count, then the address most significant byte first.
-    std::array<std::uint8_t, 5> head{static_cast<std::uint8_t>(addressBytes + count + 1)};
-    for (std::size_t i = 0; i < addressBytes; ++i)
-        head[addressBytes - i] = static_cast<std::uint8_t>(address >> (8 * i));
-    const std::size_t headBytes = addressBytes + 1;
-    char* out = reserve();
-    *out++ = 'S';
-    *out++ = type;
-    out = putHexBytes(out, head.data(), headBytes);
-    out = putHexBytes(out, data, count);
-    const unsigned sum = byteSum(head.data(), headBytes) + byteSum(data, count);
-    out = putHexByte(out, static_cast<std::uint8_t>(~sum));
-    *out++ = '\n';
-    advance(out);
+    const std::array<char, 2> mark{'S', type};
+    ContentFileWriter::putRecord(std::string_view(mark.data(), mark.size()), RecordFrame::motorolaS(addressBytes), address,
+                                 data, count);
 }
 
 } // namespace OrvaneCascade

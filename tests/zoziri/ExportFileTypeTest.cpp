@@ -1,0 +1,39 @@
+// The export dialog's File Type positions: the table it fills its list from.
+
+#include "CExportContentFileDlg.h"
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <stdexcept>
+
+namespace {
+
+TEST(ExportFileType, FileTypePositionsFollowTheFormatTableAndRefuseAnythingElse)
+{
+    using Dialog = ZoziriEditor::CExportContentFileDlg;
+    using Converter = OrvaneCascade::CascadeConverter;
+    const Converter::FileFormat table[] = {Converter::INTEL_HEX, Converter::MOTOROLA_S, Converter::VERILOG_MEM};
+    for (std::size_t index = 0; index < 3; ++index) {
+        EXPECT_EQ(Dialog::comboIdxToFileFormat(index), table[index]);
+        EXPECT_EQ(Dialog::fileFormatToComboIdx(table[index]), index);
+    }
+    for (const int format : {int(Converter::UNKNOWN_FORMAT), 4}) {
+        try {
+            Dialog::fileFormatToComboIdx(Converter::FileFormat(format));
+            ADD_FAILURE() << format << " has a position";
+        } catch (const std::invalid_argument& error) {
+            EXPECT_STREQ(error.what(), "Unsupported file format encountered!");
+        }
+    }
+    for (const std::size_t index : {std::size_t{3}, std::size_t(-1)}) {
+        try {
+            Dialog::comboIdxToFileFormat(index);
+            ADD_FAILURE() << index << " has a format";
+        } catch (const std::invalid_argument& error) {
+            EXPECT_STREQ(error.what(), "Unknown file format selection index encountered!");
+        }
+    }
+}
+
+} // namespace
