@@ -124,7 +124,20 @@ BOOL CGridHexEditor::getTargetAddresses(std::uint32_t& first, std::uint32_t& las
 BOOL CGridHexEditor::getInspectedAddress(std::uint32_t& address) const
 {
     std::uint32_t last = 0;
-    return getCurrentAddress(address) || getSelectedAddresses(address, last);
+    if (getCurrentAddress(address) || getSelectedAddresses(address, last))
+        return TRUE;
+    if (!m_lastCurrentAddress || !addressInMemory(*m_lastCurrentAddress))
+        return FALSE;
+    address = *m_lastCurrentAddress;
+    return TRUE;
+}
+
+void CGridHexEditor::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    std::uint32_t address = 0;
+    if (current.isValid() && getCurrentAddress(address))
+        m_lastCurrentAddress = address;
+    CGXGridWnd::currentChanged(current, previous);
 }
 
 void CGridHexEditor::selectAddresses(std::uint32_t first, std::uint32_t last)
@@ -199,6 +212,7 @@ BOOL CGridHexEditor::StoreStyleRowCol(ROWCOL row, ROWCOL col, const CGXStyle* st
         switch (m_memory.validateMemData(word)) {
         case 1:
             m_memory[address] = word;
+            emit wordStored();
             return result;
         case 2:
             ZoziriMsgTooLarge(this, MdbOK, kDataValue);

@@ -10,6 +10,7 @@
 #include "OrvaneMemory.h"
 
 #include <cstdint>
+#include <optional>
 
 namespace ZoziriEditor {
 
@@ -36,7 +37,8 @@ public:
     BOOL getCurrentAddress(std::uint32_t& address) const;
     // What a command acts on: the selected words, else the current one.
     BOOL getTargetAddresses(std::uint32_t& first, std::uint32_t& last) const;
-    // The word the inspector shows: the current one, else the first selected.
+    // The word the inspector shows: the current one, else the first selected, else the one
+    // that was current last (the current cell goes when the focus leaves the grid).
     BOOL getInspectedAddress(std::uint32_t& address) const;
     void selectAddresses(std::uint32_t first, std::uint32_t last);
     // Makes the word current, scrolled into view, and the only one selected.
@@ -52,6 +54,13 @@ public:
     BOOL OnLButtonClickedRowCol(ROWCOL row, ROWCOL col, UINT keyFlags, QPoint point) override;
     void OnKillFocus(QWidget* newFocus) override;
 
+signals:
+    // A word was stored from its cell.
+    void wordStored();
+
+protected:
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+
 private:
     // Throws std::invalid_argument for row 0.
     std::uint32_t rowNumToMemoryAddress(ROWCOL row) const;
@@ -63,6 +72,7 @@ private:
     NumGeneral::NumFormat m_addressNumFormat;
     NumGeneral::NumFormat m_dataNumFormat;
     std::uint32_t m_focusHoldCount;
+    std::optional<std::uint32_t> m_lastCurrentAddress;
 };
 
 } // namespace ZoziriEditor

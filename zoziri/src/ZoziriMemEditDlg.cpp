@@ -247,6 +247,7 @@ CMemEditDlg::CMemEditDlg(CascadeConverter* const converter, ConfigStruct* const 
     for (CGridHexEditor* grid : {m_gridWritePort.get(), m_gridReadPort.get()}) {
         QObject::connect(grid, &CGXGridWnd::selectedRowsChanged, this, [this] { DtoU_editView(); });
         QObject::connect(grid, &CGXGridWnd::currentCellMoved, this, [this] { DtoU_editView(); });
+        QObject::connect(grid, &CGridHexEditor::wordStored, this, [this] { DtoU_inspector(); });
     }
     QObject::connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] { updateEditCommands(); });
 
@@ -1134,8 +1135,8 @@ void CMemEditDlg::Setup_editCommands()
         delete item;
     }
     // The data column's context menu: the Edit menu's own items.
-    QAction* copy = m_menu.findCommand(ID_EDIT_COPY);
-    if (auto* edit = copy ? qobject_cast<QMenu*>(copy->parent()) : nullptr) {
+    QAction* selectAll = m_menu.findCommand(ID_EDIT_SELECT_ALL);
+    if (auto* edit = selectAll ? qobject_cast<QMenu*>(selectAll->parent()) : nullptr) {
         auto* context = new QMenu(m_menu.menuBar());
         context->addActions(edit->actions());
         m_gridWritePort->SetContextMenu(context);
