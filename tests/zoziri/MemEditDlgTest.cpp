@@ -212,6 +212,8 @@ TEST_F(MemEditDlgTest, ReturnOutsideAPushButtonDoesNotEndTheDialog)
     EXPECT_TRUE(recorder.queries.empty());
 }
 
+// Tab runs through the controls in layout order, top to bottom and left to right (not in the
+// template's order), and Shift+Tab runs the same chain backwards.
 TEST_F(MemEditDlgTest, TabReachesEveryControlAndTheKeyboardAloneEditsACell)
 {
     CascadeConverter converter = smallRam();
@@ -219,17 +221,25 @@ TEST_F(MemEditDlgTest, TabReachesEveryControlAndTheKeyboardAloneEditsACell)
     CMemEditDlg dialog(&converter, &config, nullptr);
     runModal(dialog, [&] {
         CGridHexEditor* grid = gridOf(dialog, kWrite);
-        std::vector<int> order;
-        for (int i = 0; i < 13; ++i) {
-            QWidget* focus = QApplication::focusWidget();
-            order.push_back(focus == grid ? IDC_GRID_WRITE_PORT : CWnd::FromHandle(focus)->GetDlgCtrlID());
-            QTest::keyClick(focus, Qt::Key_Tab);
-        }
-        EXPECT_EQ(order, (std::vector<int>{IDC_EDIT_GOTO_ADDRESS, IDC_BUTTON_GO, IDC_TAB_MEM_PORT,
-                                           IDC_GRID_WRITE_PORT, IDC_EDIT_DEFAULT_DATA_WRITE, IDC_BUTTON_SAVE,
-                                           IDC_BUTTON_CANCEL, IDC_BUTTON_HELP, IDC_COMBO_ADDRESS_NMODE,
-                                           IDC_COMBO_DATA_NMODE, IDC_BUTTON_IMPORT, IDC_BUTTON_RESET,
-                                           IDC_EDIT_GOTO_ADDRESS}));
+        const auto walk = [&](Qt::Key key, Qt::KeyboardModifiers modifiers) {
+            const auto focusedId = [&] {
+                QWidget* focus = QApplication::focusWidget();
+                return focus == grid ? IDC_GRID_WRITE_PORT : CWnd::FromHandle(focus)->GetDlgCtrlID();
+            };
+            std::vector<int> order{focusedId()};
+            for (int i = 0; i < 12; ++i) {
+                QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+                order.push_back(focusedId());
+            }
+            return order;
+        };
+        const std::vector<int> layout{IDC_EDIT_GOTO_ADDRESS,  IDC_BUTTON_GO,     IDC_COMBO_ADDRESS_NMODE,
+                                      IDC_COMBO_DATA_NMODE,   IDC_GRID_WRITE_PORT, IDC_EDIT_DEFAULT_DATA_WRITE,
+                                      IDC_BUTTON_RESET,       IDC_BUTTON_IMPORT, IDC_BUTTON_HELP,
+                                      IDC_BUTTON_SAVE,        IDC_BUTTON_CANCEL, IDC_TAB_MEM_PORT,
+                                      IDC_EDIT_GOTO_ADDRESS};
+        EXPECT_EQ(walk(Qt::Key_Tab, Qt::NoModifier), layout);
+        EXPECT_EQ(walk(Qt::Key_Backtab, Qt::ShiftModifier), std::vector<int>(layout.rbegin(), layout.rend()));
 
         grid->setFocus(Qt::TabFocusReason);
         QTest::keyClick(grid, Qt::Key_Down);
@@ -1064,29 +1074,16 @@ TEST_F(MemEditDlgTest, PortAndRadixHelpersThrowTheirTextsOutsideTheirTables)
     EXPECT_EQ(CMemEditDlg::numFormatToRadixName(NumGeneral::HEXADECIMAL), "HEX");
 }
 
-TEST_F(MemEditDlgTest, DataFieldWidthsFollowWidthAndRadix)
+// The rules themselves are WordCodec's, tested as a table there; the dialog applies them to
+// each port's own width in the data radix.
+TEST_F(MemEditDlgTest, DataFieldWidthsAreTheWordRulesOfEachPortsWidth)
 {
-    struct Case {
-        std::uint32_t width;
-        NumGeneral::NumFormat format;
-        std::uint32_t characters;
-    };
-    constexpr Case cases[] = {
-        {1, NumGeneral::HEXADECIMAL, 1},  {4, NumGeneral::HEXADECIMAL, 1},  {5, NumGeneral::HEXADECIMAL, 2},
-        {32, NumGeneral::HEXADECIMAL, 8}, {33, NumGeneral::HEXADECIMAL, 9}, {576, NumGeneral::HEXADECIMAL, 144},
-        {7, NumGeneral::BINARY, 7},       {576, NumGeneral::BINARY, 576},   {1, NumGeneral::DECIMAL, 1},
-        {4, NumGeneral::DECIMAL, 2},      {8, NumGeneral::DECIMAL, 3},      {16, NumGeneral::DECIMAL, 5},
-        {20, NumGeneral::DECIMAL, 7},     {31, NumGeneral::DECIMAL, 10},    {32, NumGeneral::DECIMAL, 10},
-        {33, NumGeneral::DECIMAL, 0},
-    };
-    for (const Case& c : cases) {
-        CascadeConverter converter(ram(4, c.width, 4, c.width));
-        CMemEditDlg::ConfigStruct config;
-        config.dataFormat = c.format;
-        const CMemEditDlg dialog(&converter, &config, nullptr);
-        EXPECT_EQ(MemEditDlgProbe::maxDataFieldWidth(dialog, kWrite), c.characters)
-            << c.width << " bits in format " << c.format;
-    }
+    CascadeConverter converter(ram(1024, 8, 256, 32));
+    CMemEditDlg::ConfigStruct config;
+    config.dataFormat = NumGeneral::DECIMAL;
+    const CMemEditDlg dialog(&converter, &config, nullptr);
+    EXPECT_EQ(MemEditDlgProbe::maxDataFieldWidth(dialog, kWrite), 3u);
+    EXPECT_EQ(MemEditDlgProbe::maxDataFieldWidth(dialog, kRead), 10u);
 }
 
 TEST_F(MemEditDlgTest, AddressFieldWidthsAreTheDigitsOfTheLastAddress)

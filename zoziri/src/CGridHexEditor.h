@@ -14,6 +14,8 @@
 
 namespace ZoziriEditor {
 
+class WordCodec;
+
 class ZOZIRI_API CGridHexEditor : public CGXGridWnd {
     Q_OBJECT
 public:
@@ -31,6 +33,8 @@ public:
     // Store the radix only; the caller redraws.
     void setAddressNumFormat(const NumGeneral::NumFormat& format);
     void setDataNumFormat(const NumGeneral::NumFormat& format);
+    // The text rules of the data column: the port's width in the data radix.
+    WordCodec dataCodec() const;
 
     // Words by address, for the edit commands. FALSE when there are none.
     BOOL getSelectedAddresses(std::uint32_t& first, std::uint32_t& last) const;

@@ -6,6 +6,7 @@
 #include "ContentFileProgress.h"
 #include "CustomDrawingAndFormatting.h"
 #include "EditStatusText.h"
+#include "WordCodec.h"
 #include "WordInspectorText.h"
 #include "ZoziriMessages.h"
 #include "ZoziriResources.h"
@@ -23,7 +24,6 @@
 #include "SysPaths.h"
 #include "WhlpHelp.h"
 
-#include "OrvaneErrorCheck.h"
 #include "OrvaneUtils.h"
 
 #include <QClipboard>
@@ -72,9 +72,6 @@ const Radix* findRadix(NumGeneral::NumFormat format)
                                      [format](const Radix& radix) { return radix.format == format; });
     return found != std::end(kRadixes) ? found : nullptr;
 }
-
-constexpr std::uint32_t kMaxDecimalWidth = 32;
-constexpr char kDecimalPlaceholder[] = "Too large to display as decimal #";
 
 constexpr char kProductRuleText[] = "( Write Depth * Write Width )\nMUST EQUAL\n( Read Depth * Read Width )";
 constexpr char kMultipleRuleText[] = "One width must be a multiple of the other";
@@ -580,7 +577,7 @@ void CMemEditDlg::setAddressRadix(NumFormat format)
 
 void CMemEditDlg::setDataRadix(NumFormat format)
 {
-    if (format == DECIMAL && memoryOf(getActiveMemory()).getDataWidth() > kMaxDecimalWidth) {
+    if (!WordCodec(format, memoryOf(getActiveMemory()).getDataWidth()).canShow()) {
         ZoziriMsgCantDisplayAsDec(GetSafeHwnd(), MdbOK, "The data");
         m_comboDataRadix.SetCurSel(int(numFormatToComboIdx(m_config->dataFormat)));
         return;
@@ -645,23 +642,12 @@ void CMemEditDlg::OnDataDecimal()
 
 std::uint32_t CMemEditDlg::getMaxDataFieldWidth(MemoryPort port) const
 {
-    const std::uint32_t width = memoryOf(port).getDataWidth();
-    switch (m_config->dataFormat) {
-    case HEXADECIMAL:
-        return (width >> 2) + (width % 4 != 0 ? 1 : 0);
-    case BINARY:
-        return width;
-    case DECIMAL: {
-        if (width > kMaxDecimalWidth)
-            return 0;
-        const UnlimitedVoid allOnes(0xFFFFFFFFu, width);
-        const std::string digits =
-            OrvaneUtils::byteArrayToDecString(allOnes.getBytes().data(), allOnes.getBytes().size());
-        const auto first = digits.find_first_not_of('0');
-        return first == std::string::npos ? 0 : std::uint32_t(digits.size() - first);
-    }
-    }
-    throw OrvaneErrorCheck::InternalErrorException("EXCEPTION: Unknown number format encountered!");
+    return dataCodec(port).fieldWidth();
+}
+
+WordCodec CMemEditDlg::dataCodec(MemoryPort port) const
+{
+    return WordCodec(m_config->dataFormat, memoryOf(port).getDataWidth());
 }
 
 std::uint32_t CMemEditDlg::getMaxAddressFieldWidth(MemoryPort port) const
@@ -895,19 +881,14 @@ void CMemEditDlg::Setup_editDefaultData(MemoryPort port)
     const PortView& view = portView(port, "EXCEPTION: Unknown memory port encountered!");
     const MemoryPort other = port == CascadeConverter::WRITE_PORT ? CascadeConverter::READ_PORT
                                                                   : CascadeConverter::WRITE_PORT;
-    const std::uint32_t width = memoryOf(port).getDataWidth();
-    const bool visible = port == getActiveMemory() &&
-                         (m_config->dataFormat != DECIMAL || width <= kMaxDecimalWidth) &&
-                         width <= memoryOf(other).getDataWidth();
+    const WordCodec codec = dataCodec(port);
+    const bool visible = port == getActiveMemory() && codec.canShow() &&
+                         codec.width() <= memoryOf(other).getDataWidth();
     RadixDataEdit* edit = getDefaultDataEdit(port);
     QWidget* label = GetDlgItem(view.defaultDataLabel);
     if (visible) {
-        // More bytes of ones than the width holds, cut to the width: every bit set.
-        const std::vector<unsigned char> ones(width + 1, 0xFF);
-        std::string maximum;
-        OrvaneUtils::uvoidToNumString(UnlimitedVoid(ones.data(), ones.size(), width), m_config->dataFormat, maximum);
         edit->setRadix(NumGeneral::numFormatToNumBase(m_config->dataFormat));
-        edit->setMaxValueText(maximum);
+        edit->setMaxValueText(codec.maxValueText());
         edit->ShowWindow(SW_SHOW);
         edit->LimitText(int(getMaxDataFieldWidth(port)));
     } else {
@@ -927,22 +908,15 @@ void CMemEditDlg::Setup_defaultDataEdits()
 
 void CMemEditDlg::DtoU_editDefaultData(MemoryPort port)
 {
-    std::string text = kDecimalPlaceholder;
-    if (m_config->dataFormat != DECIMAL || memoryOf(port).getDataWidth() <= kMaxDecimalWidth) {
-        OrvaneUtils::uvoidToNumString(m_converter->getDefaultWord(port), m_config->dataFormat, text);
-        text = NumGeneral::removeLeadingZeros(text);
-    }
-    getDefaultDataEdit(port)->SetWindowText(fromStd(text));
+    getDefaultDataEdit(port)->SetWindowText(fromStd(dataCodec(port).encodeValue(m_converter->getDefaultWord(port))));
 }
 
 CMemEditDlg::ExchangeStat CMemEditDlg::UtoD_editDefaultData(MemoryPort port)
 {
     const std::string text = toStd(getDefaultDataEdit(port)->GetWindowText());
-    if (OrvaneUtils::validateNumStringToUVoid(text, m_config->dataFormat) != OrvaneUtils::NUMSTRING_VALID)
-        return EXCHANGE_REFUSED;
     UnlimitedVoid word;
-    OrvaneUtils::numStringToUVoid(text, m_config->dataFormat, memoryOf(port).getDataWidth(), word);
-    if (m_converter->validateDefaultWord(word, port) != CascadeConverter::DEFAULT_VALID)
+    if (dataCodec(port).decode(text, word) != WordCodec::WORD_VALID
+        || m_converter->validateDefaultWord(word, port) != CascadeConverter::DEFAULT_VALID)
         return EXCHANGE_REFUSED;
     m_converter->setDefaultWord(word, port);
     return EXCHANGE_DONE;
@@ -1086,15 +1060,7 @@ void CMemEditDlg::Setup_gridHexEditor(MemoryPort port)
     CGridHexEditor* grid = getMemoryGrid(port);
     const BOOL wasLocked = grid->LockUpdate(TRUE);
     grid->GetParam()->EnableUndo(FALSE);
-
-    // The group boxes above the grid are its column headings: the columns take their widths.
-    const std::pair<ROWCOL, const CGroupBox*> headings[] = {{0, &m_groupAddress}, {1, &m_groupData}};
-    for (const auto& [col, group] : headings) {
-        QRect client;
-        group->GetClientRect(&client);
-        const int width = std::max(0, client.width() - 2);
-        grid->SetColWidth(col, col, width, kLayoutFlags);
-    }
+    Setup_colWidths(port);
     for (const ROWCOL col : {ROWCOL(0), ROWCOL(1)})
         grid->SetStyleRange(CGXRange().SetCols(col, col), CGXStyle().SetHorizontalAlignment(DT_RIGHT), gxOverride, 0,
                             kLayoutFlags);
@@ -1106,6 +1072,26 @@ void CMemEditDlg::Setup_gridHexEditor(MemoryPort port)
     grid->Redraw(kLayoutFlags, TRUE);
     grid->setAddressNumFormat(m_config->addressFormat);
     grid->setDataNumFormat(m_config->dataFormat);
+}
+
+void CMemEditDlg::Setup_colWidths(MemoryPort port)
+{
+    // The group boxes above the grid are its column headings: the columns take their widths.
+    const std::pair<ROWCOL, const CGroupBox*> headings[] = {{0, &m_groupAddress}, {1, &m_groupData}};
+    for (const auto& [col, group] : headings) {
+        QRect client;
+        group->GetClientRect(&client);
+        const int width = std::max(0, client.width() - 2);
+        getMemoryGrid(port)->SetColWidth(col, col, width, kLayoutFlags);
+    }
+}
+
+void CMemEditDlg::OnSize(UINT nType, int cx, int cy)
+{
+    CDialog::OnSize(nType, cx, cy);
+    // The data heading has grown with the window: so does the data column.
+    for (const PortView& view : kPortViews)
+        Setup_colWidths(view.port);
 }
 
 void CMemEditDlg::Setup_colData(MemoryPort port)
@@ -1315,24 +1301,33 @@ void CMemEditDlg::setProgressShowDelay(int milliseconds)
 
 void CMemEditDlg::exportMemoryContent(MemoryPort port)
 {
+    // After a failed write the dialog opens again with the user's choices, so that another
+    // folder can be chosen; only an export that wrote its files is where the next one starts.
     CascadeConverter::OutputFileDescriptionStruct settings = m_outputFileDescription;
-    CExportContentFileDlg dialog(titlesOf(port).exportTitle, &settings, m_converter);
-    if (dialog.DoModal() != IDOK)
-        return;
+    do {
+        CExportContentFileDlg dialog(titlesOf(port).exportTitle, &settings, m_converter);
+        if (dialog.DoModal() != IDOK)
+            return;
+    } while (!writeExport(settings, port));
     m_outputFileDescription.directory = settings.directory;
     m_outputFileDescription.filePrefix = settings.filePrefix;
     m_outputFileDescription.fileExtension = settings.fileExtension;
     m_outputFileDescription.fileFormat = settings.fileFormat;
+}
 
-    const std::vector<std::string> names = CExportContentFileDlg::predictedFileNames(*m_converter, m_outputFileDescription);
-    const std::string shownName = names.empty() ? m_outputFileDescription.filePrefix : names.front();
+bool CMemEditDlg::writeExport(const CascadeConverter::OutputFileDescriptionStruct& settings, MemoryPort port)
+{
+    const std::vector<std::string> names = CExportContentFileDlg::predictedFileNames(*m_converter, settings);
+    const std::string shownName = names.empty() ? settings.filePrefix : names.front();
     int status = CascadeConverter::FILE_SUCCESS;
     {
         ContentFileProgress progress(GetSafeHwnd(), QStringLiteral("Writing %1 ...").arg(fromStd(shownName)));
-        status = m_converter->writeAll(m_outputFileDescription, port, &progress);
+        status = m_converter->writeAll(settings, port, &progress);
     }
-    if (status != CascadeConverter::FILE_SUCCESS)
-        ZoziriMsgUnableToOpen(GetSafeHwnd(), MdbOK, shownName.c_str(), CascadeConverter::getLastFileStatus().text.c_str());
+    if (status == CascadeConverter::FILE_SUCCESS)
+        return true;
+    ZoziriMsgUnableToOpen(GetSafeHwnd(), MdbOK, shownName.c_str(), CascadeConverter::getLastFileStatus().text.c_str());
+    return false;
 }
 
 } // namespace ZoziriEditor

@@ -30,6 +30,7 @@
 namespace ZoziriEditor {
 
 class CGridHexEditor;
+class WordCodec;
 
 class ZOZIRI_API CMemEditDlg : public CDialog {
 public:
@@ -104,6 +105,7 @@ protected:
     HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) override;
     void OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu) override;
     LRESULT OnCommandHelp(WPARAM wParam, LPARAM lParam) override;
+    void OnSize(UINT nType, int cx, int cy) override;
 
 private:
     friend struct MemEditDlgProbe;  // the tests' view of the port helpers and field widths
@@ -139,6 +141,8 @@ private:
     void setDataRadix(NumFormat format);
     std::uint32_t getMaxAddressFieldWidth(MemoryPort port) const;
     std::uint32_t getMaxDataFieldWidth(MemoryPort port) const;
+    // The data radix's text rules at the port's width.
+    WordCodec dataCodec(MemoryPort port) const;
 
     // RAM configuration.
     void DtoU_editWriteDepth();
@@ -171,11 +175,14 @@ private:
 
     // Grid layout.
     void Setup_gridHexEditor(MemoryPort port);
+    void Setup_colWidths(MemoryPort port);
     void Setup_colData(MemoryPort port);
 
     // Content files.
     void importMemoryContent(MemoryPort port);
     void exportMemoryContent(MemoryPort port);
+    // Writes the export; false, with the user told, when it failed.
+    bool writeExport(const CascadeConverter::OutputFileDescriptionStruct& settings, MemoryPort port);
     // How long a file operation must look like taking before its progress shows.
     static void setProgressShowDelay(int milliseconds);
 
