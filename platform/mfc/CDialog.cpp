@@ -19,8 +19,31 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <map>
 
 namespace {
+
+// The size each resizable template's dialog had when it last ended.
+struct KeptSize {
+    QSize size;
+    bool maximised = false;
+};
+std::map<const mfc::DialogTemplate*, KeptSize>& keptSizes()
+{
+    static std::map<const mfc::DialogTemplate*, KeptSize> sizes;
+    return sizes;
+}
+
+// One axis of a control's place in a larger dialog: the anchored edges keep their distance.
+void followAxis(int& start, int& length, int growth, bool nearEdge, bool farEdge)
+{
+    if (nearEdge && farEdge)
+        length += growth;
+    else if (farEdge)
+        start += growth;
+    else if (!nearEdge)
+        start += growth / 2;
+}
 
 // Win32's MulDiv: a * b / c rounded to the nearest integer, halves away from zero.
 int mulDiv(int a, int b, int c)
@@ -70,12 +93,14 @@ INT_PTR CDialog::DoModal()
     nameEdits();
     if (m_ended)
         return result();
+    restoreKeptSize();
     return exec();
 }
 
 void CDialog::EndDialog(int nResult)
 {
     m_ended = true;
+    keepSize();
     done(nResult);
 }
 
@@ -137,7 +162,7 @@ bool CDialog::bindDlgItem(int id, QWidget* member)
     QWidget* previous = it->widget;
     const bool previousFromTemplate = it->fromTemplate;
     member->setParent(m_client);
-    placeControl(member, *it->tmpl);
+    it->place = placeControl(member, *it->tmpl);
     it->widget = member;
     it->fromTemplate = false;
     if (previous) {
@@ -194,6 +219,49 @@ LRESULT CDialog::OnCommandHelp(WPARAM, LPARAM)
     return FALSE;
 }
 
+void CDialog::OnSize(UINT, int, int) {}
+
+bool CDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_client && event->type() == QEvent::Resize)
+        followAnchors();
+    return QDialog::eventFilter(watched, event);
+}
+
+void CDialog::followAnchors()
+{
+    const QSize smallest = m_client->minimumSize();
+    const int dx = std::max(0, m_client->width() - smallest.width());
+    const int dy = std::max(0, m_client->height() - smallest.height());
+    for (const Control& control : m_controls) {
+        if (!control.widget)
+            continue;
+        const mfc::ControlAnchor anchor = control.tmpl->anchor;
+        int x = control.place.x(), width = control.place.width();
+        int y = control.place.y(), height = control.place.height();
+        followAxis(x, width, dx, anchor & mfc::AnchorLeft, anchor & mfc::AnchorRight);
+        followAxis(y, height, dy, anchor & mfc::AnchorTop, anchor & mfc::AnchorBottom);
+        control.widget->setGeometry(x, y, width, height);
+    }
+    OnSize(isMaximized() ? SIZE_MAXIMIZED : SIZE_RESTORED, m_client->width(), m_client->height());
+}
+
+void CDialog::restoreKeptSize()
+{
+    const auto kept = keptSizes().find(m_template);
+    if (kept == keptSizes().end())
+        return;
+    resize(kept->second.size);
+    setWindowState(kept->second.maximised ? (windowState() | Qt::WindowMaximized)
+                                          : (windowState() & ~Qt::WindowMaximized));
+}
+
+void CDialog::keepSize() const
+{
+    if (m_template && m_template->resizable && isVisible())
+        keptSizes()[m_template] = KeptSize{isMaximized() ? normalGeometry().size() : size(), isMaximized()};
+}
+
 void CDialog::keyPressEvent(QKeyEvent* event)
 {
     switch (event->key()) {
@@ -235,16 +303,25 @@ bool CDialog::createWindow()
     m_layout = new QVBoxLayout(this);
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(0);
-    m_layout->setSizeConstraint(QLayout::SetFixedSize);
     m_client = new QWidget(this);
-    m_client->setFixedSize(MapDialogRect(QRect(0, 0, m_template->cx, m_template->cy)).size());
+    const QSize size = MapDialogRect(QRect(0, 0, m_template->cx, m_template->cy)).size();
+    if (m_template->resizable) {
+        m_layout->setSizeConstraint(QLayout::SetMinimumSize);
+        m_client->setMinimumSize(size);
+        m_client->resize(size);
+        m_client->installEventFilter(this);
+        setWindowFlag(Qt::WindowMaximizeButtonHint, true);
+    } else {
+        m_layout->setSizeConstraint(QLayout::SetFixedSize);
+        m_client->setFixedSize(size);
+    }
     m_layout->addWidget(m_client);
 
     m_controls.reserve(m_template->controls.size());
     for (const mfc::ControlTemplate& tmpl : m_template->controls) {
         QWidget* widget = createControl(tmpl);
-        placeControl(widget, tmpl);
-        m_controls.push_back(Control{&tmpl, widget, true});
+        const QRect place = placeControl(widget, tmpl);
+        m_controls.push_back(Control{&tmpl, widget, true, place});
         if (tmpl.style & mfc::StyleDefPushButton)
             m_defaultId = tmpl.id;
     }
@@ -278,7 +355,7 @@ QWidget* CDialog::createControl(const mfc::ControlTemplate& tmpl)
     return placeholder;
 }
 
-void CDialog::placeControl(QWidget* widget, const mfc::ControlTemplate& tmpl)
+QRect CDialog::placeControl(QWidget* widget, const mfc::ControlTemplate& tmpl)
 {
     widget->setParent(m_client);
     QRect rect = MapDialogRect(QRect(tmpl.x, tmpl.y, tmpl.cx, tmpl.cy));
@@ -298,36 +375,54 @@ void CDialog::placeControl(QWidget* widget, const mfc::ControlTemplate& tmpl)
     } else {
         CWnd::applyCommonStyle(widget, tmpl.style);
     }
+    return rect;
 }
 
 void CDialog::orderControls()
 {
-    // Template order is the tab order and the z-order, the first control on top, as the
-    // Win32 dialog manager creates them.
     // Qt leaves widgets that take no focus (labels, group boxes) out of the focus chain, so
     // the chain links only the others or the controls after a label would keep their place.
+    const std::vector<const Control*> ordered = layoutOrdered();
     QWidget* previous = nullptr;
-    for (const Control& control : m_controls) {
-        if (!control.widget || control.widget->focusPolicy() == Qt::NoFocus)
+    for (const Control* control : ordered) {
+        if (!control->widget || control->widget->focusPolicy() == Qt::NoFocus)
             continue;
         if (previous)
-            QWidget::setTabOrder(previous, control.widget);
-        previous = control.widget;
+            QWidget::setTabOrder(previous, control->widget);
+        previous = control->widget;
     }
+    // Template order is the z-order, the first control on top, as the Win32 dialog manager
+    // creates them.
     for (auto it = m_controls.rbegin(); it != m_controls.rend(); ++it) {
         if (it->widget)
             it->widget->raise();
     }
-    // A label's mnemonic moves the focus to the next control that takes it by Tab.
-    for (auto it = m_controls.begin(); it != m_controls.end(); ++it) {
-        auto* label = qobject_cast<QLabel*>(it->widget.data());
+    // A label's mnemonic moves the focus to the next control that takes it, by Tab or not
+    // (a read-only edit without a tab stop is reached so).
+    for (auto it = ordered.begin(); it != ordered.end(); ++it) {
+        auto* label = qobject_cast<QLabel*>((*it)->widget.data());
         if (!label)
             continue;
-        const auto buddy = std::find_if(std::next(it), m_controls.end(), [](const Control& c) {
-            return c.widget && (c.widget->focusPolicy() & Qt::TabFocus);
+        const auto buddy = std::find_if(std::next(it), ordered.end(), [](const Control* c) {
+            return c->widget && c->widget->focusPolicy() != Qt::NoFocus;
         });
-        label->setBuddy(buddy != m_controls.end() ? buddy->widget.data() : nullptr);
+        label->setBuddy(buddy != ordered.end() ? (*buddy)->widget.data() : nullptr);
     }
+}
+
+std::vector<const CDialog::Control*> CDialog::layoutOrdered() const
+{
+    std::vector<const Control*> ordered;
+    ordered.reserve(m_controls.size());
+    for (const int id : m_template->layoutOrder) {
+        if (const Control* control = findControl(id))
+            ordered.push_back(control);
+    }
+    for (const Control& control : m_controls) {
+        if (std::find(ordered.begin(), ordered.end(), &control) == ordered.end())
+            ordered.push_back(&control);
+    }
+    return ordered;
 }
 
 void CDialog::attachMenu()
@@ -376,14 +471,14 @@ void CDialog::colourControls()
 
 void CDialog::nameEdits()
 {
-    // As a screen reader finds it on Win32: the nearest label before the edit in template order.
+    // As a screen reader finds it on Win32: the nearest label before the edit in tab order.
     const Control* label = nullptr;
-    for (const Control& control : m_controls) {
-        if (control.tmpl->kind == mfc::ControlKind::Label)
-            label = &control;
-        else if (control.tmpl->kind == mfc::ControlKind::Edit && label && control.widget
-                 && control.widget->accessibleName().isEmpty())
-            control.widget->setAccessibleName(QString::fromUtf8(label->tmpl->text).remove(QLatin1Char('&')));
+    for (const Control* control : layoutOrdered()) {
+        if (control->tmpl->kind == mfc::ControlKind::Label)
+            label = control;
+        else if (control->tmpl->kind == mfc::ControlKind::Edit && label && control->widget
+                 && control->widget->accessibleName().isEmpty())
+            control->widget->setAccessibleName(QString::fromUtf8(label->tmpl->text).remove(QLatin1Char('&')));
     }
 }
 

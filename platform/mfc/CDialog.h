@@ -8,6 +8,10 @@
 // Keys, as Win32 dialogs handle them: Return on a focused push button clicks that button;
 // Return anywhere else sends the template's default push button (IDOK when there is none);
 // keypad Enter is Return; Escape and the close box send IDCANCEL; F1 calls OnCommandHelp.
+//
+// A resizable template's dialog can grow and be maximised, never below the template's size:
+// its controls follow their anchors and OnSize runs. It opens at the size the last dialog of
+// the same template had when it ended, for the life of the process.
 
 #include "CWnd.h"
 
@@ -70,8 +74,12 @@ protected:
     virtual HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
     virtual void OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu);
     virtual LRESULT OnCommandHelp(WPARAM wParam, LPARAM lParam);
+    // After the controls of a resizable dialog have followed a change of its size; cx and cy
+    // are the template area's new size in pixels, nType SIZE_RESTORED or SIZE_MAXIMIZED.
+    virtual void OnSize(UINT nType, int cx, int cy);
 
     void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void accept() override;
     void reject() override;
 
@@ -80,12 +88,18 @@ private:
         const mfc::ControlTemplate* tmpl;
         QPointer<QWidget> widget;
         bool fromTemplate;  // built by the dialog, not a member bound to the control
+        QRect place;        // in the template area at the template's size
     };
 
     bool createWindow();
     QWidget* createControl(const mfc::ControlTemplate& tmpl);
-    void placeControl(QWidget* widget, const mfc::ControlTemplate& tmpl);
+    QRect placeControl(QWidget* widget, const mfc::ControlTemplate& tmpl);
     void orderControls();
+    // The controls in layout order (see mfc::DialogTemplate::layoutOrder).
+    std::vector<const Control*> layoutOrdered() const;
+    void followAnchors();
+    void restoreKeptSize();
+    void keepSize() const;
     void attachMenu();
     void colourControls();
     // Gives every edit its label's text as its accessible name.

@@ -40,20 +40,39 @@ enum ControlStyle : unsigned {
 };
 constexpr ControlStyle operator|(ControlStyle a, ControlStyle b) { return ControlStyle(unsigned(a) | unsigned(b)); }
 
+// The edges of a resizable dialog a control keeps its distance to when the dialog is larger
+// than its template: left and right together stretch it, right alone moves it, neither keeps
+// it centred on the same point of the dialog's width; the same for top and bottom.
+enum ControlAnchor : unsigned {
+    AnchorLeft = 1u << 0,
+    AnchorTop = 1u << 1,
+    AnchorRight = 1u << 2,
+    AnchorBottom = 1u << 3,
+    AnchorTopLeft = AnchorLeft | AnchorTop,
+    AnchorAll = AnchorLeft | AnchorTop | AnchorRight | AnchorBottom,
+};
+constexpr ControlAnchor operator|(ControlAnchor a, ControlAnchor b) { return ControlAnchor(unsigned(a) | unsigned(b)); }
+
 struct ControlTemplate {
     int id;
     ControlKind kind;
     const char* text;
     short x, y, cx, cy;   // dialog units
     ControlStyle style;
+    ControlAnchor anchor = AnchorTopLeft;
     const char* className = nullptr;  // Custom only
 };
 
 struct DialogTemplate {
     int id;
     const char* caption;
-    short cx, cy;         // dialog units
-    std::span<const ControlTemplate> controls;  // template order = tab order
+    short cx, cy;         // dialog units; the smallest size of a resizable dialog
+    std::span<const ControlTemplate> controls;  // template order = z-order
+    // Control ids in layout order (top to bottom, left to right, labels included): the tab
+    // order, and the order in which a label's mnemonic finds its control. Controls it leaves
+    // out follow in template order; without it, template order is the tab order.
+    std::span<const int> layoutOrder = {};
+    bool resizable = false;  // a thick frame and a maximise box; the controls follow their anchors
 };
 
 struct MenuItemTemplate {

@@ -33,6 +33,10 @@ inline constexpr UINT EN_KILLFOCUS = 0x0200;
 inline constexpr UINT EN_CHANGE = 0x0300;
 inline constexpr UINT TCN_SELCHANGE = 0u - 551u;
 
+// WM_SIZE kinds.
+inline constexpr UINT SIZE_RESTORED = 0;
+inline constexpr UINT SIZE_MAXIMIZED = 2;
+
 // Virtual keys (letters and digits are their upper-case ASCII codes).
 inline constexpr UINT VK_BACK = 0x08;
 inline constexpr UINT VK_TAB = 0x09;

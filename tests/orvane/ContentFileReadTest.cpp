@@ -96,6 +96,10 @@ const std::vector<AcceptedCase>& acceptedCases()
         {"s_records_without_end_and_s8_end", srec('2', 0x000100, {7}) + srec('8', 0x000100), {{0x100, {7}}}},
         {"s7_end_with_start_address_then_junk", srec('3', 0x10, {7}) + srec('7', 0x1234) + "junk\n", {{0x10, {7}}}},
         {"s6_count", srec('1', 0, {1}) + srec('1', 1, {2}) + srec('6', 2), {{0, {1, 2}}}},
+        {"s5_count_in_the_four_bytes_srec_cat_writes_after_s3_records",
+         srec('3', 0, {1}) + srec('3', 1, {2}) + srec('3', 2, {3}) + "S50500000003F7\n", {{0, {1, 2, 3}}}},
+        {"s5_count_in_three_bytes", srec('2', 0, {1}) + srec('5', 0, {1}), {{0, {1}}}},
+        {"s6_count_in_four_bytes", srec('3', 0, {1}) + srec('6', 0, {1}), {{0, {1}}}},
         {"mem_words_addresses_and_comments", "// header\n@10 AA bb\n\nCC // c\n@0\n1_1\n", {{0x10, {0xAA, 0xBB, 0xCC}}, {0, {0x11}}}},
         {"large_file_in_crlf_without_final_line_end", [] {
              std::string text;
@@ -201,6 +205,10 @@ const std::vector<RejectedCase>& rejectedCases()
         {"02_of_wrong_length", ihex(0, 2, {0x10}), C::FILE_MALFORMED, 1},
         {"04_of_wrong_length", ihex(0, 4, {0, 0, 0}), C::FILE_MALFORMED, 1},
         {"04_with_address_field", kGood + ihex(0x0010, 4, {0, 0}), C::FILE_MALFORMED, 2},
+        {"02_with_address_field", kGood + ihex(0x0010, 2, {0, 0}), C::FILE_MALFORMED, 2},
+        {"03_with_address_field", kGood + ihex(0x0001, 3, {0, 0, 0, 0}), C::FILE_MALFORMED, 2},
+        {"05_with_address_field", kGood + ihex(0x8000, 5, {0, 0, 0, 0}), C::FILE_MALFORMED, 2},
+        {"s5_count_in_five_bytes", srec('1', 0, {1}) + srec('5', 0, {0, 0, 1}), C::FILE_MALFORMED, 2},
         {"end_record_carrying_data", kGood + ihex(0, 1, {0}), C::FILE_MALFORMED, 2},
         {"zero_byte_file", "", C::FILE_MALFORMED, 0},
         {"s_record_letter_in_lower_case", srec('1', 0, {1}) + lowerCase(srec('1', 1, {2})), C::FILE_MALFORMED, 2},
@@ -307,6 +315,53 @@ TEST(ContentFileRead, FrameFaultsReadAlikeInBothRecordFormats)
         EXPECT_EQ(converter.readAll({dir.write("in", c.line + "\n"), CascadeConverter::UNKNOWN_FORMAT}, WRITE),
                   CascadeConverter::FILE_MALFORMED);
         EXPECT_EQ(CascadeConverter::getLastFileStatus().text, dir.path("in") + ", line 1: " + c.message);
+    }
+}
+
+// The cases where peers read a file differently: the message says what the file holds.
+TEST(ContentFileRead, RecordCasesTellWhatIsWrong)
+{
+    using C = CascadeConverter;
+    struct Case {
+        std::string text;
+        int status;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {kGood + ihex(0x0010, 2, {0, 0}), C::FILE_MALFORMED,
+         "line 2: the extended segment address record (02) has the address field 0x0010, not 0x0000"},
+        {ihex(0x0001, 3, {0, 0, 0, 0}), C::FILE_MALFORMED,
+         "line 1: the start segment address record (03) has the address field 0x0001, not 0x0000"},
+        {ihex(0x8000, 5, {0, 0, 0, 0}), C::FILE_MALFORMED,
+         "line 1: the start linear address record (05) has the address field 0x8000, not 0x0000"},
+        {srec('1', 0, {1}) + srec('5', 0, {0, 2}), C::FILE_MALFORMED,
+         "line 2: the S5 count 2 differs from the 1 data records before it"},
+        {"00\n11\n0x\n", C::FILE_MALFORMED, "line 3: 'x' (an unknown value) cannot be stored in a RAM image"},
+        {"@2 1X\n", C::FILE_MALFORMED, "line 1: 'X' (an unknown value) cannot be stored in a RAM image"},
+        {"z0\n", C::FILE_MALFORMED, "line 1: 'z' (a high-impedance value) cannot be stored in a RAM image"},
+        {"0Z\n", C::FILE_MALFORMED, "line 1: 'Z' (a high-impedance value) cannot be stored in a RAM image"},
+        {"0G\n", C::FILE_MALFORMED, "line 1: 'G' is not a hexadecimal digit"},
+        {"uuuuuuuu\n", C::FILE_UNKNOWN_FORMAT,
+         "line 1: 'uuuuuuuu' is not an Intel-Hex record, an S-record or a Verilog memory line"},
+        {"\n  \n\f\n  # a comment\r\n", C::FILE_UNKNOWN_FORMAT,
+         "line 4: '# a comment' is not an Intel-Hex record, an S-record or a Verilog memory line"},
+        {"\x7F" "ELF\x02\x01", C::FILE_UNKNOWN_FORMAT,
+         "line 1: the character 0x7F is not an Intel-Hex record, an S-record or a Verilog memory line"},
+        {"Hello\x01 world\n", C::FILE_UNKNOWN_FORMAT,
+         "line 1: 'Hello' is not an Intel-Hex record, an S-record or a Verilog memory line"},
+        {std::string(50, 'q') + "\n", C::FILE_UNKNOWN_FORMAT,
+         "line 1: '" + std::string(40, 'q') + "...' is not an Intel-Hex record, an S-record or a Verilog memory line"},
+    };
+    ScratchDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        CascadeConverter converter = makeConverter(16, 8, 16, 8);
+        const std::string path = dir.write("in", c.text);
+        EXPECT_EQ(converter.readAll({path, CascadeConverter::UNKNOWN_FORMAT}, WRITE), c.status);
+        EXPECT_EQ(CascadeConverter::getLastFileStatus().text, path + ", " + c.message);
+        std::istringstream in(c.text);
+        EXPECT_EQ(CascadeConverter::validateInputFile(in), c.status);
+        EXPECT_EQ(CascadeConverter::getLastFileStatus().text, c.message);
     }
 }
 

@@ -44,7 +44,7 @@ constexpr mfc::ControlTemplate kControls[] = {
     {14, ControlKind::DropDownList, "", 50, 40, 80, 60, mfc::StyleSorted},
     {19, ControlKind::GroupBox, "Group", 5, 60, 190, 30, mfc::StyleNone},
     {17, ControlKind::TabControl, "", 7, 95, 180, 40, mfc::StyleNone},
-    {18, ControlKind::Custom, "", 10, 110, 60, 20, mfc::StyleNone, "TestGrid"},
+    {18, ControlKind::Custom, "", 10, 110, 60, 20, mfc::StyleNone, mfc::AnchorTopLeft, "TestGrid"},
     {20, ControlKind::Label, "warning", 10, 140, 100, 8, mfc::StyleRight},
     {15, ControlKind::PushButton, "Export", 40, 150, 50, 14, mfc::StyleDefPushButton},
     {16, ControlKind::PushButton, "Cancel", 100, 150, 50, 14, mfc::StyleNone},

@@ -149,12 +149,89 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"NoCascade", {"300", "12", "100", "36"}, "COULD_NOT_CASCADE", {}, IDC_EDIT_READ_WIDTH}),
     [](const testing::TestParamInfo<Refusal>& r) { return r.param.name; });
 
+struct RefusedOnce {
+    const char* name;
+    Values values;
+    const char* message;
+};
+
+void PrintTo(const RefusedOnce& r, std::ostream* os)
+{
+    *os << r.name;
+}
+
+class RefusedOnceTest : public MemEditDlgConfigTest, public testing::WithParamInterface<RefusedOnce> {};
+
+// A refused Apply leaves requirements and ports agreeing, so Reset shows them and OK keeps
+// them; leaving the group with the texts just refused does not tell the user again.
+TEST_P(RefusedOnceTest, ResetAndOkShowAndKeepThePortsThere)
+{
+    const RefusedOnce& r = GetParam();
+    CascadeConverter converter(ram(1024, 8, 256, 32));
+    const UserLayerConfig before = converter.getConfig().userLayerConfig;
+    CMemEditDlg::ConfigStruct config;
+    CMemEditDlg dialog(&converter, &config, nullptr);
+    runModal(dialog, [&] {
+        QWidget* readWidth = dialog.GetDlgItem(IDC_EDIT_READ_WIDTH);
+        click(readWidth);
+        setPending(dialog, r.values);
+        QTest::keyClick(readWidth, Qt::Key_Return);
+        EXPECT_TRUE(converter.getConfig().userLayerConfig == before);
+        ASSERT_NE(QApplication::focusWidget(), nullptr) << "an edit of the group keeps the focus";
+        click(dialog.GetDlgItem(IDC_BUTTON_RESET));
+        EXPECT_EQ(shownConfig(dialog), (std::vector<std::string>{"1024", "8", "256", "32"}));
+        EXPECT_TRUE(item<QLabel>(dialog, IDC_STATIC_CASC_WARN)->isHidden());
+        EXPECT_EQ(gridOf(dialog, kWrite)->GetRowCount(), 1024u);
+        click(dialog.GetDlgItem(IDC_BUTTON_SAVE));
+    });
+    EXPECT_EQ(recorder.identifiers(), std::vector<std::string>{r.message});
+    EXPECT_TRUE(converter.getConfig().userLayerConfig == before);
+    EXPECT_EQ(converter.getMemory(kWrite).getDataDepth(), 1024u);
+    EXPECT_EQ(converter.getMemory(kRead).getDataWidth(), 32u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RefusedOnceTest,
+                         testing::Values(RefusedOnce{"NoCascade", {"300", "12", "100", "36"}, "COULD_NOT_CASCADE"},
+                                         RefusedOnce{"ProductRule", {"1024", "8", "512", "32"},
+                                                     "WDXWW_MUST_EQUAL_RDXRW"}),
+                         [](const testing::TestParamInfo<RefusedOnce>& r) { return r.param.name; });
+
+TEST_F(MemEditDlgConfigTest, DepthEditsTakeSevenCharactersAndWidthEditsThree)
+{
+    CascadeConverter converter(ram(16, 8, 4, 32));
+    CMemEditDlg::ConfigStruct config;
+    CMemEditDlg dialog(&converter, &config, nullptr);
+    runModal(dialog, [&] {
+        for (const auto& [id, limit] : {std::pair{IDC_EDIT_WRITE_DEPTH, 7}, std::pair{IDC_EDIT_WRITE_WIDTH, 3},
+                                        std::pair{IDC_EDIT_READ_DEPTH, 7}, std::pair{IDC_EDIT_READ_WIDTH, 3}})
+            EXPECT_EQ(item<CEdit>(dialog, id)->GetLimitText(), limit) << id;
+    });
+}
+
+// The application losing the focus leaves the group too.
+TEST_F(MemEditDlgConfigTest, LosingTheFocusToNoWindowApplies)
+{
+    CascadeConverter converter(ram(16, 8, 4, 32));
+    CMemEditDlg::ConfigStruct config;
+    CMemEditDlg dialog(&converter, &config, nullptr);
+    runModal(dialog, [&] {
+        click(dialog.GetDlgItem(IDC_EDIT_WRITE_DEPTH));
+        setPending(dialog, {"32", "4", "4", "32"});
+        QApplication::setActiveWindow(nullptr);
+        EXPECT_EQ(QApplication::focusWidget(), nullptr);
+        EXPECT_EQ(converter.getMemory(kWrite).getDataDepth(), 32u);
+        EXPECT_EQ(gridOf(dialog, kWrite)->GetRowCount(), 32u);
+    });
+    EXPECT_TRUE(recorder.queries.empty());
+}
+
 TEST_F(MemEditDlgConfigTest, LeavingTheGroupAppliesAndMovingInsideItDoesNot)
 {
     CascadeConverter converter(ram(16, 8, 4, 32));
     CMemEditDlg::ConfigStruct config;
     CMemEditDlg dialog(&converter, &config, nullptr);
     runModal(dialog, [&] {
+        retype(dialog.GetDlgItem(IDC_EDIT_DEFAULT_DATA_WRITE), "3C");
         click(dialog.GetDlgItem(IDC_EDIT_WRITE_DEPTH));
         setPending(dialog, {"32", "4", "4", "32"});
         click(dialog.GetDlgItem(IDC_EDIT_READ_WIDTH));
@@ -165,8 +242,10 @@ TEST_F(MemEditDlgConfigTest, LeavingTheGroupAppliesAndMovingInsideItDoesNot)
         CGridHexEditor* grid = gridOf(dialog, kWrite);
         EXPECT_EQ(grid->GetRowCount(), 32u);
         EXPECT_EQ(cellText(grid, 32, 0), "1F");
-        EXPECT_EQ(cellText(grid, 1, 1), "0");
         EXPECT_EQ(item<CEdit>(dialog, IDC_EDIT_DEFAULT_DATA_WRITE)->GetLimitText(), 1);
+        // The default's old unit, repeated, gives the narrower unit its bits.
+        EXPECT_EQ(item<CEdit>(dialog, IDC_EDIT_DEFAULT_DATA_WRITE)->GetWindowText(), "C");
+        EXPECT_EQ(cellText(grid, 1, 1), "C");
         EXPECT_EQ(shownConfig(dialog), (std::vector<std::string>{"32", "4", "4", "32"}));
     });
     EXPECT_TRUE(recorder.queries.empty());

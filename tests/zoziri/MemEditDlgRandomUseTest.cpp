@@ -408,11 +408,11 @@ private:
         case 2:
             QTest::keyClick(editor, Qt::Key_Tab);
             expectedFocus = m_model.hasDefaultEdit(m_active) ? defaultEdit(m_active)
-                                                             : m_dialog->GetDlgItem(IDC_BUTTON_SAVE);
+                                                             : m_dialog->GetDlgItem(IDC_BUTTON_RESET);
             break;
         case 3:
             QTest::keyClick(editor, Qt::Key_Backtab, Qt::ShiftModifier);
-            expectedFocus = m_dialog->GetDlgItem(IDC_TAB_MEM_PORT);
+            expectedFocus = m_dialog->GetDlgItem(IDC_COMBO_DATA_NMODE);
             break;
         default:
             expectedFocus = m_dialog->GetDlgItem(IDC_EDIT_GOTO_ADDRESS);

@@ -212,6 +212,8 @@ TEST_F(MemEditDlgTest, ReturnOutsideAPushButtonDoesNotEndTheDialog)
     EXPECT_TRUE(recorder.queries.empty());
 }
 
+// Tab runs through the controls in layout order, top to bottom and left to right (not in the
+// template's order), and Shift+Tab runs the same chain backwards.
 TEST_F(MemEditDlgTest, TabReachesEveryControlAndTheKeyboardAloneEditsACell)
 {
     CascadeConverter converter = smallRam();
@@ -219,17 +221,25 @@ TEST_F(MemEditDlgTest, TabReachesEveryControlAndTheKeyboardAloneEditsACell)
     CMemEditDlg dialog(&converter, &config, nullptr);
     runModal(dialog, [&] {
         CGridHexEditor* grid = gridOf(dialog, kWrite);
-        std::vector<int> order;
-        for (int i = 0; i < 13; ++i) {
-            QWidget* focus = QApplication::focusWidget();
-            order.push_back(focus == grid ? IDC_GRID_WRITE_PORT : CWnd::FromHandle(focus)->GetDlgCtrlID());
-            QTest::keyClick(focus, Qt::Key_Tab);
-        }
-        EXPECT_EQ(order, (std::vector<int>{IDC_EDIT_GOTO_ADDRESS, IDC_BUTTON_GO, IDC_TAB_MEM_PORT,
-                                           IDC_GRID_WRITE_PORT, IDC_EDIT_DEFAULT_DATA_WRITE, IDC_BUTTON_SAVE,
-                                           IDC_BUTTON_CANCEL, IDC_BUTTON_HELP, IDC_COMBO_ADDRESS_NMODE,
-                                           IDC_COMBO_DATA_NMODE, IDC_BUTTON_IMPORT, IDC_BUTTON_RESET,
-                                           IDC_EDIT_GOTO_ADDRESS}));
+        const auto walk = [&](Qt::Key key, Qt::KeyboardModifiers modifiers) {
+            const auto focusedId = [&] {
+                QWidget* focus = QApplication::focusWidget();
+                return focus == grid ? IDC_GRID_WRITE_PORT : CWnd::FromHandle(focus)->GetDlgCtrlID();
+            };
+            std::vector<int> order{focusedId()};
+            for (int i = 0; i < 12; ++i) {
+                QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+                order.push_back(focusedId());
+            }
+            return order;
+        };
+        const std::vector<int> layout{IDC_EDIT_GOTO_ADDRESS,  IDC_BUTTON_GO,     IDC_COMBO_ADDRESS_NMODE,
+                                      IDC_COMBO_DATA_NMODE,   IDC_GRID_WRITE_PORT, IDC_EDIT_DEFAULT_DATA_WRITE,
+                                      IDC_BUTTON_RESET,       IDC_BUTTON_IMPORT, IDC_BUTTON_HELP,
+                                      IDC_BUTTON_SAVE,        IDC_BUTTON_CANCEL, IDC_TAB_MEM_PORT,
+                                      IDC_EDIT_GOTO_ADDRESS};
+        EXPECT_EQ(walk(Qt::Key_Tab, Qt::NoModifier), layout);
+        EXPECT_EQ(walk(Qt::Key_Backtab, Qt::ShiftModifier), std::vector<int>(layout.rbegin(), layout.rend()));
 
         grid->setFocus(Qt::TabFocusReason);
         QTest::keyClick(grid, Qt::Key_Down);
@@ -433,6 +443,52 @@ TEST_F(MemEditDlgTest, TheDefaultDataEditAppliesEachAcceptableKeystroke)
     EXPECT_TRUE(recorder.queries.empty());
 }
 
+// An undo gives back the text selected; what the edit shows is what is stored, and kept.
+TEST_F(MemEditDlgTest, UndoInTheDefaultDataEditStoresTheTextItGivesBack)
+{
+    CascadeConverter converter(ram(16, 8, 4, 32));
+    CMemEditDlg::ConfigStruct config;
+    CMemEditDlg dialog(&converter, &config, nullptr);
+    runModal(dialog, [&] {
+        auto* edit = item<CEdit>(dialog, IDC_EDIT_DEFAULT_DATA_WRITE);
+        retype(edit, "3C");
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(edit, "5");
+        EXPECT_EQ(hexText(converter.getDefaultWord(kWrite)), "05");
+        QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(edit->GetWindowText(), "3C");
+        EXPECT_EQ(hexText(converter.getDefaultWord(kWrite)), "3C");
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(edit, Qt::Key_X, Qt::ControlModifier);
+        EXPECT_EQ(edit->GetWindowText(), "");
+        EXPECT_EQ(hexText(converter.getDefaultWord(kWrite)), "00");
+        QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(edit->GetWindowText(), "3C");
+        EXPECT_EQ(cellText(gridOf(dialog, kWrite), 1, 1), "3C");
+        click(dialog.GetDlgItem(IDC_BUTTON_SAVE));
+    });
+    EXPECT_EQ(hexText(converter.getDefaultWord(kWrite)), "3C");
+    EXPECT_EQ(hexText(converter.getDefaultWord(kRead)), "3C3C3C3C");
+}
+
+// Text set from code is not limited: a word too wide for the port, or one that the wider
+// port cannot take as a repeated unit, leaves the default as it was.
+TEST_F(MemEditDlgTest, ADefaultTheConverterRefusesKeepsTheStoredOne)
+{
+    CascadeConverter converter(ram(16, 8, 4, 32));
+    CMemEditDlg::ConfigStruct config;
+    CMemEditDlg dialog(&converter, &config, nullptr);
+    runModal(dialog, [&] {
+        retype(dialog.GetDlgItem(IDC_EDIT_DEFAULT_DATA_WRITE), "3C");
+        item<CEdit>(dialog, IDC_EDIT_DEFAULT_DATA_WRITE)->SetWindowText("1FF");
+        EXPECT_EQ(hexText(converter.getDefaultWord(kWrite)), "3C");
+        item<CEdit>(dialog, IDC_EDIT_DEFAULT_DATA_READ)->SetWindowText("12345678");
+        EXPECT_EQ(hexText(converter.getDefaultWord(kRead)), "3C3C3C3C");
+        EXPECT_EQ(cellText(gridOf(dialog, kWrite), 1, 1), "3C");
+    });
+    EXPECT_TRUE(recorder.queries.empty());
+}
+
 // Applying the default value rewrites both ports' edits; a refused one gets the focus back.
 TEST_F(MemEditDlgTest, EnterInTheDefaultDataAppliesItOrFocusesTheEdit)
 {
@@ -540,20 +596,23 @@ TEST_F(MemEditDlgTest, OnlyTheShownDefaultDataEditCarriesRadixAndMaximum)
     });
 }
 
-// Leaving the edit puts the caret at the end, so that a long value's last digits show.
+// Leaving either port's edit puts the caret at the end, so that a long value's last digits show.
 TEST_F(MemEditDlgTest, LeavingTheDefaultDataEditPutsTheCaretAtTheEnd)
 {
     CascadeConverter converter(ram(4, 64, 4, 64));
     CMemEditDlg::ConfigStruct config;
     CMemEditDlg dialog(&converter, &config, nullptr);
     runModal(dialog, [&] {
-        auto* edit = item<CEdit>(dialog, IDC_EDIT_DEFAULT_DATA_WRITE);
-        retype(edit, "123456789ABCDEF");
-        QTest::keyClick(edit, Qt::Key_Home);
-        ASSERT_EQ(edit->cursorPosition(), 0);
-        click(dialog.GetDlgItem(IDC_EDIT_GOTO_ADDRESS));
-        EXPECT_EQ(edit->cursorPosition(), 15);
-        EXPECT_FALSE(edit->hasSelectedText());
+        for (const auto& [tab, id] : {std::pair{0, IDC_EDIT_DEFAULT_DATA_WRITE}, std::pair{1, IDC_EDIT_DEFAULT_DATA_READ}}) {
+            selectTab(dialog, tab);
+            auto* edit = item<CEdit>(dialog, id);
+            retype(edit, "123456789ABCDEF");
+            QTest::keyClick(edit, Qt::Key_Home);
+            ASSERT_EQ(edit->cursorPosition(), 0);
+            click(dialog.GetDlgItem(IDC_EDIT_GOTO_ADDRESS));
+            EXPECT_EQ(edit->cursorPosition(), 15) << "tab " << tab;
+            EXPECT_FALSE(edit->hasSelectedText()) << "tab " << tab;
+        }
     });
 }
 

@@ -241,7 +241,7 @@ TEST_F(ZoziriModuleLoadTest, ResourcesCarryTheTemplatesInTemplateOrder)
     ASSERT_NE(existingData, nullptr);
     EXPECT_STREQ(existingData->caption, "Dialog");
     EXPECT_TRUE(control(*existingData, 1055).style & mfc::StyleDefPushButton);
-    EXPECT_STREQ(control(*existingData, 1057).text, "Clear");
+    EXPECT_STREQ(control(*existingData, 1057).text, "C&lear");
 
     const mfc::MenuTemplate* menu = mfc::findMenu(130);
     ASSERT_NE(menu, nullptr);

@@ -17,74 +17,96 @@ constexpr auto kConfigEdit = StyleReadOnly | StyleBorder | StyleNoTabStop;
 constexpr auto kGrid = StyleBorder | StyleVScroll | StyleHScroll;
 constexpr auto kDefaultDataEdit = StyleRight | StyleBorder;
 
+// How the editor's controls follow its window's edges as it grows: the tab control and the
+// grids take the extra room; what lies below them moves down with the bottom edge.
+using enum mfc::ControlAnchor;
+constexpr auto kAcross = AnchorLeft | AnchorTop | AnchorRight;
+constexpr auto kBottomLeft = AnchorLeft | AnchorBottom;
+constexpr auto kBottomRight = AnchorRight | AnchorBottom;
+constexpr auto kBottomAcross = AnchorLeft | AnchorRight | AnchorBottom;
+
 constexpr ControlTemplate kMemEditControls[] = {
-    {IDC_STATIC_FAMILY, ControlKind::Label, "Target Family:", 51, 2, 48, 8, StyleHidden},
+    {IDC_STATIC_FAMILY, ControlKind::Label, "Target Famil&y:", 51, 2, 48, 8, StyleHidden},
     {IDC_COMBO_FAMILY, ControlKind::DropDownList, "", 105, 0, 80, 110, StyleSorted | StyleHidden | StyleDisabled},
-    {IDC_GROUP_RAM_CONFIG, ControlKind::GroupBox, "RAM Configuration", 14, 9, 276, 49, StyleNone},
-    {IDC_STATIC_WRITE_DEPTH, ControlKind::Label, "Write Depth:", 30, 21, 48, 14, kConfigLabel},
+    {IDC_GROUP_RAM_CONFIG, ControlKind::GroupBox, "RAM Configuration", 14, 9, 276, 49, StyleNone, kAcross},
+    {IDC_STATIC_WRITE_DEPTH, ControlKind::Label, "&Write Depth:", 30, 21, 48, 14, kConfigLabel},
     {IDC_EDIT_WRITE_DEPTH, ControlKind::Edit, "", 84, 21, 54, 14, kConfigEdit},
-    {IDC_STATIC_WRITE_WIDTH, ControlKind::Label, "Write Width:", 30, 39, 48, 14, kConfigLabel},
+    {IDC_STATIC_WRITE_WIDTH, ControlKind::Label, "Write W&idth:", 30, 39, 48, 14, kConfigLabel},
     {IDC_EDIT_WRITE_WIDTH, ControlKind::Edit, "", 84, 39, 54, 14, kConfigEdit},
-    {IDC_STATIC_READ_DEPTH, ControlKind::Label, "Read Depth:", 152, 21, 48, 14, kConfigLabel},
+    {IDC_STATIC_READ_DEPTH, ControlKind::Label, "Read De&pth:", 152, 21, 48, 14, kConfigLabel},
     {IDC_EDIT_READ_DEPTH, ControlKind::Edit, "", 206, 21, 59, 14, kConfigEdit},
-    {IDC_STATIC_READ_WIDTH, ControlKind::Label, "Read Width:", 152, 39, 48, 14, kConfigLabel},
+    {IDC_STATIC_READ_WIDTH, ControlKind::Label, "Read Wid&th:", 152, 39, 48, 14, kConfigLabel},
     {IDC_EDIT_READ_WIDTH, ControlKind::Edit, "", 206, 39, 60, 14, kConfigEdit},
-    {IDC_BUTTON_APPLY, ControlKind::PushButton, "Apply", 250, 0, 53, 14, StyleHidden | StyleNotify},
-    {IDC_STATIC_GOTO_ADDRESS, ControlKind::Label, "Go To Address:", 20, 78, 54, 8, StyleNone},
+    {IDC_BUTTON_APPLY, ControlKind::PushButton, "App&ly", 250, 0, 53, 14, StyleHidden | StyleNotify},
+    {IDC_STATIC_GOTO_ADDRESS, ControlKind::Label, "Go To Addre&ss:", 20, 78, 54, 8, StyleNone},
     {IDC_EDIT_GOTO_ADDRESS, ControlKind::Edit, "", 18, 90, 83, 14, StyleBorder},
-    {IDC_BUTTON_GO, ControlKind::PushButton, "Go", 104, 89, 17, 14, StyleNone},
-    {IDC_TAB_MEM_PORT, ControlKind::TabControl, "", 14, 61, 276, 294, StyleNone},
+    {IDC_BUTTON_GO, ControlKind::PushButton, "&Go", 104, 89, 17, 14, StyleNone},
+    {IDC_TAB_MEM_PORT, ControlKind::TabControl, "", 14, 61, 276, 294, StyleNone, AnchorAll},
     {IDC_GROUP_ADDRESS, ControlKind::GroupBox, "", 18, 104, 85, 24, StyleNone},
-    {IDC_STATIC_ADDRESS, ControlKind::Label, "Address", 29, 113, 27, 8, StyleNone},
-    {IDC_GROUP_DATA, ControlKind::GroupBox, "", 104, 104, 169, 24, StyleNone},
-    {IDC_STATIC_DATA, ControlKind::Label, "Data", 160, 113, 16, 8, StyleNone},
-    {IDC_GRID_WRITE_PORT, ControlKind::Custom, "Custom1", 18, 127, 267, 179, kGrid, kGridClass},
-    {IDC_GRID_READ_PORT, ControlKind::Custom, "Custom1", 18, 127, 267, 179, kGrid, kGridClass},
-    {IDC_STATIC_DEFAULT_DATA_READ, ControlKind::Label, "Default Data Value:", 20, 316, 80, 8, StyleNone},
-    {IDC_EDIT_DEFAULT_DATA_WRITE, ControlKind::Edit, "", 104, 313, 168, 14, kDefaultDataEdit},
-    {IDC_EDIT_DEFAULT_DATA_READ, ControlKind::Edit, "", 104, 313, 168, 14, kDefaultDataEdit},
-    {IDC_BUTTON_SAVE, ControlKind::PushButton, "OK", 174, 360, 48, 14, StyleNone},
-    {IDC_BUTTON_CANCEL, ControlKind::PushButton, "Cancel", 242, 360, 48, 14, StyleNone},
+    {IDC_STATIC_ADDRESS, ControlKind::Label, "&Address", 29, 113, 27, 8, StyleNone},
+    {IDC_GROUP_DATA, ControlKind::GroupBox, "", 104, 104, 169, 24, StyleNone, kAcross},
+    {IDC_STATIC_DATA, ControlKind::Label, "&Data", 160, 113, 16, 8, StyleNone, AnchorTop},
+    {IDC_GRID_WRITE_PORT, ControlKind::Custom, "Custom1", 18, 127, 267, 179, kGrid, AnchorAll, kGridClass},
+    {IDC_GRID_READ_PORT, ControlKind::Custom, "Custom1", 18, 127, 267, 179, kGrid, AnchorAll, kGridClass},
+    {IDC_STATIC_DEFAULT_DATA_READ, ControlKind::Label, "Defa&ult Data Value:", 20, 316, 80, 8, StyleNone, kBottomLeft},
+    {IDC_EDIT_DEFAULT_DATA_WRITE, ControlKind::Edit, "", 104, 313, 168, 14, kDefaultDataEdit, kBottomAcross},
+    {IDC_EDIT_DEFAULT_DATA_READ, ControlKind::Edit, "", 104, 313, 168, 14, kDefaultDataEdit, kBottomAcross},
+    {IDC_BUTTON_SAVE, ControlKind::PushButton, "&OK", 174, 360, 48, 14, StyleNone, kBottomRight},
+    {IDC_BUTTON_CANCEL, ControlKind::PushButton, "&Cancel", 242, 360, 48, 14, StyleNone, kBottomRight},
     {IDC_STATIC_CASC_WARN, ControlKind::Label,
      "( Write Depth * Write Width )\nMUST EQUAL\n( Read Depth * Read Width )\nAND\n"
      "One width must be a multiple of the other",
      199, 0, 36, 14, StyleCentre | StyleHidden},
-    {IDC_BUTTON_HELP, ControlKind::PushButton, "Help", 14, 360, 50, 14, StyleNone},
+    {IDC_BUTTON_HELP, ControlKind::PushButton, "&Help", 14, 360, 50, 14, StyleNone, kBottomLeft},
     {IDC_COMBO_ADDRESS_NMODE, ControlKind::DropDownList, "", 59, 111, 31, 87, StyleNone},
-    {IDC_COMBO_DATA_NMODE, ControlKind::DropDownList, "", 180, 111, 31, 80, StyleNone},
-    {IDC_BUTTON_IMPORT, ControlKind::PushButton, "Import from file...", 204, 336, 68, 14, StyleNone},
-    {IDC_BUTTON_RESET, ControlKind::PushButton, "Reset all values", 126, 336, 68, 14, StyleNone},
-    {IDC_STATIC_DEFAULT_DATA_WRITE, ControlKind::Label, "Default Data Value:", 20, 316, 80, 8, StyleNone},
+    {IDC_COMBO_DATA_NMODE, ControlKind::DropDownList, "", 180, 111, 31, 80, StyleNone, AnchorTop},
+    {IDC_BUTTON_IMPORT, ControlKind::PushButton, "I&mport from file...", 204, 336, 68, 14, StyleNone, kBottomRight},
+    {IDC_BUTTON_RESET, ControlKind::PushButton, "Reset all &values", 126, 336, 68, 14, StyleNone, kBottomRight},
+    {IDC_STATIC_DEFAULT_DATA_WRITE, ControlKind::Label, "Defa&ult Data Value:", 20, 316, 80, 8, StyleNone, kBottomLeft},
+};
+
+// Top to bottom, left to right; both ports' grids and default-value rows share their places.
+constexpr int kMemEditLayoutOrder[] = {
+    IDC_STATIC_FAMILY, IDC_COMBO_FAMILY, IDC_STATIC_CASC_WARN, IDC_BUTTON_APPLY,
+    IDC_STATIC_WRITE_DEPTH, IDC_EDIT_WRITE_DEPTH, IDC_STATIC_READ_DEPTH, IDC_EDIT_READ_DEPTH,
+    IDC_STATIC_WRITE_WIDTH, IDC_EDIT_WRITE_WIDTH, IDC_STATIC_READ_WIDTH, IDC_EDIT_READ_WIDTH,
+    IDC_TAB_MEM_PORT,
+    IDC_STATIC_GOTO_ADDRESS, IDC_EDIT_GOTO_ADDRESS, IDC_BUTTON_GO,
+    IDC_STATIC_ADDRESS, IDC_COMBO_ADDRESS_NMODE, IDC_STATIC_DATA, IDC_COMBO_DATA_NMODE,
+    IDC_GRID_WRITE_PORT, IDC_GRID_READ_PORT,
+    IDC_STATIC_DEFAULT_DATA_WRITE, IDC_EDIT_DEFAULT_DATA_WRITE, IDC_STATIC_DEFAULT_DATA_READ, IDC_EDIT_DEFAULT_DATA_READ,
+    IDC_BUTTON_RESET, IDC_BUTTON_IMPORT,
+    IDC_BUTTON_HELP, IDC_BUTTON_SAVE, IDC_BUTTON_CANCEL,
 };
 
 constexpr auto kExportEdit = StyleBorder | StyleAutoHScroll;
 
 constexpr ControlTemplate kExportControls[] = {
-    {IDC_STATIC_FILE_PREFIX, ControlKind::Label, "File Prefix:", 12, 12, 58, 12, StyleNone},
+    {IDC_STATIC_FILE_PREFIX, ControlKind::Label, "File &Prefix:", 12, 12, 58, 12, StyleNone},
     {IDC_EDIT_FILE_PREFIX, ControlKind::Edit, "", 72, 12, 228, 14, kExportEdit},
-    {IDC_STATIC_FILE_TYPE, ControlKind::Label, "File Type:", 12, 36, 58, 12, StyleNone},
+    {IDC_STATIC_FILE_TYPE, ControlKind::Label, "File &Type:", 12, 36, 58, 12, StyleNone},
     {IDC_COMBO_FILE_TYPE, ControlKind::DropDownList, "", 72, 36, 102, 96, StyleVScroll},
-    {IDC_STATIC_EXPORT_LOCATION, ControlKind::Label, "Export Location:", 12, 60, 58, 12, StyleNone},
+    {IDC_STATIC_EXPORT_LOCATION, ControlKind::Label, "Export &Location:", 12, 60, 58, 12, StyleNone},
     {IDC_EDIT_EXPORT_LOCATION, ControlKind::Edit, "", 72, 60, 210, 14, kExportEdit},
     {IDC_BUTTON_BROWSE, ControlKind::PushButton, "...", 282, 60, 18, 14, StyleNone},
-    {IDC_STATIC_OUTPUT_FILES, ControlKind::Label, "Output File(s):", 12, 84, 58, 8, StyleNone},
+    {IDC_STATIC_OUTPUT_FILES, ControlKind::Label, "&Output File(s):", 12, 84, 58, 8, StyleNone},
     {IDC_GROUP_OUTPUT_FILES, ControlKind::GroupBox, "", 72, 78, 228, 32, StyleNone},
     {IDC_EDIT_OUTPUT_FILES, ControlKind::Edit, "", 73, 83, 224, 25,
      StyleReadOnly | StyleMultiLine | StyleAutoHScroll | StyleNoTabStop},
-    {IDC_BUTTON_EXPORT, ControlKind::PushButton, "Export", 84, 120, 50, 14, StyleDefPushButton},
-    {IDC_BUTTON_CANCEL, ControlKind::PushButton, "Cancel", 186, 120, 50, 14, StyleNone},
+    {IDC_BUTTON_EXPORT, ControlKind::PushButton, "&Export", 84, 120, 50, 14, StyleDefPushButton},
+    {IDC_BUTTON_CANCEL, ControlKind::PushButton, "&Cancel", 186, 120, 50, 14, StyleNone},
 };
 
 constexpr ControlTemplate kExistingDataControls[] = {
     {IDC_STATIC_EXISTING_DATA, ControlKind::Label, "What should be done to existing data before importing new data?",
      12, 10, 196, 20, StyleNone},
-    {IDC_BUTTON_KEEP, ControlKind::PushButton, "Keep", 22, 40, 50, 14, StyleDefPushButton},
-    {IDC_BUTTON_CLEAR, ControlKind::PushButton, "Clear", 85, 40, 50, 14, StyleNone},
-    {IDC_BUTTON_CANCEL, ControlKind::PushButton, "Cancel", 148, 40, 50, 14, StyleNone},
+    {IDC_BUTTON_KEEP, ControlKind::PushButton, "&Keep", 22, 40, 50, 14, StyleDefPushButton},
+    {IDC_BUTTON_CLEAR, ControlKind::PushButton, "C&lear", 85, 40, 50, 14, StyleNone},
+    {IDC_BUTTON_CANCEL, ControlKind::PushButton, "&Cancel", 148, 40, 50, 14, StyleNone},
 };
 
 constexpr DialogTemplate kDialogs[] = {
-    {IDD_ZOZIRI_MEMEDIT_DIALOG, "Customize RAM Content", 303, 387, kMemEditControls},
+    {IDD_ZOZIRI_MEMEDIT_DIALOG, "Customize RAM Content", 303, 387, kMemEditControls, kMemEditLayoutOrder, true},
     {IDD_EXPORT_CONTENT_DIALOG, "Export Content", 316, 150, kExportControls},
     {IDD_IMPORT_EXISTING_DATA_DIALOG, "Dialog", 220, 64, kExistingDataControls},
 };

@@ -303,6 +303,7 @@ BOOL CMemEditDlg::OnInitDialog()
     m_activePort = tabNumToMemoryPort(0);
     m_goToAddress = 0;
     m_ending = false;
+    m_refusedConfigTexts.clear();
     m_comboFamily.ResetContent();
     for (const char* name : kFamilyNames)
         m_comboFamily.AddString(QString::fromUtf8(name));
@@ -738,16 +739,30 @@ CMemEditDlg::ExchangeStat CMemEditDlg::UtoD_cascadeConfig()
     return EXCHANGE_DONE;
 }
 
+std::vector<CString> CMemEditDlg::configTexts() const
+{
+    std::vector<CString> texts;
+    for (const ConfigField& field : kConfigFields)
+        texts.push_back((this->*field.edit).GetWindowText());
+    return texts;
+}
+
 void CMemEditDlg::OnBnClickedButtonApply()
 {
     // A message box taking the focus out of the group must not apply, and tell, a second time.
     const QScopedValueRollback applying(m_applying, true);
+    const UserLayerConfig previous = m_converter->getConfig().userLayerConfig;
+    m_refusedConfigTexts = configTexts();
     if (UtoD_cascadeConfig() != EXCHANGE_DONE)
         return;
     if (m_converter->recalculate() != 1) {
+        // The ports keep their shape, so the requirements go back to it: the configuration
+        // must never name ports that are not there.
+        m_converter->setRequirements(previous);
         ZoziriMsgCouldNotCascade(GetSafeHwnd(), MdbOK);
         return;
     }
+    m_refusedConfigTexts.clear();
     DtoU_editWriteDepth();
     DtoU_editWriteWidth();
     DtoU_editReadDepth();
@@ -774,8 +789,9 @@ CRetAbleEdit::HandlerStat CMemEditDlg::OnEnterInGroupRamConfig()
 void CMemEditDlg::OnEnKillfocusGroupCascadeConfig()
 {
     // The focus leaves the group as the window hides: after Cancel's restore or OK, nothing
-    // may change the converter. During an Apply, its own message box takes the focus.
-    if (m_ending || m_applying)
+    // may change the converter. During an Apply, its own message box takes the focus; texts
+    // just refused are told once.
+    if (m_ending || m_applying || configTexts() == m_refusedConfigTexts)
         return;
     const HWND focus = GetFocus();
     const bool insideGroup = focus && (focus == GetDlgItem(IDC_BUTTON_APPLY) ||
@@ -899,7 +915,8 @@ CMemEditDlg::ExchangeStat CMemEditDlg::UtoD_editDefaultData(MemoryPort port)
 
 void CMemEditDlg::onDefaultDataChanged(MemoryPort port)
 {
-    if (getDefaultDataEdit(port)->LineLength(-1) == 0)
+    // Only an empty edit means zero: an undo leaves its restored text selected.
+    if (getDefaultDataEdit(port)->GetWindowTextLength() == 0)
         m_converter->setDefaultWord(UnlimitedVoid(0, memoryOf(port).getDataWidth()), port);
     else
         UtoD_editDefaultData(port);
@@ -1032,15 +1049,7 @@ void CMemEditDlg::Setup_gridHexEditor(MemoryPort port)
     CGridHexEditor* grid = getMemoryGrid(port);
     const BOOL wasLocked = grid->LockUpdate(TRUE);
     grid->GetParam()->EnableUndo(FALSE);
-
-    // The group boxes above the grid are its column headings: the columns take their widths.
-    const std::pair<ROWCOL, const CGroupBox*> headings[] = {{0, &m_groupAddress}, {1, &m_groupData}};
-    for (const auto& [col, group] : headings) {
-        QRect client;
-        group->GetClientRect(&client);
-        const int width = std::max(0, client.width() - 2);
-        grid->SetColWidth(col, col, width, kLayoutFlags);
-    }
+    Setup_colWidths(port);
     for (const ROWCOL col : {ROWCOL(0), ROWCOL(1)})
         grid->SetStyleRange(CGXRange().SetCols(col, col), CGXStyle().SetHorizontalAlignment(DT_RIGHT), gxOverride, 0,
                             kLayoutFlags);
@@ -1052,6 +1061,26 @@ void CMemEditDlg::Setup_gridHexEditor(MemoryPort port)
     grid->Redraw(kLayoutFlags, TRUE);
     grid->setAddressNumFormat(m_config->addressFormat);
     grid->setDataNumFormat(m_config->dataFormat);
+}
+
+void CMemEditDlg::Setup_colWidths(MemoryPort port)
+{
+    // The group boxes above the grid are its column headings: the columns take their widths.
+    const std::pair<ROWCOL, const CGroupBox*> headings[] = {{0, &m_groupAddress}, {1, &m_groupData}};
+    for (const auto& [col, group] : headings) {
+        QRect client;
+        group->GetClientRect(&client);
+        const int width = std::max(0, client.width() - 2);
+        getMemoryGrid(port)->SetColWidth(col, col, width, kLayoutFlags);
+    }
+}
+
+void CMemEditDlg::OnSize(UINT nType, int cx, int cy)
+{
+    CDialog::OnSize(nType, cx, cy);
+    // The data heading has grown with the window: so does the data column.
+    for (const PortView& view : kPortViews)
+        Setup_colWidths(view.port);
 }
 
 void CMemEditDlg::Setup_colData(MemoryPort port)

@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace ZoziriEditor {
 
@@ -100,6 +101,7 @@ protected:
     HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) override;
     void OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu) override;
     LRESULT OnCommandHelp(WPARAM wParam, LPARAM lParam) override;
+    void OnSize(UINT nType, int cx, int cy) override;
 
 private:
     friend struct MemEditDlgProbe;  // the tests' view of the port helpers and field widths
@@ -145,6 +147,8 @@ private:
     std::uint32_t UtoD_dataWidthEdit(const CEdit& edit) const;
     std::uint32_t UtoD_configEdit(const ConfigField& field) const;
     ExchangeStat UtoD_cascadeConfig();
+    // The four edits' texts, in field order.
+    std::vector<CString> configTexts() const;
     void updateCascWarn();
 
     // Default data value and reset.
@@ -163,6 +167,7 @@ private:
 
     // Grid layout.
     void Setup_gridHexEditor(MemoryPort port);
+    void Setup_colWidths(MemoryPort port);
     void Setup_colData(MemoryPort port);
 
     // Content files.
@@ -185,6 +190,8 @@ private:
     MemoryPort m_activePort;
     bool m_ending = false;    // OK or Cancel has run: the window is going
     bool m_applying = false;  // an Apply, with any message it raises, is running
+    // The texts of the last refused Apply: leaving the group does not refuse them again.
+    std::vector<CString> m_refusedConfigTexts;
     HICON m_icon;
     CComboBox m_comboFamily;
     CRetAbleEdit m_editWriteDepth;

@@ -51,8 +51,9 @@ CascadeConverter::FileFormat formatOfLeadingChar(char c)
         return CascadeConverter::INTEL_HEX;
     if (c == 'S')
         return CascadeConverter::MOTOROLA_S;
+    // x and z are $readmemh digits too, refused by the reader with what they mean.
     const int digit = NumGeneral::digitValue(c);
-    if (c == '@' || c == '/' || (digit >= 0 && digit < 16))
+    if (c == '@' || c == '/' || (digit >= 0 && digit < 16) || std::string_view("xXzZ").find(c) != std::string_view::npos)
         return CascadeConverter::VERILOG_MEM;
     return CascadeConverter::UNKNOWN_FORMAT;
 }
@@ -236,11 +237,6 @@ int ContentFileIO::validateInputFile(std::istream& in, FileProgressObserver* obs
 {
     const Converter::FileFormat format = detectFileFormat(in);
     try {
-        if (format == Converter::UNKNOWN_FORMAT) {
-            if (in.peek() == std::char_traits<char>::eof())
-                throw ContentFileError{Converter::FILE_MALFORMED, 0, "the file is empty"};
-            throw unknownFormat();
-        }
         ValidationSink sink;
         const auto reader = ContentFileReader::create(format, in, sink);
         if (observer)
@@ -300,11 +296,8 @@ ContentFileIO::ReadReport ContentFileIO::readFile(const std::string& fileName, C
             result.format = formatOfLeadingChar(std::char_traits<char>::to_char_type(first));
     }
     const auto reader = ContentFileReader::create(result.format, in, sink);
-    if (!reader) {
-        if (in.peek() == std::char_traits<char>::eof())
-            throw ContentFileError{Converter::FILE_MALFORMED, 0, "the file is empty"};
+    if (!reader)
         throw unknownFormat();
-    }
     reader->setProgressObserver(observer, file.size());
     // A file cut or rewritten while it was read may still parse: its change is the fault.
     try {

@@ -3,6 +3,7 @@
 #include "IntelHexReader.h"
 #include "MotorolaSReader.h"
 #include "NumGeneral.h"
+#include "UnknownFormatReader.h"
 #include "VerilogMemReader.h"
 
 #include <algorithm>
@@ -52,7 +53,7 @@ std::unique_ptr<ContentFileReader> ContentFileReader::create(CascadeConverter::F
     case CascadeConverter::VERILOG_MEM:
         return std::make_unique<VerilogMemReader>(in, sink);
     case CascadeConverter::UNKNOWN_FORMAT:
-        break;
+        return std::make_unique<UnknownFormatReader>(in, sink);
     }
     return nullptr;
 }

@@ -35,7 +35,8 @@ public:
     ContentFileReader(const ContentFileReader&) = delete;
     ContentFileReader& operator=(const ContentFileReader&) = delete;
 
-    // The reader of a format; none for UNKNOWN_FORMAT.
+    // The reader of a format; for UNKNOWN_FORMAT, one that fails at the first line that is no
+    // record of any format; none for a value that names no format.
     static std::unique_ptr<ContentFileReader> create(CascadeConverter::FileFormat format, std::istream& in,
                                                      ContentRecordSink& sink);
 

@@ -55,22 +55,23 @@ bool IntelHexReader::parseLine(std::string_view line)
         break;
     case EXTENDED_SEGMENT_ADDRESS:
         requireLength(record.dataBytes, 2, "extended segment address record (02)");
+        requireNoOffset(offset, "extended segment address record (02)");
         m_base = value16() << 4;
         m_segmented = true;
         break;
     case START_SEGMENT_ADDRESS:
         requireLength(record.dataBytes, 4, "start segment address record (03)");
+        requireNoOffset(offset, "start segment address record (03)");
         break;
     case EXTENDED_LINEAR_ADDRESS:
         requireLength(record.dataBytes, 2, "extended linear address record (04)");
-        if (offset != 0)
-            fail("the extended linear address record (04) has the address field " + hexText(offset, 4)
-                 + ", not 0x0000");
+        requireNoOffset(offset, "extended linear address record (04)");
         m_base = value16() << 16;
         m_segmented = false;
         break;
     case START_LINEAR_ADDRESS:
         requireLength(record.dataBytes, 4, "start linear address record (05)");
+        requireNoOffset(offset, "start linear address record (05)");
         break;
     default:
         fail("unknown record type " + hexText(type, 2));
@@ -95,6 +96,13 @@ void IntelHexReader::requireLength(std::size_t count, std::size_t expected, std:
     if (count != expected)
         fail("the " + std::string(record) + " holds " + std::to_string(count) + " bytes, not "
              + std::to_string(expected));
+}
+
+void IntelHexReader::requireNoOffset(std::uint32_t offset, std::string_view record) const
+{
+    // Intel defines the field as 0000 for these records; a value there could be meant as an address.
+    if (offset != 0)
+        fail("the " + std::string(record) + " has the address field " + hexText(offset, 4) + ", not 0x0000");
 }
 
 } // namespace OrvaneCascade

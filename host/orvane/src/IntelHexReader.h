@@ -24,6 +24,8 @@ private:
         return m_segmented && offset + count > kSegment;
     }
     void requireLength(std::size_t count, std::size_t expected, std::string_view record) const;
+    // The address records and the start records carry no offset.
+    void requireNoOffset(std::uint32_t offset, std::string_view record) const;
 
     static constexpr std::uint64_t kSegment = 0x10000;
 

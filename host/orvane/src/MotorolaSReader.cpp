@@ -32,6 +32,9 @@ constexpr std::array<std::string_view, 10> kRecordKinds{
     "count (S5)", "count (S6)", "start address (S7)", "start address (S8)", "start address (S9)",
 };
 
+// The widest count field: the widest address.
+constexpr std::size_t kMaxCountBytes = 4;
+
 } // namespace
 
 std::span<const std::string_view> MotorolaSReader::recordKindNames() const
@@ -69,13 +72,20 @@ bool MotorolaSReader::parseLine(std::string_view line)
             emit(address, data, dataBytes);
         ++m_dataRecords;
         break;
-    case Kind::COUNT:
-        if (dataBytes != 0)
+    case Kind::COUNT: {
+        // srec_cat writes the count in the data records' address size: the field runs on
+        // into the bytes after the address, up to four bytes in all.
+        const std::size_t countBytes = type.addressBytes + dataBytes;
+        if (countBytes > kMaxCountBytes)
             fail("the " + name() + " record carries bytes after its count");
-        if (address != m_dataRecords)
-            fail("the " + name() + " count " + std::to_string(address) + " differs from the "
+        std::uint64_t counted = address;
+        for (std::size_t i = 0; i < dataBytes; ++i)
+            counted = counted << 8 | data[i];
+        if (counted != m_dataRecords)
+            fail("the " + name() + " count " + std::to_string(counted) + " differs from the "
                  + std::to_string(m_dataRecords) + " data records before it");
         break;
+    }
     case Kind::START:
         if (dataBytes != 0)
             fail("the " + name() + " record carries bytes after its address");

@@ -26,6 +26,19 @@ bool startsComment(std::string_view line, std::size_t pos) noexcept
     return line.substr(pos, 2) == "//";
 }
 
+// The digits $readmemh takes that are no value: a RAM image holds only 0 and 1.
+struct LogicDigit {
+    char digit;
+    const char* meaning;
+};
+
+constexpr std::array<LogicDigit, 4> kLogicDigits{{
+    {'x', "an unknown value"},
+    {'X', "an unknown value"},
+    {'z', "a high-impedance value"},
+    {'Z', "a high-impedance value"},
+}};
+
 } // namespace
 
 std::span<const std::string_view> VerilogMemReader::recordKindNames() const
@@ -62,12 +75,20 @@ void VerilogMemReader::forEachDigitFromLow(std::string_view digits, Fn fn) const
             continue;
         const int value = NumGeneral::digitValue(*it);
         if (value < 0 || value >= 16)
-            fail(describeChar(*it) + " is not a hexadecimal digit");
+            refuseDigit(*it);
         fn(static_cast<unsigned>(value));
         any = true;
     }
     if (!any)
         fail("a word or address without digits");
+}
+
+void VerilogMemReader::refuseDigit(char c) const
+{
+    for (const LogicDigit& logic : kLogicDigits)
+        if (logic.digit == c)
+            fail(describeChar(c) + " (" + logic.meaning + ") cannot be stored in a RAM image");
+    fail(describeChar(c) + " is not a hexadecimal digit");
 }
 
 void VerilogMemReader::setAddress(std::string_view digits)

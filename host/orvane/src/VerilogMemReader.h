@@ -21,6 +21,7 @@ protected:
 private:
     void setAddress(std::string_view digits);
     void putWord(std::string_view digits);
+    [[noreturn]] void refuseDigit(char c) const;
     // Calls fn(digit value) for each digit from the least significant, skipping '_'.
     template <typename Fn>
     void forEachDigitFromLow(std::string_view digits, Fn fn) const;

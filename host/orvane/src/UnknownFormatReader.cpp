@@ -1,0 +1,35 @@
+#include "UnknownFormatReader.h"
+
+#include <algorithm>
+
+namespace OrvaneCascade {
+
+namespace {
+
+// Enough of a line to recognise it by.
+constexpr std::size_t kShownChars = 40;
+
+bool isPrintable(char c) noexcept
+{
+    const auto code = static_cast<unsigned char>(c);
+    return code >= 0x20 && code < 0x7F;
+}
+
+} // namespace
+
+bool UnknownFormatReader::parseLine(std::string_view line)
+{
+    // The blanks that the format's detection skips.
+    const std::size_t first = line.find_first_not_of(" \t\f\v");
+    if (first == std::string_view::npos)
+        return true;
+    line.remove_prefix(first);
+    const std::string_view shown = line.substr(0, std::find_if_not(line.begin(), line.end(), isPrintable) - line.begin());
+    const std::string what = shown.empty()           ? describeChar(line.front())
+                             : shown.size() > kShownChars ? "'" + std::string(shown.substr(0, kShownChars)) + "...'"
+                                                      : "'" + std::string(shown) + "'";
+    fail(CascadeConverter::FILE_UNKNOWN_FORMAT,
+         what + " is not an Intel-Hex record, an S-record or a Verilog memory line");
+}
+
+} // namespace OrvaneCascade
