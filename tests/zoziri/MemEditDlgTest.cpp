@@ -1074,29 +1074,16 @@ TEST_F(MemEditDlgTest, PortAndRadixHelpersThrowTheirTextsOutsideTheirTables)
     EXPECT_EQ(CMemEditDlg::numFormatToRadixName(NumGeneral::HEXADECIMAL), "HEX");
 }
 
-TEST_F(MemEditDlgTest, DataFieldWidthsFollowWidthAndRadix)
+// The rules themselves are WordCodec's, tested as a table there; the dialog applies them to
+// each port's own width in the data radix.
+TEST_F(MemEditDlgTest, DataFieldWidthsAreTheWordRulesOfEachPortsWidth)
 {
-    struct Case {
-        std::uint32_t width;
-        NumGeneral::NumFormat format;
-        std::uint32_t characters;
-    };
-    constexpr Case cases[] = {
-        {1, NumGeneral::HEXADECIMAL, 1},  {4, NumGeneral::HEXADECIMAL, 1},  {5, NumGeneral::HEXADECIMAL, 2},
-        {32, NumGeneral::HEXADECIMAL, 8}, {33, NumGeneral::HEXADECIMAL, 9}, {576, NumGeneral::HEXADECIMAL, 144},
-        {7, NumGeneral::BINARY, 7},       {576, NumGeneral::BINARY, 576},   {1, NumGeneral::DECIMAL, 1},
-        {4, NumGeneral::DECIMAL, 2},      {8, NumGeneral::DECIMAL, 3},      {16, NumGeneral::DECIMAL, 5},
-        {20, NumGeneral::DECIMAL, 7},     {31, NumGeneral::DECIMAL, 10},    {32, NumGeneral::DECIMAL, 10},
-        {33, NumGeneral::DECIMAL, 0},
-    };
-    for (const Case& c : cases) {
-        CascadeConverter converter(ram(4, c.width, 4, c.width));
-        CMemEditDlg::ConfigStruct config;
-        config.dataFormat = c.format;
-        const CMemEditDlg dialog(&converter, &config, nullptr);
-        EXPECT_EQ(MemEditDlgProbe::maxDataFieldWidth(dialog, kWrite), c.characters)
-            << c.width << " bits in format " << c.format;
-    }
+    CascadeConverter converter(ram(1024, 8, 256, 32));
+    CMemEditDlg::ConfigStruct config;
+    config.dataFormat = NumGeneral::DECIMAL;
+    const CMemEditDlg dialog(&converter, &config, nullptr);
+    EXPECT_EQ(MemEditDlgProbe::maxDataFieldWidth(dialog, kWrite), 3u);
+    EXPECT_EQ(MemEditDlgProbe::maxDataFieldWidth(dialog, kRead), 10u);
 }
 
 TEST_F(MemEditDlgTest, AddressFieldWidthsAreTheDigitsOfTheLastAddress)

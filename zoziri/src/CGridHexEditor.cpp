@@ -4,6 +4,7 @@
 #include "MdbMessages.h"
 #include "OrvaneUtils.h"
 #include "Win32Functions.h"
+#include "WordCodec.h"
 #include "ZoziriMessages.h"
 #include "ZoziriResources.h"
 
@@ -17,8 +18,6 @@ namespace {
 constexpr WORD kCellEditorId = IDS_CUSTOM_GRID_EDIT;
 constexpr UINT kUpdateFlags = GX_UPDATENOW;
 constexpr UINT kCurrentCellFlags = GX_SCROLLINVIEW | GX_UPDATENOW;
-constexpr std::uint32_t kMaxDecimalWidth = 32;
-constexpr const char kTooLargeForDecimal[] = "Too large to display as decimal #";
 constexpr const char kDataValue[] = "data value";
 
 // The kit's override and copy modes: the ones in which a cell's value is asked for or given.
@@ -90,6 +89,11 @@ void CGridHexEditor::setDataNumFormat(const NumGeneral::NumFormat& format)
     m_dataNumFormat = format;
 }
 
+WordCodec CGridHexEditor::dataCodec() const
+{
+    return WordCodec(m_dataNumFormat, m_memory.getDataWidth());
+}
+
 void CGridHexEditor::OnGridInitialUpdate()
 {
     CGXGridWnd::OnGridInitialUpdate();
@@ -110,16 +114,11 @@ BOOL CGridHexEditor::GetStyleRowCol(ROWCOL row, ROWCOL col, CGXStyle& style, GXM
         const unsigned short base = NumGeneral::numFormatToNumBase(m_addressNumFormat);
         style.SetValue(NumGeneral::removeLeadingZeros(NumGeneral::uLongToNumString(address, base)));
     } else if (col == 1) {
-        if (m_memory.getDataWidth() > kMaxDecimalWidth && m_dataNumFormat == NumGeneral::DECIMAL) {
-            style.SetValue(kTooLargeForDecimal).SetEnabled(FALSE);
-        } else {
-            const OrvaneUtils::UnlimitedVoid word = m_memory[address];
-            std::string text;
-            OrvaneUtils::uvoidToNumString(word, m_dataNumFormat, text);
-            if (m_dataNumFormat == NumGeneral::DECIMAL)
-                text = NumGeneral::removeLeadingZeros(text);
-            style.SetValue(text).SetEnabled(TRUE);
-        }
+        const WordCodec codec = dataCodec();
+        if (codec.canShow())
+            style.SetValue(codec.encode(m_memory[address])).SetEnabled(TRUE);
+        else
+            style.SetValue(WordCodec::kDecimalPlaceholder).SetEnabled(FALSE);
     }
     return result;
 }
@@ -137,10 +136,10 @@ BOOL CGridHexEditor::StoreStyleRowCol(ROWCOL row, ROWCOL col, const CGXStyle* st
         return FALSE;
 
     const std::string text = style->GetValue().empty() ? std::string("0") : style->GetValue();
-    switch (OrvaneUtils::validateNumStringToUVoid(text, m_dataNumFormat)) {
-    case OrvaneUtils::NUMSTRING_VALID: {
-        OrvaneUtils::UnlimitedVoid word;
-        OrvaneUtils::numStringToUVoid(text, m_dataNumFormat, m_memory.getDataWidth(), word);
+    OrvaneUtils::UnlimitedVoid word;
+    switch (dataCodec().decode(text, word)) {
+    case WordCodec::WORD_VALID:
+        // The memory has the last word on what it holds.
         switch (m_memory.validateMemData(word)) {
         case 1:
             m_memory[address] = word;
@@ -152,14 +151,16 @@ BOOL CGridHexEditor::StoreStyleRowCol(ROWCOL row, ROWCOL col, const CGXStyle* st
             MessageBox(this, "Internal Error: Unknown Error!");
             return FALSE;
         }
-    }
-    case OrvaneUtils::NUMSTRING_NOT_A_NUMBER:
+    case WordCodec::WORD_TOO_WIDE:
+        ZoziriMsgTooLarge(this, MdbOK, kDataValue);
+        return FALSE;
+    case WordCodec::WORD_NOT_A_NUMBER:
         ZoziriMsgBadNumberString(this, MdbOK, kDataValue, NumGeneral::numFormatToFormatName(m_dataNumFormat).c_str());
         return FALSE;
-    case OrvaneUtils::NUMSTRING_INVALID:
+    case WordCodec::WORD_INVALID:
         ZoziriMsgInvalidParameter(this, MdbOK, kDataValue);
         return FALSE;
-    case OrvaneUtils::NUMSTRING_TOO_LARGE_FOR_DEC:
+    case WordCodec::WORD_TOO_LARGE_FOR_DEC:
         ZoziriMsgTooLargeForDec(this, MdbOK, kDataValue);
         return FALSE;
     default:

@@ -13,6 +13,8 @@
 
 namespace ZoziriEditor {
 
+class WordCodec;
+
 class ZOZIRI_API CGridHexEditor : public CGXGridWnd {
     Q_OBJECT
 public:
@@ -30,6 +32,8 @@ public:
     // Store the radix only; the caller redraws.
     void setAddressNumFormat(const NumGeneral::NumFormat& format);
     void setDataNumFormat(const NumGeneral::NumFormat& format);
+    // The text rules of the data column: the port's width in the data radix.
+    WordCodec dataCodec() const;
 
     void OnGridInitialUpdate() override;
     BOOL GetStyleRowCol(ROWCOL row, ROWCOL col, CGXStyle& style, GXModifyType modifyType, int styleKind) override;

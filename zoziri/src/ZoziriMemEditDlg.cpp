@@ -5,6 +5,7 @@
 #include "CImportContentFileDlg.h"
 #include "ContentFileProgress.h"
 #include "CustomDrawingAndFormatting.h"
+#include "WordCodec.h"
 #include "ZoziriMessages.h"
 #include "ZoziriResources.h"
 
@@ -21,7 +22,6 @@
 #include "SysPaths.h"
 #include "WhlpHelp.h"
 
-#include "OrvaneErrorCheck.h"
 #include "OrvaneUtils.h"
 
 #include <QFile>
@@ -67,9 +67,6 @@ const Radix* findRadix(NumGeneral::NumFormat format)
                                      [format](const Radix& radix) { return radix.format == format; });
     return found != std::end(kRadixes) ? found : nullptr;
 }
-
-constexpr std::uint32_t kMaxDecimalWidth = 32;
-constexpr char kDecimalPlaceholder[] = "Too large to display as decimal #";
 
 constexpr char kProductRuleText[] = "( Write Depth * Write Width )\nMUST EQUAL\n( Read Depth * Read Width )";
 constexpr char kMultipleRuleText[] = "One width must be a multiple of the other";
@@ -546,7 +543,7 @@ void CMemEditDlg::setAddressRadix(NumFormat format)
 
 void CMemEditDlg::setDataRadix(NumFormat format)
 {
-    if (format == DECIMAL && memoryOf(getActiveMemory()).getDataWidth() > kMaxDecimalWidth) {
+    if (!WordCodec(format, memoryOf(getActiveMemory()).getDataWidth()).canShow()) {
         ZoziriMsgCantDisplayAsDec(GetSafeHwnd(), MdbOK, "The data");
         m_comboDataRadix.SetCurSel(int(numFormatToComboIdx(m_config->dataFormat)));
         return;
@@ -610,23 +607,12 @@ void CMemEditDlg::OnDataDecimal()
 
 std::uint32_t CMemEditDlg::getMaxDataFieldWidth(MemoryPort port) const
 {
-    const std::uint32_t width = memoryOf(port).getDataWidth();
-    switch (m_config->dataFormat) {
-    case HEXADECIMAL:
-        return (width >> 2) + (width % 4 != 0 ? 1 : 0);
-    case BINARY:
-        return width;
-    case DECIMAL: {
-        if (width > kMaxDecimalWidth)
-            return 0;
-        const UnlimitedVoid allOnes(0xFFFFFFFFu, width);
-        const std::string digits =
-            OrvaneUtils::byteArrayToDecString(allOnes.getBytes().data(), allOnes.getBytes().size());
-        const auto first = digits.find_first_not_of('0');
-        return first == std::string::npos ? 0 : std::uint32_t(digits.size() - first);
-    }
-    }
-    throw OrvaneErrorCheck::InternalErrorException("EXCEPTION: Unknown number format encountered!");
+    return dataCodec(port).fieldWidth();
+}
+
+WordCodec CMemEditDlg::dataCodec(MemoryPort port) const
+{
+    return WordCodec(m_config->dataFormat, memoryOf(port).getDataWidth());
 }
 
 std::uint32_t CMemEditDlg::getMaxAddressFieldWidth(MemoryPort port) const
@@ -860,19 +846,14 @@ void CMemEditDlg::Setup_editDefaultData(MemoryPort port)
     const PortView& view = portView(port, "EXCEPTION: Unknown memory port encountered!");
     const MemoryPort other = port == CascadeConverter::WRITE_PORT ? CascadeConverter::READ_PORT
                                                                   : CascadeConverter::WRITE_PORT;
-    const std::uint32_t width = memoryOf(port).getDataWidth();
-    const bool visible = port == getActiveMemory() &&
-                         (m_config->dataFormat != DECIMAL || width <= kMaxDecimalWidth) &&
-                         width <= memoryOf(other).getDataWidth();
+    const WordCodec codec = dataCodec(port);
+    const bool visible = port == getActiveMemory() && codec.canShow() &&
+                         codec.width() <= memoryOf(other).getDataWidth();
     RadixDataEdit* edit = getDefaultDataEdit(port);
     QWidget* label = GetDlgItem(view.defaultDataLabel);
     if (visible) {
-        // More bytes of ones than the width holds, cut to the width: every bit set.
-        const std::vector<unsigned char> ones(width + 1, 0xFF);
-        std::string maximum;
-        OrvaneUtils::uvoidToNumString(UnlimitedVoid(ones.data(), ones.size(), width), m_config->dataFormat, maximum);
         edit->setRadix(NumGeneral::numFormatToNumBase(m_config->dataFormat));
-        edit->setMaxValueText(maximum);
+        edit->setMaxValueText(codec.maxValueText());
         edit->ShowWindow(SW_SHOW);
         edit->LimitText(int(getMaxDataFieldWidth(port)));
     } else {
@@ -892,22 +873,15 @@ void CMemEditDlg::Setup_defaultDataEdits()
 
 void CMemEditDlg::DtoU_editDefaultData(MemoryPort port)
 {
-    std::string text = kDecimalPlaceholder;
-    if (m_config->dataFormat != DECIMAL || memoryOf(port).getDataWidth() <= kMaxDecimalWidth) {
-        OrvaneUtils::uvoidToNumString(m_converter->getDefaultWord(port), m_config->dataFormat, text);
-        text = NumGeneral::removeLeadingZeros(text);
-    }
-    getDefaultDataEdit(port)->SetWindowText(fromStd(text));
+    getDefaultDataEdit(port)->SetWindowText(fromStd(dataCodec(port).encodeValue(m_converter->getDefaultWord(port))));
 }
 
 CMemEditDlg::ExchangeStat CMemEditDlg::UtoD_editDefaultData(MemoryPort port)
 {
     const std::string text = toStd(getDefaultDataEdit(port)->GetWindowText());
-    if (OrvaneUtils::validateNumStringToUVoid(text, m_config->dataFormat) != OrvaneUtils::NUMSTRING_VALID)
-        return EXCHANGE_REFUSED;
     UnlimitedVoid word;
-    OrvaneUtils::numStringToUVoid(text, m_config->dataFormat, memoryOf(port).getDataWidth(), word);
-    if (m_converter->validateDefaultWord(word, port) != CascadeConverter::DEFAULT_VALID)
+    if (dataCodec(port).decode(text, word) != WordCodec::WORD_VALID
+        || m_converter->validateDefaultWord(word, port) != CascadeConverter::DEFAULT_VALID)
         return EXCHANGE_REFUSED;
     m_converter->setDefaultWord(word, port);
     return EXCHANGE_DONE;

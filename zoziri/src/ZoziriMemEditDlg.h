@@ -28,6 +28,7 @@
 namespace ZoziriEditor {
 
 class CGridHexEditor;
+class WordCodec;
 
 class ZOZIRI_API CMemEditDlg : public CDialog {
 public:
@@ -135,6 +136,8 @@ private:
     void setDataRadix(NumFormat format);
     std::uint32_t getMaxAddressFieldWidth(MemoryPort port) const;
     std::uint32_t getMaxDataFieldWidth(MemoryPort port) const;
+    // The data radix's text rules at the port's width.
+    WordCodec dataCodec(MemoryPort port) const;
 
     // RAM configuration.
     void DtoU_editWriteDepth();
