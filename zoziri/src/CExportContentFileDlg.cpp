@@ -165,6 +165,8 @@ void CExportContentFileDlg::OnBnClickedButtonExport()
     if (SysPathStat(m_description->directory.c_str(), &location) != SysSTAT_EXISTS ||
         !(location.attributes & SysATTR_DIRECTORY)) {
         ZoziriMsgUnableToFind(GetSafeHwnd(), MdbOK, kSpecifiedDirectory);
+        // The folder is what must change: the user types over it at once.
+        GotoDlgCtrl(&m_exportLocationEdit);
         return;
     }
 
