@@ -176,6 +176,8 @@ private:
     // Content files.
     void importMemoryContent(MemoryPort port);
     void exportMemoryContent(MemoryPort port);
+    // Writes the export; false, with the user told, when it failed.
+    bool writeExport(const CascadeConverter::OutputFileDescriptionStruct& settings, MemoryPort port);
     // How long a file operation must look like taking before its progress shows.
     static void setProgressShowDelay(int milliseconds);
 
