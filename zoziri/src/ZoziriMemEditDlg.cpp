@@ -27,6 +27,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <utility>
 #include <array>
 #include <stdexcept>
 #include <vector>
@@ -422,8 +423,15 @@ void CMemEditDlg::OnCbnSelchangeFamily() {}
 // ---------------------------------------------------------------------------------------
 // OK, Cancel
 
+void CMemEditDlg::setOkCheck(std::function<bool()> check)
+{
+    m_okCheck = std::move(check);
+}
+
 void CMemEditDlg::OnBnClickedButtonSave()
 {
+    if (m_okCheck && !m_okCheck())
+        return;
     // What OK kept is where a later run's Cancel goes back to.
     m_savedConverter = *m_converter;
     m_savedConfig = *m_config;
