@@ -22,6 +22,7 @@
 
 #include <QUndoStack>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -209,6 +210,8 @@ private:
     ConfigStruct m_savedConfig;
     CascadeConverter::InputFileDescriptionStruct m_inputFileDescription;
     CascadeConverter::OutputFileDescriptionStruct m_outputFileDescription;
+    // The base address of the last import through each port, where its export starts.
+    std::array<std::uint32_t, 2> m_importBase{};
     std::uint32_t m_goToAddress = 0;
     MemoryPort m_activePort;
     bool m_ending = false;    // OK or Cancel has run: the window is going
