@@ -62,7 +62,7 @@ void roundTrip(CascadeConverter::FileFormat format, std::uint32_t base, const st
         std::abort();
     ::unlink(path.c_str());
     for (std::uint32_t a = 0; a < kDepth; ++a)
-        if (!(back.getMemory(CascadeConverter::WRITE_PORT)[a] == memory[a]))
+        if (OrvaneUtils::UnlimitedVoid(back.getMemory(CascadeConverter::WRITE_PORT)[a]) != OrvaneUtils::UnlimitedVoid(memory[a]))
             std::abort();
 }
 
