@@ -128,15 +128,15 @@ constexpr ControlTemplate kFillControls[] = {
     {IDC_EDIT_FILL_STEP, ControlKind::Edit, "", 62, 58, 150, 14, kDefaultDataEdit},
     {IDC_STATIC_FILL_PATTERN, ControlKind::Label, "&Pattern:", 8, 78, 50, 8, StyleNone},
     {IDC_EDIT_FILL_PATTERN, ControlKind::Edit, "", 62, 76, 150, 14, kExportEdit},
-    {IDOK, ControlKind::PushButton, "OK", 62, 98, 50, 14, StyleDefPushButton},
-    {IDC_BUTTON_CANCEL, ControlKind::PushButton, "Cancel", 162, 98, 50, 14, StyleNone},
+    {IDOK, ControlKind::PushButton, "&OK", 62, 98, 50, 14, StyleDefPushButton},
+    {IDCANCEL, ControlKind::PushButton, "&Cancel", 162, 98, 50, 14, StyleNone},
 };
 
 constexpr ControlTemplate kFindControls[] = {
     {IDC_STATIC_FIND_WORD, ControlKind::Label, "Find &word:", 8, 10, 50, 8, StyleNone},
     {IDC_EDIT_FIND_WORD, ControlKind::Edit, "", 62, 8, 150, 14, kDefaultDataEdit},
-    {IDOK, ControlKind::PushButton, "Find", 62, 30, 50, 14, StyleDefPushButton},
-    {IDC_BUTTON_CANCEL, ControlKind::PushButton, "Cancel", 162, 30, 50, 14, StyleNone},
+    {IDOK, ControlKind::PushButton, "&Find", 62, 30, 50, 14, StyleDefPushButton},
+    {IDCANCEL, ControlKind::PushButton, "&Cancel", 162, 30, 50, 14, StyleNone},
 };
 
 constexpr DialogTemplate kDialogs[] = {
