@@ -211,8 +211,14 @@ BOOL CGridHexEditor::StoreStyleRowCol(ROWCOL row, ROWCOL col, const CGXStyle* st
         return FALSE;
     }
     // The memory has the last word on what it holds: 2 is a word too wide for it.
-    if (const int valid = m_memory.validateMemData(word); valid != 1) {
-        WordRefusalMessage::raise(this, valid == 2 ? WordCodec::WORD_TOO_WIDE : valid, codec, kDataValue);
+    switch (m_memory.validateMemData(word)) {
+    case 1:
+        break;
+    case 2:
+        WordRefusalMessage::raise(this, WordCodec::WORD_TOO_WIDE, codec, kDataValue);
+        return FALSE;
+    default:
+        MessageBox(this, "Internal Error: Unknown Error!");
         return FALSE;
     }
     m_memory[address] = word;
