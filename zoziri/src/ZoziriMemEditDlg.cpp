@@ -27,6 +27,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <utility>
 #include <array>
 #include <stdexcept>
 #include <vector>
@@ -422,8 +423,15 @@ void CMemEditDlg::OnCbnSelchangeFamily() {}
 // ---------------------------------------------------------------------------------------
 // OK, Cancel
 
+void CMemEditDlg::setOkCheck(std::function<bool()> check)
+{
+    m_okCheck = std::move(check);
+}
+
 void CMemEditDlg::OnBnClickedButtonSave()
 {
+    if (m_okCheck && !m_okCheck())
+        return;
     // What OK kept is where a later run's Cancel goes back to.
     m_savedConverter = *m_converter;
     m_savedConfig = *m_config;
@@ -1181,24 +1189,33 @@ void CMemEditDlg::setProgressShowDelay(int milliseconds)
 
 void CMemEditDlg::exportMemoryContent(MemoryPort port)
 {
+    // After a failed write the dialog opens again with the user's choices, so that another
+    // folder can be chosen; only an export that wrote its files is where the next one starts.
     CascadeConverter::OutputFileDescriptionStruct settings = m_outputFileDescription;
-    CExportContentFileDlg dialog(titlesOf(port).exportTitle, &settings, m_converter);
-    if (dialog.DoModal() != IDOK)
-        return;
+    do {
+        CExportContentFileDlg dialog(titlesOf(port).exportTitle, &settings, m_converter);
+        if (dialog.DoModal() != IDOK)
+            return;
+    } while (!writeExport(settings, port));
     m_outputFileDescription.directory = settings.directory;
     m_outputFileDescription.filePrefix = settings.filePrefix;
     m_outputFileDescription.fileExtension = settings.fileExtension;
     m_outputFileDescription.fileFormat = settings.fileFormat;
+}
 
-    const std::vector<std::string> names = CExportContentFileDlg::predictedFileNames(*m_converter, m_outputFileDescription);
-    const std::string shownName = names.empty() ? m_outputFileDescription.filePrefix : names.front();
+bool CMemEditDlg::writeExport(const CascadeConverter::OutputFileDescriptionStruct& settings, MemoryPort port)
+{
+    const std::vector<std::string> names = CExportContentFileDlg::predictedFileNames(*m_converter, settings);
+    const std::string shownName = names.empty() ? settings.filePrefix : names.front();
     int status = CascadeConverter::FILE_SUCCESS;
     {
         ContentFileProgress progress(GetSafeHwnd(), QStringLiteral("Writing %1 ...").arg(fromStd(shownName)));
-        status = m_converter->writeAll(m_outputFileDescription, port, &progress);
+        status = m_converter->writeAll(settings, port, &progress);
     }
-    if (status != CascadeConverter::FILE_SUCCESS)
-        ZoziriMsgUnableToOpen(GetSafeHwnd(), MdbOK, shownName.c_str(), CascadeConverter::getLastFileStatus().text.c_str());
+    if (status == CascadeConverter::FILE_SUCCESS)
+        return true;
+    ZoziriMsgUnableToOpen(GetSafeHwnd(), MdbOK, shownName.c_str(), CascadeConverter::getLastFileStatus().text.c_str());
+    return false;
 }
 
 } // namespace ZoziriEditor

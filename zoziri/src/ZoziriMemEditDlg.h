@@ -21,6 +21,7 @@
 #include "OrvaneCascade.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -59,6 +60,10 @@ public:
 
     BOOL OnInitDialog() override;
     BOOL OnCmdMsg(int id, UINT code) override;
+
+    // The host's say before OK ends the dialog (it may ask the user whether a file changed
+    // on disk may be overwritten): false keeps the dialog open with every edit.
+    void setOkCheck(std::function<bool()> check);
 
     // Message-map handlers.
     void OnCbnSelchangeFamily();
@@ -176,6 +181,8 @@ private:
     // Content files.
     void importMemoryContent(MemoryPort port);
     void exportMemoryContent(MemoryPort port);
+    // Writes the export; false, with the user told, when it failed.
+    bool writeExport(const CascadeConverter::OutputFileDescriptionStruct& settings, MemoryPort port);
     // How long a file operation must look like taking before its progress shows.
     static void setProgressShowDelay(int milliseconds);
 
@@ -195,6 +202,7 @@ private:
     bool m_applying = false;  // an Apply, with any message it raises, is running
     // The texts of the last refused Apply: leaving the group does not refuse them again.
     std::vector<CString> m_refusedConfigTexts;
+    std::function<bool()> m_okCheck;
     HICON m_icon;
     CComboBox m_comboFamily;
     CRetAbleEdit m_editWriteDepth;
