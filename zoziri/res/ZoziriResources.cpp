@@ -169,7 +169,13 @@ constexpr MenuItemTemplate kEditItems[] = {
     {"&Undo\tCtrl+Z", ID_EDIT_UNDO},
     {"&Redo\tCtrl+Y; Ctrl+Shift+Z", ID_EDIT_REDO},
     {nullptr, 0},
+    {"&Fill Selection...\tCtrl+L", ID_EDIT_FILL},
+    {"C&lear to Default\tDel", ID_EDIT_CLEAR},
     {"Select &All\tCtrl+A", ID_EDIT_SELECT_ALL},
+    {nullptr, 0},
+    {"F&ind...\tCtrl+F", ID_EDIT_FIND},
+    {"Find &Next\tF3", ID_EDIT_FIND_NEXT},
+    {"Find Pre&vious\tShift+F3", ID_EDIT_FIND_PREVIOUS},
 };
 
 constexpr MenuItemTemplate kAddressRadixItems[] = {

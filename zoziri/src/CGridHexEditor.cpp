@@ -186,6 +186,8 @@ BOOL CGridHexEditor::GetStyleRowCol(ROWCOL row, ROWCOL col, CGXStyle& style, GXM
             style.SetValue(codec.encode(m_memory[address])).SetEnabled(TRUE);
         else
             style.SetValue(WordCodec::kDecimalPlaceholder).SetEnabled(FALSE);
+        // A word never written shows the default and follows it: quieter than one the file fixes.
+        style.SetQuietText(m_contentRange && !m_contentRange->isWritten(address));
     }
     return result;
 }
