@@ -24,7 +24,9 @@ ContentFileProgress::ContentFileProgress(QWidget* owner, const QString& label)
 {
     m_dialog->setLabelText(label);
     m_dialog->setCancelButton(nullptr);
-    m_dialog->setWindowTitle(QString());
+    // The window says whose work it is; a screen reader reads what is being done.
+    m_dialog->setWindowTitle(owner ? owner->window()->windowTitle() : QString());
+    m_dialog->setAccessibleName(label);
     m_dialog->setRange(0, kSteps);
     m_dialog->setMinimumDuration(showDelay());
     // Not modal: a modal progress dialog lets every event in while it repaints.
