@@ -2,6 +2,9 @@
 
 #include "ContentFileOutput.h"
 #include "ContentFileSummary.h"
+#include "FileStamp.h"
+#include "StandardStreams.h"
+#include "TerminalText.h"
 
 #include <algorithm>
 #include <array>
@@ -66,6 +69,16 @@ std::string inputPath(const std::string& file)
     return file == kStandardStream ? std::string(kStandardInputPath) : file;
 }
 
+// "-" for a standard input the program was started without, told on err: opened by its name,
+// it would read as a missing file.
+bool standardInputMissing(const std::string& file, std::ostream& err)
+{
+    if (file != kStandardStream || !standardInputClosed())
+        return false;
+    err << kProgram << kStandardInputName << " is closed\n";
+    return true;
+}
+
 std::string_view shownName(const std::string& file)
 {
     return file == kStandardStream ? kStandardInputName : std::string_view(file);
@@ -80,7 +93,7 @@ int fileFailure(std::ostream& err)
         err << kStandardInputName;
         text.remove_prefix(kStandardInputPath.size());
     }
-    err << text << '\n';
+    err << terminalText(text) << '\n';
     return 1;
 }
 
@@ -94,16 +107,6 @@ CascadeConverter::FileFormat formatOfName(std::string extension)
     return CascadeConverter::UNKNOWN_FORMAT;
 }
 
-// Every extension of the table, each after mark: ".hex, .ihex, ... or .mem".
-std::string extensionList(std::string_view mark)
-{
-    std::string list;
-    for (std::size_t i = 0; i < kExtensions.size(); ++i)
-        list += std::string(i == 0 ? "" : i + 1 == kExtensions.size() ? " or " : ", ") + std::string(mark)
-                + std::string(kExtensions[i].extension);
-    return list;
-}
-
 // OUT's format: the one --format names, else its extension's; UNKNOWN_FORMAT, told on err,
 // when there is none.
 CascadeConverter::FileFormat outputFormat(const HostOptions& options, std::ostream& err)
@@ -112,15 +115,15 @@ CascadeConverter::FileFormat outputFormat(const HostOptions& options, std::ostre
     if (!options.outputFormat.empty()) {
         format = formatOfName(options.outputFormat);
         if (format == CascadeConverter::UNKNOWN_FORMAT)
-            err << kProgram << "--format: '" << options.outputFormat << "' names no format: use "
-                << extensionList("") << '\n';
+            err << kProgram << "--format: '" << terminalText(options.outputFormat) << "' names no format: use "
+                << knownExtensions("") << '\n';
     } else if (options.output == kStandardStream) {
         err << kProgram << "standard output has no extension to tell its format: name it with --format\n";
     } else {
         format = formatOfExtension(options.output);
         if (format == CascadeConverter::UNKNOWN_FORMAT)
-            err << kProgram << "cannot tell the format of " << options.output << " from its extension: use "
-                << extensionList(".") << ", or name it with --format\n";
+            err << kProgram << "cannot tell the format of " << terminalText(options.output)
+                << " from its extension: use " << knownExtensions(".") << ", or name it with --format\n";
     }
     return format;
 }
@@ -165,30 +168,49 @@ CascadeConverter::FileFormat formatOfExtension(std::string_view path)
     return formatOfName(splitPath(path).extension);
 }
 
+std::string knownExtensions(std::string_view mark)
+{
+    std::string list;
+    for (std::size_t i = 0; i < kExtensions.size(); ++i)
+        list += std::string(i == 0 ? "" : i + 1 == kExtensions.size() ? " or " : ", ") + std::string(mark)
+                + std::string(kExtensions[i].extension);
+    return list;
+}
+
 int runConvertCommand(const HostOptions& options, std::ostream&, std::ostream& err)
 {
     const CascadeConverter::FileFormat format = outputFormat(options, err);
     if (format == CascadeConverter::UNKNOWN_FORMAT)
         return 2;
     CascadeConverter converter = options.makeConverter();
+    if (standardInputMissing(options.input, err))
+        return 1;
+    const bool toFile = options.output != kStandardStream;
+    // An OUT that cannot be written is refused before anything is read.
+    if (toFile && OrvaneCascade::checkContentFileWritable(options.output) != CascadeConverter::FILE_SUCCESS)
+        return fileFailure(err);
     if (converter.readAll({inputPath(options.input), CascadeConverter::UNKNOWN_FORMAT}, options.fromPort)
         != CascadeConverter::FILE_SUCCESS)
         return fileFailure(err);
+    const FileStamp before = toFile ? FileStamp::of(options.output) : FileStamp{};
     if (writeOutput(converter, options, format) != CascadeConverter::FILE_SUCCESS)
         return fileFailure(err);
+    before.noteReplacedLinks(options.output, err);
     return 0;
 }
 
 int runInfoCommand(const HostOptions& options, std::ostream& out, std::ostream& err)
 {
     const CascadeConverter converter = options.makeConverter();
+    if (standardInputMissing(options.file, err))
+        return 1;
     constexpr CascadeConverter::MemoryPort port = CascadeConverter::WRITE_PORT;
     OrvaneCascade::ContentFileSummary summary;
     if (OrvaneCascade::summarizeContentFile(converter, port, inputPath(options.file), summary)
         != CascadeConverter::FILE_SUCCESS)
         return fileFailure(err);
 
-    out << shownName(options.file) << ": " << CascadeConverter::getFormatNameString(summary.format) << ", " << summary.lines
+    out << terminalText(shownName(options.file)) << ": " << CascadeConverter::getFormatNameString(summary.format) << ", " << summary.lines
         << (summary.lines == 1 ? " line\n" : " lines\n");
     out << "records:";
     if (summary.records.empty())

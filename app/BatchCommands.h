@@ -6,6 +6,7 @@
 #include "HostOptions.h"
 
 #include <iosfwd>
+#include <string>
 #include <string_view>
 
 namespace ZoziriHost {
@@ -19,5 +20,7 @@ int runInfoCommand(const HostOptions& options, std::ostream& out, std::ostream& 
 
 // The format an output file's extension names (case ignored), UNKNOWN_FORMAT for none.
 OrvaneCascade::CascadeConverter::FileFormat formatOfExtension(std::string_view path);
+// Every extension that names a format, each after mark: ".hex, .ihex, ... or .mem".
+std::string knownExtensions(std::string_view mark);
 
 } // namespace ZoziriHost

@@ -1,6 +1,8 @@
 #include "EditCommand.h"
 
 #include "BatchCommands.h"
+#include "FileStamp.h"
+#include "TerminalText.h"
 
 #include "ZoziriMemEditDlg.h"
 #include "ZoziriModule.h"
@@ -15,6 +17,7 @@
 #include <QPixmap>
 #include <QTimer>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -61,52 +64,79 @@ void fillExampleContent(CascadeConverter& converter)
 }
 
 // Where the edited content goes back to: FILE, in the format it was read in (or, for a new
-// file, the one its extension names).
+// or empty file, the one its extension names), and FILE as it was when it was read.
 struct ContentFile {
     CascadeConverter::OutputFileDescriptionStruct output;
-    bool exists = false;
+    bool hasContent = false;
+    FileStamp read;
 };
 
 std::nullopt_t cannotOpen(std::ostream& err, const std::string& file, int error)
 {
-    err << kProgram << file << ": cannot open it: " << std::strerror(error) << '\n';
+    err << kProgram << terminalText(file) << ": cannot open it: " << std::strerror(error) << '\n';
     return std::nullopt;
 }
 
+std::nullopt_t fileFailed(std::ostream& err)
+{
+    err << kProgram << terminalText(CascadeConverter::getLastFileStatus().text) << '\n';
+    return std::nullopt;
+}
+
+bool isBlank(char c)
+{
+    return std::isspace(static_cast<unsigned char>(c)) != 0;
+}
+
+// A file of blanks only, or of nothing, holds no content to keep.
+bool holdsOnlyBlanks(std::istream& in)
+{
+    for (char c; in.get(c);)
+        if (!isBlank(c))
+            return false;
+    return true;
+}
+
 // Throws HostOptions::UsageError for a name that tells no format. Empty, told on err, for a
-// FILE that exists and cannot be opened: only one that does not exist starts empty.
+// FILE that cannot be read or written back: only one that does not exist or holds nothing
+// starts empty. Nothing of FILE is read before it is known that it can be written back.
 std::optional<ContentFile> describeContentFile(const std::string& file, std::ostream& err)
 {
     const std::filesystem::path path(file);
     const std::string extension = path.extension().string();
     if (extension.size() < 2)
-        throw HostOptions::UsageError(file + " needs an extension naming its format: .hex, .s or .mem");
+        throw HostOptions::UsageError(file + " needs an extension naming its format: " + knownExtensions("."));
 
     ContentFile content;
     content.output.directory = path.has_parent_path() ? path.parent_path().string() + "/" : std::string();
     content.output.filePrefix = path.stem().string();
     content.output.fileExtension = extension.substr(1);
     struct stat status {};
-    if (::stat(file.c_str(), &status) != 0) {
-        if (errno != ENOENT)
-            return cannotOpen(err, file, errno);
-        content.output.fileFormat = formatOfExtension(file);
-        if (content.output.fileFormat == CascadeConverter::UNKNOWN_FORMAT)
-            throw HostOptions::UsageError("cannot tell the format of " + file
-                                          + " from its extension: use .hex, .s or .mem");
-        return content;
-    }
-    content.exists = true;
-    std::ifstream in(file);
-    if (!in)
+    if (::stat(file.c_str(), &status) != 0 && errno != ENOENT)
         return cannotOpen(err, file, errno);
-    content.output.fileFormat = CascadeConverter::detectFileFormat(in);
+    if (OrvaneCascade::checkContentFileWritable(file) != CascadeConverter::FILE_SUCCESS)
+        return fileFailed(err);
+    content.read = FileStamp::of(file);
+    if (content.read.exists) {
+        std::ifstream in(file);
+        if (!in)
+            return cannotOpen(err, file, errno);
+        content.hasContent = !holdsOnlyBlanks(in);
+        if (content.hasContent) {
+            content.output.fileFormat = CascadeConverter::detectFileFormat(in);
+            return content;
+        }
+    }
+    content.output.fileFormat = formatOfExtension(file);
+    if (content.output.fileFormat == CascadeConverter::UNKNOWN_FORMAT)
+        throw HostOptions::UsageError("cannot tell the format of " + file + " from its extension: use "
+                                      + knownExtensions("."));
     return content;
 }
 
 int fileFailure(std::ostream& err)
 {
-    err << kProgram << CascadeConverter::getLastFileStatus().text << '\n';
+    fileFailed(err);
     return 1;
 }
 
@@ -150,14 +180,30 @@ constexpr HostMessage kEditsLost{"EditsLost", 2,
                                  "The content could not be written back: %s\n"
                                  "No recovery file could be written: the edits are lost."};
 
-void tellUser(const HostMessage& message, std::initializer_list<std::string> arguments)
+constexpr HostMessage kFileChanged{"FileChangedOnDisk", 3, "%s has changed on disk since it was opened. Overwrite it?"};
+
+// The message service's answer: class 1 an error (OK), class 2 a question (Yes or No).
+int askUser(const HostMessage& message, std::initializer_list<std::string> arguments, HWND owner, int messageClass,
+            int defaultAnswer)
 {
     const int set = MdbArgSetInit(static_cast<int>(arguments.size()));
     int index = 0;
     for (const std::string& argument : arguments)
         MdbArgSetString(set, index++, argument.c_str());
-    MdbQuery(nullptr, set, nullptr, "zoziri-host", message.identifier, 1, 0, message.text, message.code, MdbOK, 0, 0,
-             0, "");
+    return MdbQuery(owner, set, nullptr, "zoziri-host", message.identifier, messageClass, 0, message.text, message.code,
+                    defaultAnswer, 0, 0, 0, "");
+}
+
+void tellUser(const HostMessage& message, std::initializer_list<std::string> arguments)
+{
+    askUser(message, arguments, nullptr, 1, MdbOK);
+}
+
+// OK may write FILE back when it is still the file that was read, as it was read, or when
+// the user says another program's change may go.
+bool mayOverwrite(const std::string& file, const FileStamp& read, HWND dialog)
+{
+    return FileStamp::of(file).unchangedFrom(read) || askUser(kFileChanged, {file}, dialog, 2, MdbNO) == MdbYES;
 }
 
 // The write back after OK failed: the edits are kept in a file of their own, and the user is
@@ -167,9 +213,9 @@ int keepUnwrittenEdits(const CascadeConverter& converter, const CascadeConverter
 {
     const std::string failure = CascadeConverter::getLastFileStatus().text;
     const std::optional<std::string> saved = writeRecoveryFile(converter, output);
-    err << kProgram << failure << '\n';
+    err << kProgram << terminalText(failure) << '\n';
     if (saved) {
-        err << kProgram << "the edited content was saved to " << *saved << '\n';
+        err << kProgram << "the edited content was saved to " << terminalText(*saved) << '\n';
         tellUser(kEditsRecovered, {failure, *saved});
     } else {
         err << kProgram << "no recovery file could be written: the edits are lost\n";
@@ -183,7 +229,7 @@ void scheduleScreenshot(CMemEditDlg& dialog, const std::string& png, int& status
 {
     QTimer::singleShot(0, &dialog, [&dialog, png, &status, &err] {
         if (!dialog.grab().save(QString::fromStdString(png), "PNG")) {
-            err << kProgram << "cannot write the screenshot " << png << '\n';
+            err << kProgram << "cannot write the screenshot " << terminalText(png) << '\n';
             status = 1;
         }
         dialog.EndDialog(IDCANCEL);
@@ -234,10 +280,9 @@ int editContent(const HostOptions& options, std::ostream& err)
         if (!described)
             return 1;
         content = *described;
-        if (content.exists && converter.readAll({options.file, content.output.fileFormat}, CascadeConverter::WRITE_PORT)
-                                  != CascadeConverter::FILE_SUCCESS)
-            return fileFailure(err);
-        if (OrvaneCascade::checkContentFileWritable(options.file) != CascadeConverter::FILE_SUCCESS)
+        if (content.hasContent
+            && converter.readAll({options.file, content.output.fileFormat}, CascadeConverter::WRITE_PORT)
+                   != CascadeConverter::FILE_SUCCESS)
             return fileFailure(err);
     }
 
@@ -245,6 +290,8 @@ int editContent(const HostOptions& options, std::ostream& err)
     config.addressFormat = options.addressRadix;
     config.dataFormat = options.dataRadix;
     CMemEditDlg dialog(&converter, &config, nullptr);
+    if (!options.file.empty())
+        dialog.setOkCheck([&] { return mayOverwrite(options.file, content.read, &dialog); });
 
     int status = 0;
     if (!options.screenshot.empty())
@@ -258,8 +305,10 @@ int editContent(const HostOptions& options, std::ostream& err)
         return status;
     if (result != IDOK || options.file.empty())
         return 0;
+    const FileStamp before = FileStamp::of(options.file);
     if (converter.writeAll(content.output, CascadeConverter::WRITE_PORT) != CascadeConverter::FILE_SUCCESS)
         return keepUnwrittenEdits(converter, content.output, err);
+    before.noteReplacedLinks(options.file, err);
     return 0;
 }
 

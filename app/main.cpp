@@ -4,27 +4,44 @@
 #include "BatchCommands.h"
 #include "EditCommand.h"
 #include "HostOptions.h"
+#include "StandardStreams.h"
+#include "TerminalText.h"
 
 #include "OstinRelease.h"
 
 #include <iostream>
 #include <new>
+#include <sstream>
 
 namespace {
 
 // The release the module registered when it was loaded.
-int printVersion()
+int printVersion(std::ostream& out)
 {
     const OstinReleaseInfo& release = OstinGetReleaseInfo();
     if (release.buildProgram.empty()) {
         std::cerr << "zoziri-host: the module registered no release information\n";
         return 1;
     }
-    std::cout << "zoziri-host with " << release.buildProgram << ' ' << release.externalReleaseNameAndNumber
+    out << "zoziri-host with " << release.buildProgram << ' ' << release.externalReleaseNameAndNumber
               << " (release " << release.majorNumber << '.' << release.minorNumber << '.' << release.patchNumber
               << ", capture " << release.captureNumber << ", build " << release.buildNumber << "; built from "
               << release.buildView << ", " << release.buildYear << ")\n";
     return 0;
+}
+
+// A command whose output is text for standard output: the text goes out only when complete,
+// and only a write that reached it ends with 0.
+template <typename Command>
+int printed(Command command)
+{
+    std::ostringstream out;
+    const int status = command(out);
+    const std::string text = out.str();
+    if (text.empty())
+        return status;
+    const int written = ZoziriHost::writeStandardOutput(text, std::cerr);
+    return status != 0 ? status : written;
 }
 
 } // namespace
@@ -32,23 +49,26 @@ int printVersion()
 int main(int argc, char** argv)
 {
     using ZoziriHost::HostOptions;
+    ZoziriHost::prepareProcess();
     try {
         const HostOptions options = HostOptions::parse(argc, argv);
         switch (options.command) {
         case HostOptions::Command::Help:
-            std::cout << HostOptions::usage();
-            return 0;
+            return printed([](std::ostream& out) {
+                out << HostOptions::usage();
+                return 0;
+            });
         case HostOptions::Command::Version:
-            return printVersion();
+            return printed(printVersion);
         case HostOptions::Command::Convert:
             return ZoziriHost::runConvertCommand(options, std::cout, std::cerr);
         case HostOptions::Command::Info:
-            return ZoziriHost::runInfoCommand(options, std::cout, std::cerr);
+            return printed([&options](std::ostream& out) { return ZoziriHost::runInfoCommand(options, out, std::cerr); });
         case HostOptions::Command::Edit:
             return ZoziriHost::runEditCommand(options, argc, argv);
         }
     } catch (const HostOptions::UsageError& error) {
-        std::cerr << "zoziri-host: " << error.what() << "\nTry 'zoziri-host --help'.\n";
+        std::cerr << "zoziri-host: " << ZoziriHost::terminalText(error.what()) << "\nTry 'zoziri-host --help'.\n";
     } catch (const std::bad_alloc&) {
         // Every write goes through a temporary file that unwinding removes: nothing was changed.
         std::cerr << "zoziri-host: not enough memory\n";

@@ -99,6 +99,8 @@ TEST(BatchCommands, FailedConvertNamesFileAndLineAndLeavesTheOutputAlone)
     EXPECT_NE(tooBig.err.find("line 1: data at byte address 1024 lies beyond the memory of 1024 words of 8 bits"),
               std::string::npos)
         << tooBig.err;
+    const CommandRun beyondOne = convert({"convert", dir.path("big.hex"), out, "--ram", "1x32"});
+    EXPECT_NE(beyondOne.err.find("lies beyond the memory of 1 word of 32 bits\n"), std::string::npos) << beyondOne.err;
     EXPECT_EQ(readText(out), "old\n");
 }
 

@@ -77,28 +77,44 @@ TEST_F(EditCommandTest, FilesThatCannotBeReadOrWrittenBackEndBeforeTheEditorOpen
     struct Case {
         const char* file;
         int status;
-        const char* says;
+        std::string says;
     };
     std::vector<Case> cases = {
         {"broken.hex", 1, "broken.hex, line 1"},
-        {"plain", 2, "needs an extension"},
-        {"new.txt", 2, "cannot tell the format"},
+        {"plain", 2, "plain needs an extension naming its format: .hex, .ihex, .s, .srec, .s19, .s28, .s37, .mot or .mem\n"},
+        {"new.txt", 2, "cannot tell the format of " + path("new.txt").toStdString()
+                           + " from its extension: use .hex, .ihex, .s, .srec, .s19, .s28, .s37, .mot or .mem\n"},
         {"loop1.hex", 1, "loop1.hex: cannot open it: Too many levels of symbolic links"},
-        {"folder.hex", 1, "folder.hex: cannot open it: it is a folder"},
+        {"folder.hex", 1, "folder.hex: cannot write it: it is a folder"},
         {"plain/new.hex", 1, "plain/new.hex: cannot open it: Not a directory"},
         {"missing/new.hex", 1, "missing/new.hex: cannot create a temporary file beside it: No such file or directory"},
     };
-    // A privileged process reads any file.
-    if (::geteuid() != 0)
-        cases.push_back({"locked.hex", 1, "locked.hex: cannot open it: Permission denied"});
+    // A privileged process reads and writes any file: a privileged test runs the program as
+    // nobody, through setpriv.
+    write("read-only.hex", ":0100000007F8\n");
+    QFile::setPermissions(path("read-only.hex"), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    std::string asUser;
+    if (::geteuid() == 0) {
+        asUser = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
+        QFile::setPermissions(dir.path(), QFile::ReadOther | QFile::WriteOther | QFile::ExeOther | QFile::ReadOwner
+                                              | QFile::WriteOwner | QFile::ExeOwner);
+        // nobody's files, but for the locked one.
+        for (const QString& name : QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System))
+            if (name != "locked.hex") {
+                ASSERT_EQ(::lchown(path(name.toLocal8Bit().constData()).toLocal8Bit().constData(), 65534, 65534), 0);
+            }
+    }
+    cases.push_back({"locked.hex", 1, "locked.hex: cannot write it: Permission denied"});
+    cases.push_back({"read-only.hex", 1, "read-only.hex: cannot write it: Permission denied"});
     for (const Case& c : cases) {
-        const Result result = runHostProgram(quoted(path(c.file)) + " --screenshot " + quoted(path("c.png")));
+        const Result result = runShellCommand(asUser + hostProgramCommand() + " " + quoted(path(c.file))
+                                              + " --screenshot " + quoted(path("c.png")));
         EXPECT_EQ(result.status, c.status) << c.file;
         EXPECT_NE(result.output.find(c.says), std::string::npos) << result.output;
         EXPECT_FALSE(QFile::exists(path("c.png")));
     }
     EXPECT_TRUE(QFileInfo(path("loop1.hex")).isSymLink());
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System).size(), 6);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System).size(), 7);
 }
 
 TEST_F(EditCommandTest, WithoutADisplayTheEditorSaysSoAndTheScreenshotStillRenders)

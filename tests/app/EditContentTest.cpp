@@ -2,6 +2,7 @@
 // edits that cannot go back to FILE, and a FILE that fails while it is read.
 
 #include "EditCommand.h"
+#include "StandardStreams.h"
 
 #include "ContentFileTestSupport.h"
 #include "ContentRecords.h"
@@ -16,7 +17,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <iostream>
 #include <sstream>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -34,11 +39,13 @@ struct EditRun {
 };
 
 // Runs the edit of file; steps act on the editor once it is shown (none left it open: Cancel).
-EditRun edit(const std::string& file, const std::function<void(CMemEditDlg&)>& steps)
+EditRun edit(const std::string& file, const std::function<void(CMemEditDlg&)>& steps,
+             const UserLayerConfig& shape = ZoziriHost::HostOptions().ram)
 {
     application();
     ZoziriHost::HostOptions options;
     options.file = file;
+    options.ram = shape;
     bool shown = false;
     QTimer poll;
     poll.setInterval(10);
@@ -85,6 +92,99 @@ TEST(EditContent, OkWritesTheEditsBackThroughALinkThatStays)
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_TRUE(fs::is_symlink(dir.path("link.hex")));
     EXPECT_EQ(firstWords(dir.path("real.hex")), "07 5A");
+}
+
+struct ChangedOnDiskCase {
+    const char* name;
+    const char* file;
+    // What another program does to the folder while the editor is open.
+    void (*change)(const ScratchDir& dir);
+    int answer;            // to the question, when it is asked
+    bool asked;
+    std::string afterOk;   // the words FILE holds; empty: FILE is gone
+};
+
+// A touch one nanosecond later: only the time tells the change.
+void touchOneNanosecondLater(const ScratchDir& dir)
+{
+    struct stat status {};
+    ::stat(dir.path("ram.hex").c_str(), &status);
+    timespec times[2] = {status.st_atim, status.st_mtim};
+    times[1].tv_nsec = (times[1].tv_nsec + 1) % 1000000000;
+    ::utimensat(AT_FDCWD, dir.path("ram.hex").c_str(), times, 0);
+}
+
+TEST(EditContent, AFileChangedOnDiskSinceItWasReadIsOverwrittenOnlyWhenTheUserSaysSo)
+{
+    const ChangedOnDiskCase cases[] = {
+        {"unchanged", "ram.hex", [](const ScratchDir&) {}, MdbNO, false, "07 5A"},
+        {"rewritten_kept", "ram.hex", [](const ScratchDir& dir) { dir.write("ram.hex", ihex(0, 0, {1, 2}) + ContentFileTest::ihexEnd()); },
+         MdbNO, true, "01 02"},
+        {"rewritten_overwritten", "ram.hex",
+         [](const ScratchDir& dir) { dir.write("ram.hex", ihex(0, 0, {1, 2}) + ContentFileTest::ihexEnd()); }, MdbYES, true,
+         "07 5A"},
+        {"touched", "ram.hex", touchOneNanosecondLater, MdbNO, true, "07 00"},
+        {"replaced_by_a_copy", "ram.hex",
+         [](const ScratchDir& dir) {
+             dir.write("copy.hex", readText(dir.path("ram.hex")));
+             fs::rename(dir.path("copy.hex"), dir.path("ram.hex"));
+         },
+         MdbNO, true, "07 00"},
+        {"removed", "ram.hex", [](const ScratchDir& dir) { fs::remove(dir.path("ram.hex")); }, MdbNO, true, ""},
+        {"created", "new.hex", [](const ScratchDir& dir) { dir.write("new.hex", ihex(0, 0, {1, 2})); }, MdbNO, true,
+         "01 02"},
+    };
+    for (const ChangedOnDiskCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchDir dir;
+        dir.write("ram.hex", kRam);
+        QueryRecorder queries;
+        queries.answers["FileChangedOnDisk"] = c.answer;
+        const std::string file = dir.path(c.file);
+        bool keptOpen = false;
+        std::string shown;
+        const EditRun run = edit(file, [&](CMemEditDlg& dialog) {
+            c.change(dir);
+            type5AAndOk(dialog);
+            keptOpen = dialog.isVisible();
+            shown = cellText(gridOf(dialog, kWrite), 2, 1);
+        });
+        EXPECT_EQ(run.status, 0) << run.err;
+        ASSERT_EQ(queries.queries.size(), c.asked ? 1u : 0u);
+        if (c.asked) {
+            EXPECT_EQ(queries.queries[0].identifier, "FileChangedOnDisk");
+            EXPECT_EQ(queries.queries[0].arguments, std::vector<MdbArgument>{file});
+        }
+        // No: the editor stays, with the edit.
+        EXPECT_EQ(keptOpen, c.asked && c.answer == MdbNO);
+        EXPECT_EQ(shown, "5A");
+        if (c.afterOk.empty())
+            EXPECT_FALSE(fs::exists(file));
+        else
+            EXPECT_EQ(firstWords(file), c.afterOk);
+    }
+}
+
+// A FILE of nothing or of blanks only starts empty, as a missing one does, and OK writes it
+// in the format its extension names.
+TEST(EditContent, AnEmptyFileStartsEmptyAndOkWritesItInTheFormatOfItsExtension)
+{
+    struct Case {
+        const char* name;
+        const char* held;
+        char firstChar;  // of what OK writes
+    };
+    for (const Case& c : {Case{"empty.s", "", 'S'}, Case{"blank.mem", "\n  \r\n\t\n", '0'}, Case{"new.hex", nullptr, ':'}}) {
+        SCOPED_TRACE(c.name);
+        ScratchDir dir;
+        if (c.held)
+            dir.write(c.name, c.held);
+        const EditRun run = edit(dir.path(c.name), type5AAndOk);
+        EXPECT_TRUE(run.editorShown);
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(readText(dir.path(c.name)).front(), c.firstChar);
+        EXPECT_EQ(firstWords(dir.path(c.name)), "00 5A");
+    }
 }
 
 // TMPDIR names folder while it lives.
@@ -150,6 +250,8 @@ TEST(EditContent, EditsThatCannotBeWrittenBackGoToARecoveryFileAndTheUserIsTold)
         const TemporaryFolder temporary(dir.path("tmp"));
         const std::string file = dir.write("ram/ram.hex", kRam);
         QueryRecorder queries;
+        // A FILE gone with its folder is a change on disk: the user lets OK go on.
+        queries.answers["FileChangedOnDisk"] = MdbYES;
         InjectedFileSystem system;
         std::string recovery;
         const EditRun run = edit(file, [&](CMemEditDlg& dialog) {
@@ -157,8 +259,8 @@ TEST(EditContent, EditsThatCannotBeWrittenBackGoToARecoveryFileAndTheUserIsTold)
             type5AAndOk(dialog);
         });
         EXPECT_EQ(run.status, 1);
-        ASSERT_EQ(queries.queries.size(), 1u);
-        const Query& told = queries.queries[0];
+        ASSERT_FALSE(queries.queries.empty());
+        const Query& told = queries.queries.back();
         const std::string failure = file + ": " + (recovery.ends_with("ram/ram-recovered.hex")
                                                        ? "cannot write it: No space left on device"
                                                        : "cannot create a temporary file beside it: No such file or directory");
@@ -176,6 +278,29 @@ TEST(EditContent, EditsThatCannotBeWrittenBackGoToARecoveryFileAndTheUserIsTold)
             EXPECT_EQ(readText(file), kRam);
         }
     }
+}
+
+// The program's own process, in a child of the test: a file-size limit below FILE's size makes
+// the write back fail, not the process.
+TEST(EditContentDeathTest, AFileSizeLimitFailsTheWriteBackAndTheUserIsTold)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    ScratchDir dir;
+    const std::string file = dir.write("ram.hex", kRam);
+    const auto editUnderLimit = [&] {
+        ZoziriHost::prepareProcess();
+        const struct rlimit limit {200 * 1024, 200 * 1024};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        QueryRecorder queries;
+        // 275 KB written back.
+        const EditRun run = edit(file, type5AAndOk, ram(100000, 8, 25000, 32));
+        std::cerr << run.err << "told: " << queries.identifiers().at(0) << '\n';
+        std::_Exit(run.status);
+    };
+    EXPECT_EXIT(editUnderLimit(), testing::ExitedWithCode(1),
+                "ram.hex: cannot write it: File too large\n.*the edits are lost\ntold: EditsLost\n");
+    EXPECT_EQ(dir.names(), std::vector<std::string>{"ram.hex"});
+    EXPECT_EQ(readText(file), kRam);
 }
 
 TEST(EditContent, AFileThatFailsWhileReadEndsBeforeTheEditorOpens)

@@ -10,15 +10,26 @@ struct HostProgramResult {
     std::string output;  // standard output and error together
 };
 
-// before: shell commands run first, in the same shell (a limit, a variable).
-inline HostProgramResult runHostProgram(const std::string& arguments, const std::string& before = {})
+// Runs command in sh, its standard error joined to its standard output.
+inline HostProgramResult runShellCommand(const std::string& command)
 {
-    const std::string command = before + "'" + ZOZIRI_HOST_PROGRAM + "' " + arguments + " 2>&1";
-    FILE* pipe = ::popen(command.c_str(), "r");
+    FILE* pipe = ::popen(("{ " + command + "; } 2>&1").c_str(), "r");
     std::string output;
     char buffer[4096];
     for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) != 0;)
         output.append(buffer, got);
     const int status = ::pclose(pipe);
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+}
+
+// The program in a command line of sh.
+inline std::string hostProgramCommand()
+{
+    return std::string("'") + ZOZIRI_HOST_PROGRAM + "'";
+}
+
+// before: shell commands run first, in the same shell (a limit, a variable).
+inline HostProgramResult runHostProgram(const std::string& arguments, const std::string& before = {})
+{
+    return runShellCommand(before + hostProgramCommand() + " " + arguments);
 }

@@ -52,7 +52,7 @@ std::string quoted(const std::string& text)
 
 std::string program()
 {
-    return quoted(ZOZIRI_HOST_PROGRAM);
+    return hostProgramCommand();
 }
 
 // Standard input and output, a pipe, a process substitution and a FIFO: each read once from
@@ -100,17 +100,143 @@ TEST(Program, StandardStreamsPipesAndFifosAreFilesToo)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);
         std::filesystem::remove(dir.path("out.mem"));
-        const std::string command = c.command + " 2>&1";
-        FILE* pipe = ::popen(command.c_str(), "r");
-        std::string output;
-        char buffer[4096];
-        for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) != 0;)
-            output.append(buffer, got);
-        const int status = ::pclose(pipe);
-        EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, c.status);
-        EXPECT_EQ(output, c.output);
+        const Result result = runShellCommand(c.command);
+        EXPECT_EQ(result.status, c.status);
+        EXPECT_EQ(result.output, c.output);
         EXPECT_EQ(ContentFileTest::readText(dir.path("out.mem")), c.outMem);
     }
+}
+
+// A write stopped by a file-size limit, a pipe nobody reads, a full or closed standard output,
+// and a closed standard input: each ends with the reason and 1, and OUT stays as it was.
+TEST(Program, WritesThatCannotBeDoneEndWithTheReason)
+{
+    ContentFileTest::ScratchDir dir;
+    const std::string ram = " --ram 100000x8";
+    const std::string small = quoted(dir.write("small.hex", ContentFileTest::ihex(0, 0, {7})));
+    // 275 KB: more than the limit, and more than a pipe holds.
+    ASSERT_EQ(runHostProgram("convert " + small + " " + quoted(dir.path("big.hex")) + ram).status, 0);
+    const std::string big = quoted(dir.path("big.hex"));
+    const std::string out = dir.write("out.hex", "old\n");
+    struct Case {
+        std::string command; // run by sh
+        std::string output;
+    };
+    const std::string status = "; echo exit $? >&2";
+    const std::vector<Case> cases = {
+        {"ulimit -f 200; " + program() + " convert " + big + " " + quoted(out) + ram + status,
+         "zoziri-host: " + out + ": cannot write it: File too large\nexit 1\n"},
+        {"{ " + program() + " convert " + big + " - --format hex" + ram + status + "; } | true",
+         "zoziri-host: standard output: cannot write it: Broken pipe\nexit 1\n"},
+        {program() + " info " + small + " > /dev/full" + status,
+         "zoziri-host: standard output: cannot write it: No space left on device\nexit 1\n"},
+        {program() + " --help > /dev/full" + status,
+         "zoziri-host: standard output: cannot write it: No space left on device\nexit 1\n"},
+        {program() + " --version >&-" + status, "zoziri-host: standard output is closed\nexit 1\n"},
+        {program() + " info - <&-" + status, "zoziri-host: standard input is closed\nexit 1\n"},
+        {program() + " convert - " + quoted(out) + " <&-" + status, "zoziri-host: standard input is closed\nexit 1\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        EXPECT_EQ(runShellCommand(c.command).output, c.output);
+        EXPECT_EQ(ContentFileTest::readText(out), "old\n");
+        EXPECT_EQ(dir.names().size(), 3u);
+    }
+}
+
+// Ids of nobody's: the user who runs the program, a colleague, their shared project group.
+constexpr uid_t kUser = 65534;
+constexpr uid_t kColleague = 4242;
+constexpr gid_t kProjectGroup = 4343;
+
+struct OwnedOutCase {
+    const char* name;
+    uid_t owner;
+    gid_t group;
+    mode_t mode;
+    int status;
+    std::string says;   // empty: nothing
+    bool written;
+};
+
+// OUT as the user meets it in shared folders, the program run as that user (a privileged
+// test hands the files over and runs it through setpriv). The user may not write a read-only
+// file or another's private one: refused before IN is read (IN is broken). A colleague's
+// group-writable file keeps its owner, group and set-group-id bit, and its inode.
+TEST(Program, AnOutThatIsNotTheUsersToReplaceIsRefusedOrWrittenInPlace)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "files of other owners are made by a privileged test only";
+    ContentFileTest::ScratchDir dir;
+    ::chmod(dir.path("").c_str(), 0777);
+    const std::string in = dir.write("in.hex", ContentFileTest::ihex(0, 0, {7}));
+    const std::string broken = dir.write("broken.hex", ":0100000007F9\n");
+    const std::string asUser = "setpriv --reuid=" + std::to_string(kUser) + " --regid=" + std::to_string(kUser)
+                               + " --groups=" + std::to_string(kProjectGroup) + " ";
+    const std::vector<OwnedOutCase> cases = {
+        {"read_only", kUser, kUser, 0444, 1, ": cannot write it: Permission denied\n", false},
+        {"private_of_another", kColleague, kColleague, 0600, 1, ": cannot write it: Permission denied\n", false},
+        {"shared_of_a_colleague", kColleague, kProjectGroup, 02664, 0, "", true},
+        {"own", kUser, kUser, 0640, 0, "", true},
+    };
+    for (const OwnedOutCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string out = dir.write("out.hex", "old\n");
+        ASSERT_EQ(::chown(out.c_str(), c.owner, c.group), 0);
+        ASSERT_EQ(::chmod(out.c_str(), c.mode), 0);
+        struct stat before {};
+        ::stat(out.c_str(), &before);
+        const Result result = runShellCommand(asUser + program() + " convert " + quoted(c.written ? in : broken) + " "
+                                              + quoted(out) + " --ram 4x8");
+        EXPECT_EQ(result.status, c.status);
+        EXPECT_EQ(result.output, c.says.empty() ? "" : "zoziri-host: " + out + c.says);
+        struct stat after {};
+        ::stat(out.c_str(), &after);
+        EXPECT_EQ(after.st_uid, c.owner);
+        EXPECT_EQ(after.st_gid, c.group);
+        EXPECT_EQ(after.st_mode & 07777, c.mode);
+        EXPECT_EQ(ContentFileTest::readText(out).substr(0, 4), c.written ? ":040" : "old\n");
+        EXPECT_EQ(dir.names().size(), 3u);
+        if (c.owner != kUser) {
+            EXPECT_EQ(after.st_ino, before.st_ino);
+        }
+        ::unlink(out.c_str());
+    }
+}
+
+TEST(Program, AnOutWithOtherHardLinksIsReplacedAndTheUserIsTold)
+{
+    ContentFileTest::ScratchDir dir;
+    const std::string in = dir.write("in.hex", ContentFileTest::ihex(0, 0, {7}));
+    const std::string out = dir.write("out.hex", "old\n");
+    ASSERT_EQ(::link(out.c_str(), dir.path("other.hex").c_str()), 0);
+    const Result result = runHostProgram("convert " + quoted(in) + " " + quoted(out) + " --ram 4x8");
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.output,
+              "zoziri-host: note: " + out + " is a new file now; its 1 other hard link keeps the old content\n");
+    EXPECT_EQ(ContentFileTest::readText(dir.path("other.hex")), "old\n");
+    EXPECT_NE(ContentFileTest::readText(out), "old\n");
+    // Without other links, nothing to tell.
+    EXPECT_EQ(runHostProgram("convert " + quoted(in) + " " + quoted(out) + " --ram 4x8").output, "");
+}
+
+// A name is printed with its control characters and the bytes that are no UTF-8 escaped;
+// UTF-8 text stays as it is.
+TEST(Program, NamesReachTheTerminalEscaped)
+{
+    ContentFileTest::ScratchDir dir;
+    const std::string name = "a\x1b]0;title\x07\nb\xff\xc2\x9b\xc3\xa9.hex";
+    const std::string bad = dir.write(name, ":0100000007F9\n");
+    const std::string shown = dir.path("a\\x1b]0;title\\a\\nb\\xff\\xc2\\x9b\xc3\xa9.hex");
+    const Result convert = runHostProgram("convert " + quoted(bad) + " " + quoted(dir.path("out.mem")));
+    EXPECT_EQ(convert.output, "zoziri-host: " + shown + ", line 1: bad checksum 0xF9, 0xF8 expected\n");
+    const Result format = runHostProgram("convert " + quoted(bad) + " " + quoted(dir.path("out\t.x")));
+    EXPECT_EQ(format.output, "zoziri-host: cannot tell the format of " + dir.path("out\\t.x")
+                                 + " from its extension: use .hex, .ihex, .s, .srec, .s19, .s28, .s37, .mot or .mem, "
+                                   "or name it with --format\n");
+    const std::string good = dir.write("\x1b.hex", ContentFileTest::ihex(0, 0, {7}));
+    const Result info = runHostProgram("info " + quoted(good));
+    EXPECT_EQ(info.output.substr(0, info.output.find(':', dir.path("").size())), dir.path("\\x1b.hex"));
 }
 
 // The largest RAM, a byte written into each of its 64 KiB pages, in a process allowed too little

@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -329,11 +330,15 @@ TEST(ContentFileOutput, TheFileReachesTheDiskBeforeTheRenameAndTheFolderAfterIt)
 
 TEST(ContentFileOutputDeathTest, AStopSignalDuringAWriteRemovesTheTemporaryFile)
 {
-    for (const int signal : {SIGINT, SIGTERM}) {
+    // Sent by a user, a terminal, a timer, a limit or the system; SIGQUIT would leave a core.
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU,
+                             SIGXFSZ, SIGPIPE, SIGRTMIN, SIGRTMAX}) {
         SCOPED_TRACE(signal);
         ScratchDir dir;
         dir.write("out.hex", "old\n");
         const auto stoppedWrite = [&] {
+            const struct rlimit noCore {0, 0};
+            ::setrlimit(RLIMIT_CORE, &noCore);
             InjectedFileSystem system;
             system.onWrite = [&](int fd, const void* data, std::size_t count) {
                 const ssize_t done = system.real.write(fd, data, count);
@@ -346,6 +351,85 @@ TEST(ContentFileOutputDeathTest, AStopSignalDuringAWriteRemovesTheTemporaryFile)
         EXPECT_EQ(dir.names(), std::vector<std::string>{"out.hex"});
         EXPECT_EQ(readText(dir.path("out.hex")), "old\n");
     }
+}
+
+// A colleague's file in a shared folder: the process may write it, and a new file could not
+// take its owner. The content goes into it, the same file, once all of it is safe beside it.
+TEST(ContentFileOutput, AFileANewFileCouldNotStandInForIsWrittenInPlace)
+{
+    const CascadeConverter converter = largeRam();
+    const std::string expected = writtenText(converter);
+    struct Case {
+        const char* name;
+        bool copyFails;
+    };
+    for (const Case c : {Case{"copied", false}, Case{"copy_fails", true}}) {
+        SCOPED_TRACE(c.name);
+        ScratchDir dir;
+        const std::string out = dir.write("out.hex", std::string(10 << 20, 'x'));
+        ::chmod(out.c_str(), 0664);
+        ASSERT_EQ(::link(out.c_str(), dir.path("other.hex").c_str()), 0);
+        struct stat before {};
+        ::stat(out.c_str(), &before);
+        InjectedFileSystem system;
+        system.onFchown = [](int, uid_t, gid_t) {
+            errno = EPERM;
+            return -1;
+        };
+        // Every write after the temporary file's flush is the copy's.
+        system.onWrite = [&](int fd, const void* data, std::size_t count) {
+            const bool copying = std::any_of(system.calls.begin(), system.calls.end(),
+                                             [](const auto& call) { return call.name == "fsync"; });
+            if (copying && c.copyFails) {
+                errno = ENOSPC;
+                return ssize_t{-1};
+            }
+            return system.real.write(fd, data, count);
+        };
+        const int status = converter.writeAll(hexIn(dir.directory(), "out"), WRITE);
+        struct stat after {};
+        ::stat(out.c_str(), &after);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_mode, before.st_mode);
+        std::vector<std::string> names = dir.names();
+        std::sort(names.begin(), names.end());
+        if (!c.copyFails) {
+            EXPECT_EQ(status, CascadeConverter::FILE_SUCCESS) << CascadeConverter::getLastFileStatus().text;
+            EXPECT_EQ(readText(dir.path("other.hex")), expected);
+            EXPECT_EQ(names, (std::vector<std::string>{"other.hex", "out.hex"}));
+            continue;
+        }
+        EXPECT_EQ(status, CascadeConverter::FILE_CANNOT_WRITE);
+        ASSERT_EQ(names.size(), 3u);
+        EXPECT_EQ(CascadeConverter::getLastFileStatus().text,
+                  out + ": cannot write it in place: No space left on device; the whole content is in "
+                      + dir.path(names[0]));
+        EXPECT_EQ(readText(dir.path(names[0])), expected);
+    }
+}
+
+TEST(ContentFileOutputDeathTest, AStopSignalDuringACopyInPlaceKeepsTheTemporaryFile)
+{
+    ScratchDir dir;
+    dir.write("out.hex", "old\n");
+    const auto stoppedCopy = [&] {
+        InjectedFileSystem system;
+        system.onFchown = [](int, uid_t, gid_t) {
+            errno = EPERM;
+            return -1;
+        };
+        system.onWrite = [&](int fd, const void* data, std::size_t count) {
+            if (std::any_of(system.calls.begin(), system.calls.end(), [](const auto& call) { return call.name == "fsync"; }))
+                ::raise(SIGTERM);
+            return system.real.write(fd, data, count);
+        };
+        largeRam().writeAll(hexIn(dir.directory(), "out"), WRITE);
+    };
+    EXPECT_EXIT(stoppedCopy(), testing::KilledBySignal(SIGTERM), "");
+    std::vector<std::string> names = dir.names();
+    std::sort(names.begin(), names.end());
+    ASSERT_EQ(names.size(), 2u);
+    EXPECT_EQ(readText(dir.path(names[0])), writtenText(largeRam()));
 }
 
 struct LinkCase {

@@ -32,6 +32,11 @@ public:
         calls.push_back({"fsync", fd});
         return real.fsync(fd);
     }
+    int fchown(int fd, uid_t owner, gid_t group) override
+    {
+        calls.push_back({"fchown", fd});
+        return onFchown ? onFchown(fd, owner, group) : real.fchown(fd, owner, group);
+    }
     int renameat(int fromFolder, const char* from, int toFolder, const char* to) override
     {
         calls.push_back({"rename", fromFolder});
@@ -46,6 +51,7 @@ public:
     std::function<ssize_t(int, void*, std::size_t)> onRead;
     std::function<ssize_t(int, const void*, std::size_t)> onWrite;
     std::function<int(int, const char*, int, const char*)> onRename;
+    std::function<int(int, uid_t, gid_t)> onFchown;
     // The system's own calls, for hooks that pass a call on.
     OrvaneCascade::ContentFileSystem real;
 

@@ -8,6 +8,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <optional>
 #include <sys/resource.h>
 
 using namespace contentfile;
@@ -146,8 +147,8 @@ TEST_F(ExportContentTest, ChecksTheFolderThenDirectoriesThenAsksBeforeOverwritin
             click(exportButton);
             std::filesystem::remove(target);
 
+            // The question's own default answer, No, keeps the file.
             folder.write("file.hex", "kept\n");
-            recorder.answers["CONFIRM_OVERWRITE"] = MdbNO;
             click(exportButton);
             ASSERT_TRUE(exporter.isVisible());
             expectFields(exporter, {kWriteCaption, "file", "Intel-Hex (hex)", folder.directory(), "file.hex"});
@@ -219,26 +220,125 @@ private:
     void (*m_previousSignal)(int);
 };
 
-TEST_F(ExportContentTest, AFailedWriteIsReportedAndTheExistingFileStaysAsItWas)
+// Runs each steps on the next export dialog that opens, in turn, from inside its loop, and
+// closes with IDCANCEL one that its steps left open.
+class ExportDialogs : public QObject {
+public:
+    using Steps = std::function<void(CDialog&)>;
+    explicit ExportDialogs(std::vector<Steps> steps) : m_steps(std::move(steps))
+    {
+        QApplication::instance()->installEventFilter(this);
+    }
+    ~ExportDialogs() override { QApplication::instance()->removeEventFilter(this); }
+
+    std::size_t opened = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* dialog = dynamic_cast<CDialog*>(watched);
+        if (event->type() != QEvent::Show || !dialog || !dialog->windowTitle().startsWith("Export Memory Content"))
+            return false;
+        const Steps steps = opened < m_steps.size() ? m_steps[opened] : Steps([](CDialog&) {});
+        ++opened;
+        QTimer::singleShot(0, dialog, [dialog, steps] {
+            steps(*dialog);
+            if (dialog->isVisible())
+                static_cast<QDialog*>(dialog)->reject();
+        });
+        return false;
+    }
+
+private:
+    std::vector<Steps> m_steps;
+};
+
+// A write into a full folder is told and keeps the old file; the dialog then opens again with
+// the user's choices, and only an export that wrote its files is where the next one starts.
+TEST_F(ExportContentTest, AFailedWriteIsToldAndTheDialogOpensAgainWithTheUsersChoices)
 {
     CascadeConverter converter = smallRam();
     CMemEditDlg::ConfigStruct config;
     CMemEditDlg dialog(&converter, &config, nullptr);
-    const std::string target = folder.write("file.hex", "kept\n");
+    const std::string target = folder.write("chip.s", "kept\n");
+    const std::string other = folder.path("other");
+    std::filesystem::create_directory(other);
     recorder.answers["CONFIRM_OVERWRITE"] = MdbYES;
+    std::optional<FileSizeLimit> full;
     runModal(dialog, [&] {
-        onNextModal<CDialog>([&](CDialog& exporter) {
-            click(control(exporter, IDC_BUTTON_EXPORT));
-        });
-        const FileSizeLimit full(16);
+        ExportDialogs failed({[&](CDialog& exporter) {
+                                  retype(control(exporter, IDC_EDIT_FILE_PREFIX), "chip");
+                                  chooseFileType(exporter, 1);
+                                  click(control(exporter, IDC_BUTTON_EXPORT));
+                              },
+                              [&](CDialog& exporter) {
+                                  expectFields(exporter, {kWriteCaption, "chip", "Motorola-S (s)", folder.directory(), "chip.s"});
+                                  QTest::keyClick(control(exporter, IDC_EDIT_FILE_PREFIX), Qt::Key_Escape);
+                                  EXPECT_FALSE(exporter.isVisible());
+                              }});
+        full.emplace(16);
         triggerCommand(dialog, ID_EXPORTMEMORYCONTENT_THROUGHWRITEPORT);
+        EXPECT_EQ(failed.opened, 2u);
+        EXPECT_EQ(MemEditDlgProbe::exportDefaults(dialog).filePrefix, "file");
+
+        ExportDialogs recovered({[&](CDialog& exporter) {
+                                     expectFields(exporter, {kWriteCaption, "file", "Intel-Hex (hex)", folder.directory(), "file.hex"});
+                                     retype(control(exporter, IDC_EDIT_FILE_PREFIX), "chip");
+                                     chooseFileType(exporter, 1);
+                                     click(control(exporter, IDC_BUTTON_EXPORT));
+                                 },
+                                 [&](CDialog& exporter) {
+                                     full.reset();
+                                     retype(control(exporter, IDC_EDIT_EXPORT_LOCATION), QString::fromStdString(other));
+                                     click(control(exporter, IDC_BUTTON_EXPORT));
+                                 }});
+        triggerCommand(dialog, ID_EXPORTMEMORYCONTENT_THROUGHWRITEPORT);
+        EXPECT_EQ(recovered.opened, 2u);
     });
-    ASSERT_EQ(recorder.identifiers(), (std::vector<std::string>{"CONFIRM_OVERWRITE", "UNABLE_TO_OPEN"}));
+    ASSERT_EQ(recorder.identifiers(),
+              (std::vector<std::string>{"CONFIRM_OVERWRITE", "UNABLE_TO_OPEN", "CONFIRM_OVERWRITE", "UNABLE_TO_OPEN"}));
     EXPECT_EQ(recorder.queries[1].arguments, (std::vector<MdbArgument>{target}));
     EXPECT_EQ(recorder.queries[1].owner, &dialog);
     EXPECT_FALSE(recorder.queries[1].details.empty());
     EXPECT_EQ(readText(target), "kept\n");
-    EXPECT_EQ(folder.names(), std::vector<std::string>{"file.hex"}) << "a temporary file was left behind";
+    EXPECT_EQ(folder.names(), (std::vector<std::string>{"chip.s", "other"})) << "a temporary file was left behind";
+    EXPECT_EQ(wordsOfFile(other + "/chip.s", kWrite), stateOf(converter).words[kWrite]);
+    const auto& settings = MemEditDlgProbe::exportDefaults(dialog);
+    EXPECT_EQ(settings.directory, other + "/");
+    EXPECT_EQ(settings.filePrefix, "chip");
+    EXPECT_EQ(settings.fileFormat, CascadeConverter::MOTOROLA_S);
+}
+
+// A prefix that names no file in the folder is refused in the dialog, which stays open with
+// the focus in the prefix; the preview shows no such file.
+TEST_F(ExportContentTest, APrefixThatNamesNoFileInTheFolderIsRefusedInTheDialog)
+{
+    CascadeConverter converter = smallRam();
+    CMemEditDlg::ConfigStruct config;
+    CMemEditDlg dialog(&converter, &config, nullptr);
+    const std::vector<std::string> refused = {"../escaped", "nosuch/x", "", ".", ".."};
+    runModal(dialog, [&] {
+        onNextModal<CDialog>([&](CDialog& exporter) {
+            QWidget* prefix = control(exporter, IDC_EDIT_FILE_PREFIX);
+            for (const std::string& text : refused) {
+                retype(prefix, QString::fromStdString(text));
+                EXPECT_EQ(fieldsOf(exporter).preview, "") << '"' << text << '"';
+                click(control(exporter, IDC_BUTTON_EXPORT));
+                EXPECT_TRUE(exporter.isVisible()) << '"' << text << '"';
+                EXPECT_EQ(exporter.focusWidget(), prefix) << '"' << text << '"';
+            }
+            retype(prefix, "chip");
+            EXPECT_EQ(fieldsOf(exporter).preview, "chip.hex");
+            click(control(exporter, IDC_BUTTON_EXPORT));
+        });
+        triggerCommand(dialog, ID_EXPORTMEMORYCONTENT_THROUGHWRITEPORT);
+    });
+    std::vector<std::string> identifiers(refused.size(), "BAD_FILE_PREFIX");
+    ASSERT_EQ(recorder.identifiers(), identifiers);
+    for (std::size_t i = 0; i < refused.size(); ++i)
+        EXPECT_EQ(recorder.queries[i].arguments, (std::vector<MdbArgument>{refused[i]}));
+    EXPECT_EQ(folder.names(), std::vector<std::string>{"chip.hex"});
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(folder.directory()).parent_path().parent_path() / "escaped.hex"));
 }
 
 } // namespace

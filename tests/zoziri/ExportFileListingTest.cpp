@@ -15,6 +15,7 @@ namespace {
 
 using ZoziriEditor::fileListing;
 using ZoziriEditor::findExistingOutputFiles;
+using ZoziriEditor::isFilePrefixUsable;
 using ZoziriEditor::outputFilesPreview;
 using Names = std::vector<std::string>;
 
@@ -72,6 +73,21 @@ TEST(ExportFileListing, ListingNamesAtMostFiveThenDots)
             names.push_back("f" + std::to_string(i));
         EXPECT_EQ(fileListing(names), c.listing) << c.count << " names";
     }
+}
+
+TEST(ExportFileListing, APrefixNamesAFileInTheFolderOrNothing)
+{
+    struct Case {
+        std::string prefix;
+        bool usable;
+    };
+    const Case cases[] = {
+        {"chip", true},          {".chip", true},       {"chip..v2", true}, {"a b\\c:*?", true}, {"...", true},
+        {"", false},             {".", false},          {"..", false},      {"../escaped", false},
+        {"nosuch/x", false},     {"/abs", false},       {"dir/", false},    {std::string("a\0b", 3), false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(isFilePrefixUsable(c.prefix), c.usable) << '"' << c.prefix << '"';
 }
 
 TEST(ExportFileListing, ExistingNamesAreSortedIntoDirectoriesAndFilesInOrder)

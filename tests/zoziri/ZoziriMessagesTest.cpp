@@ -96,6 +96,12 @@ const std::vector<Expected> kCatalogue = {
      Args{7, string("\n/out/100%.hex\n...")},
      "The following 7 files already exist. Would you like to overwrite them?\n\n/out/100%.hex\n....\n", 2, 205,
      MdbNO},
+    {"BadFilePrefix", [](HWND o, int a) { return ZoziriMsgBadFilePrefix(o, a, "../%s"); }, "BAD_FILE_PREFIX",
+     0x05140010,
+     "The file prefix \"%s\" cannot name a file: it must not be empty, \".\" or \"..\", nor hold a \"/\".\n",
+     Args{string("../%s")},
+     "The file prefix \"../%s\" cannot name a file: it must not be empty, \".\" or \"..\", nor hold a \"/\".\n", 1,
+     203, MdbOK},
 };
 
 // What one query brought to the service, copied while the pointers were valid.

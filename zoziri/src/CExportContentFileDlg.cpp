@@ -157,11 +157,20 @@ void CExportContentFileDlg::updateOutputFiles()
 {
     CascadeConverter::OutputFileDescriptionStruct bare = *m_description;
     bare.directory.clear();
-    m_outputFilesEdit.SetWindowText(fromStd(outputFilesPreview(predictedFileNames(*m_converter, bare))));
+    // A prefix that names no file in the folder previews no file to write.
+    const std::vector<std::string> names =
+        isFilePrefixUsable(bare.filePrefix) ? predictedFileNames(*m_converter, bare) : std::vector<std::string>();
+    m_outputFilesEdit.SetWindowText(fromStd(outputFilesPreview(names)));
 }
 
 void CExportContentFileDlg::OnBnClickedButtonExport()
 {
+    if (!isFilePrefixUsable(m_description->filePrefix)) {
+        ZoziriMsgBadFilePrefix(GetSafeHwnd(), MdbOK, m_description->filePrefix.c_str());
+        m_filePrefixEdit.SetFocus();
+        m_filePrefixEdit.SetSel(0, -1);
+        return;
+    }
     const std::vector<std::string> names = predictedFileNames(*m_converter, *m_description);
 
     SysStatRecord location;

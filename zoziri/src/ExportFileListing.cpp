@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <string_view>
 
 namespace ZoziriEditor {
 
@@ -24,6 +25,14 @@ std::string previewName(const std::string& name)
 }
 
 } // namespace
+
+bool isFilePrefixUsable(const std::string& prefix)
+{
+    // A separator would reach out of the folder, and the file system ends a name at a NUL.
+    const char refused[] = {SysGetDirChar(), '\0'};
+    return !prefix.empty() && prefix != "." && prefix != ".." &&
+           prefix.find_first_of(std::string_view(refused, sizeof refused)) == std::string::npos;
+}
 
 std::string outputFilesPreview(const std::vector<std::string>& names)
 {

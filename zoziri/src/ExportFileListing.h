@@ -1,7 +1,7 @@
 #pragma once
 // The texts of the export dialog that depend on nothing but file names: the preview of the
-// names an export will write, the listing that a message shows, and which of the names are
-// taken already.
+// names an export will write, the listing that a message shows, which of the names are
+// taken already, and which prefixes can name a file at all.
 
 #include <string>
 #include <vector>
@@ -11,6 +11,10 @@ namespace ZoziriEditor {
 // The first name, and for two or more names "through" and the last one on lines of their
 // own; a name longer than 55 characters shows as "..." and its last 55. Empty for no name.
 std::string outputFilesPreview(const std::vector<std::string>& names);
+
+// Whether the prefix names a file in the export folder: not empty, "." or "..", and without
+// a path separator or a character the file system refuses.
+bool isFilePrefixUsable(const std::string& prefix);
 
 // "\n" and a name for each of the first five names, then "\n..." when there are more.
 std::string fileListing(const std::vector<std::string>& names);

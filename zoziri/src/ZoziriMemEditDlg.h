@@ -20,7 +20,10 @@
 #include "NumGeneral.h"
 #include "OrvaneCascade.h"
 
+#include <QUndoStack>
+
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -60,6 +63,10 @@ public:
     BOOL OnInitDialog() override;
     BOOL OnCmdMsg(int id, UINT code) override;
 
+    // The host's say before OK ends the dialog (it may ask the user whether a file changed
+    // on disk may be overwritten): false keeps the dialog open with every edit.
+    void setOkCheck(std::function<bool()> check);
+
     // Message-map handlers.
     void OnCbnSelchangeFamily();
     void OnBnClickedButtonCancel();
@@ -92,6 +99,7 @@ public:
     void OnEnChangeEditReadWidth();
     void OnEnChangeEditDefaultDataWrite();
     void OnEnChangeEditDefaultDataRead();
+    void OnEditSelectAll();
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
@@ -109,8 +117,10 @@ private:
 
     struct PortView;
     struct ConfigField;
+    struct EditCommand;
     static const PortView kPortViews[];
     static const ConfigField kConfigFields[];
+    static const EditCommand kEditCommands[];
     static const mfc::MessageMapEntry<CMemEditDlg> messageMap[];
     // The view of the port; throws std::invalid_argument with error for any other value.
     static const PortView& portView(MemoryPort port, const char* error);
@@ -176,10 +186,20 @@ private:
     // Content files.
     void importMemoryContent(MemoryPort port);
     void exportMemoryContent(MemoryPort port);
+    // Writes the export; false, with the user told, when it failed.
+    bool writeExport(const CascadeConverter::OutputFileDescriptionStruct& settings, MemoryPort port);
     // How long a file operation must look like taking before its progress shows.
     static void setProgressShowDelay(int milliseconds);
 
     void restoreSavedState();
+
+    // Edit commands, the status line and the word inspector.
+    void Setup_editCommands();
+    // Everything that shows the active port's selection, current word or content.
+    void DtoU_editView();
+    void DtoU_editStatus();
+    void DtoU_inspector();
+    void updateEditCommands();
 
     CascadeConverter* m_converter;
     CascadeConverter m_savedConverter;
@@ -195,6 +215,7 @@ private:
     bool m_applying = false;  // an Apply, with any message it raises, is running
     // The texts of the last refused Apply: leaving the group does not refuse them again.
     std::vector<CString> m_refusedConfigTexts;
+    std::function<bool()> m_okCheck;
     HICON m_icon;
     CComboBox m_comboFamily;
     CRetAbleEdit m_editWriteDepth;
@@ -210,8 +231,15 @@ private:
     CStatic m_staticCascWarn;
     CGroupBox m_groupAddress;
     CGroupBox m_groupData;
+    CStatic m_staticEditStatus;
+    CEdit m_editInspectHex;
+    CEdit m_editInspectUnsigned;
+    CEdit m_editInspectSigned;
     // Menu 130, the dialog's menu bar; it must outlive the window.
     CMenu m_menu;
+    // Every change of content since the dialog opened; Cancel drops it with the changes.
+    QUndoStack m_history;
+
 };
 
 } // namespace ZoziriEditor

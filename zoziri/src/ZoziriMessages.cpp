@@ -59,6 +59,9 @@ constexpr CatalogueEntry kCatalogue[] = {
      kError},
     {15, "CONFIRM_OVERWRITE", "The following %d files already exist. Would you like to overwrite them?\n%s.\n", 2,
      {Integer, Text}, kQuestion},
+    {16, "BAD_FILE_PREFIX",
+     "The file prefix \"%s\" cannot name a file: it must not be empty, \".\" or \"..\", nor hold a \"/\".\n", 1,
+     {Text}, kError},
 };
 
 consteval const CatalogueEntry& entryOf(int number)
@@ -195,6 +198,11 @@ int ZoziriMsgWwAndRwNotMultiples(HWND owner, int defaultAnswer)
 int ZoziriMsgConfirmOverwrite(HWND owner, int defaultAnswer, int count, const char* list)
 {
     return raise<15>(owner, defaultAnswer, count, list);
+}
+
+int ZoziriMsgBadFilePrefix(HWND owner, int defaultAnswer, const char* prefix)
+{
+    return raise<16>(owner, defaultAnswer, prefix);
 }
 
 } // extern "C"

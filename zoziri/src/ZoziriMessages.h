@@ -23,4 +23,5 @@ int ZoziriMsgFilesAreDirs(HWND owner, int defaultAnswer, int count, const char* 
 int ZoziriMsgWdxwwMustEqualRdxrw(HWND owner, int defaultAnswer);
 int ZoziriMsgWwAndRwNotMultiples(HWND owner, int defaultAnswer);
 int ZoziriMsgConfirmOverwrite(HWND owner, int defaultAnswer, int count, const char* list);
+int ZoziriMsgBadFilePrefix(HWND owner, int defaultAnswer, const char* prefix);
 }

@@ -27,6 +27,11 @@ int ContentFileSystem::fsync(int fd)
     return ::fsync(fd);
 }
 
+int ContentFileSystem::fchown(int fd, uid_t owner, gid_t group)
+{
+    return ::fchown(fd, owner, group);
+}
+
 int ContentFileSystem::renameat(int fromFolder, const char* from, int toFolder, const char* to)
 {
     return ::renameat(fromFolder, from, toFolder, to);

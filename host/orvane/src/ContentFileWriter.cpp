@@ -28,8 +28,11 @@ constexpr std::uint64_t kReserveStepBytes = std::uint64_t{1} << 25;
 constexpr std::uint64_t kWritebackStepBytes = std::uint64_t{1} << 23;
 // As many links as the system itself follows in a path.
 constexpr int kMaxLinks = 40;
-// The signals that end a process by default and that a user or the system sends to stop it.
-constexpr std::array<int, 3> kStopSignals{SIGINT, SIGTERM, SIGHUP};
+// The signals whose default ends the process and that a handler may catch, besides the
+// real-time ones: a user, a timer, a limit or the system sends them to stop it. The faults a
+// program raises on itself (SIGSEGV, SIGABRT and the like) are not among them.
+constexpr std::array<int, 15> kStopSignals{SIGINT,    SIGTERM, SIGHUP,  SIGQUIT, SIGUSR1, SIGUSR2,  SIGALRM,  SIGVTALRM,
+                                           SIGPROF,   SIGXCPU, SIGXFSZ, SIGPIPE, SIGIO,   SIGPWR,   SIGSTKFLT};
 
 [[noreturn]] void cannotWrite(const std::string& what, int error)
 {
@@ -85,11 +88,19 @@ Target resolveTarget(std::string path)
     }
 }
 
+std::string targetPath(const Target& target)
+{
+    return target.folder + "/" + target.name;
+}
+
+// As cp does, a file the process may not write is not replaced, though its folder would let it.
 Target writableTarget(const std::string& path)
 {
     Target target = resolveTarget(path);
     if (target.exists && S_ISDIR(target.status.st_mode))
         throw ContentFileError{CascadeConverter::FILE_CANNOT_WRITE, 0, "cannot write it: it is a folder"};
+    if (target.exists && ::faccessat(AT_FDCWD, targetPath(target).c_str(), W_OK, AT_EACCESS) != 0)
+        cannotWrite("cannot write it", errno);
     return target;
 }
 
@@ -108,7 +119,7 @@ int createTemporary(int folder, std::string& name)
     static std::atomic<unsigned> serial{0};
     for (int attempt = 0;; ++attempt) {
         name = ".zoziri" + std::to_string(::getpid()) + "-" + std::to_string(serial++) + ".tmp";
-        const int fd = ::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        const int fd = ::openat(folder, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0)
             return fd;
         if (errno != EEXIST || attempt == 100) {
@@ -120,15 +131,20 @@ int createTemporary(int folder, std::string& name)
 
 // The replaced file's owner, group and permission bits go to the new one, as far as the
 // process may: where it cannot give the owner or the group, their set-id bit is dropped.
-void keepOwnerAndMode(int fd, const struct stat& replaced)
+// False when the new file could not take them all.
+bool keepOwnerAndMode(int fd, const struct stat& replaced)
 {
+    ContentFileSystem& system = ContentFileSystem::current();
     mode_t mode = replaced.st_mode & 07777;
-    if (::fchown(fd, replaced.st_uid, replaced.st_gid) != 0) {
+    bool kept = system.fchown(fd, replaced.st_uid, replaced.st_gid) == 0;
+    if (!kept) {
         mode &= ~mode_t{S_ISUID};
-        if (::fchown(fd, static_cast<uid_t>(-1), replaced.st_gid) != 0)
+        if (system.fchown(fd, static_cast<uid_t>(-1), replaced.st_gid) != 0)
             mode &= ~mode_t{S_ISGID};
     }
-    ::fchmod(fd, mode);
+    // The system drops a set-group-id bit it may not give without saying so.
+    struct stat given {};
+    return ::fchmod(fd, mode) == 0 && ::fstat(fd, &given) == 0 && kept && (given.st_mode & 07777) == (replaced.st_mode & 07777);
 }
 
 // The temporary file of the write under way, for a stop signal's handler: it removes the
@@ -148,6 +164,16 @@ extern "C" void removePendingTemporary(int signal)
     ::raise(signal);
 }
 
+// Calls fn(signal) for each stop signal, the real-time ones included.
+template <typename Fn>
+void forEachStopSignal(Fn fn)
+{
+    for (const int signal : kStopSignals)
+        fn(signal);
+    for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal)
+        fn(signal);
+}
+
 // Removes the temporary file if a stop signal comes while it exists. Signals that the
 // program handles or ignores itself are left to it.
 class StopSignalCleanup {
@@ -164,29 +190,87 @@ public:
         struct sigaction action {};
         action.sa_handler = removePendingTemporary;
         action.sa_flags = SA_RESETHAND;
+        // A second stop signal waits until the first has removed the file.
         sigemptyset(&action.sa_mask);
-        for (std::size_t i = 0; i < kStopSignals.size(); ++i)
-            m_installed[i] = ::sigaction(kStopSignals[i], nullptr, &m_previous[i]) == 0
-                             && m_previous[i].sa_handler == SIG_DFL
-                             && ::sigaction(kStopSignals[i], &action, nullptr) == 0;
+        forEachStopSignal([&](int signal) { sigaddset(&action.sa_mask, signal); });
+        forEachStopSignal([&](int signal) {
+            m_installed[signal] = ::sigaction(signal, nullptr, &m_previous[signal]) == 0
+                                  && m_previous[signal].sa_handler == SIG_DFL
+                                  && ::sigaction(signal, &action, nullptr) == 0;
+        });
     }
     ~StopSignalCleanup()
     {
         if (!m_armed)
             return;
-        for (std::size_t i = 0; i < kStopSignals.size(); ++i)
-            if (m_installed[i])
-                ::sigaction(kStopSignals[i], &m_previous[i], nullptr);
+        forEachStopSignal([&](int signal) {
+            if (m_installed[signal])
+                ::sigaction(signal, &m_previous[signal], nullptr);
+        });
         pending.folder.store(-1);
     }
     StopSignalCleanup(const StopSignalCleanup&) = delete;
     StopSignalCleanup& operator=(const StopSignalCleanup&) = delete;
 
+    // From here on a stop leaves the file: it holds what nothing else holds.
+    void keepFile() noexcept
+    {
+        if (m_armed)
+            pending.folder.store(-1);
+    }
+
 private:
     bool m_armed = false;
-    std::array<bool, kStopSignals.size()> m_installed{};
-    std::array<struct sigaction, kStopSignals.size()> m_previous{};
+    std::array<bool, NSIG> m_installed{};
+    std::array<struct sigaction, NSIG> m_previous{};
 };
+
+// All of size bytes into fd: 0, or the errno of the failure.
+int writeWhole(int fd, const char* data, std::size_t size) noexcept
+{
+    while (size != 0) {
+        const ssize_t done = ContentFileSystem::current().write(fd, data, size);
+        if (done < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        data += done;
+        size -= static_cast<std::size_t>(done);
+    }
+    return 0;
+}
+
+// Copies all of the file from over the existing file at path, which keeps its inode, owner,
+// group and mode, and flushes it: 0, or the errno of the failure. touched tells whether path
+// may have changed.
+int copyOver(int from, const std::string& path, std::vector<char>& buffer, bool& touched)
+{
+    const int to = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    if (to < 0)
+        return errno;
+    touched = true;
+    int error = 0;
+    off_t copied = 0;
+    while (error == 0) {
+        const ssize_t got = ::pread(from, buffer.data(), buffer.size(), copied);
+        if (got <= 0) {
+            error = got < 0 && errno != EINTR ? errno : 0;
+            if (got == 0)
+                break;
+            continue;
+        }
+        error = writeWhole(to, buffer.data(), static_cast<std::size_t>(got));
+        copied += got;
+    }
+    if (error == 0 && ::ftruncate(to, copied) != 0)
+        error = errno;
+    if (error == 0 && ContentFileSystem::current().fsync(to) != 0)
+        error = errno;
+    if (::close(to) != 0 && error == 0)
+        error = errno;
+    return error;
+}
 
 } // namespace
 
@@ -239,15 +323,19 @@ void ContentFileWriter::writeFile(const std::string& path)
     // Beside the target, so that the rename stays on one file system.
     m_folder = openFolder(target.folder);
     m_fd = createTemporary(m_folder, m_tempName);
-    const StopSignalCleanup cleanup(m_folder, m_tempName);
-    if (target.exists)
-        keepOwnerAndMode(m_fd, target.status);
+    StopSignalCleanup cleanup(m_folder, m_tempName);
+    const bool replace = !target.exists || keepOwnerAndMode(m_fd, target.status);
     writeContent(true);
     // On disk before it replaces the target: a power loss after the rename must not leave
     // an empty or partial file in its place.
     ContentFileSystem& system = ContentFileSystem::current();
     if (system.fsync(m_fd) != 0)
         cannotWrite("cannot write it", errno);
+    if (!replace) {
+        cleanup.keepFile();
+        writeInPlace(targetPath(target));
+        return;
+    }
     closeWritten();
     if (system.renameat(m_folder, m_tempName.c_str(), m_folder, target.name.c_str()) != 0)
         cannotWrite("cannot put the written file in its place", errno);
@@ -255,6 +343,23 @@ void ContentFileWriter::writeFile(const std::string& path)
     // The rename reaches the disk with the folder. A failure there is not reported: the
     // target is replaced already, and nothing is left that the user could still keep.
     system.fsync(m_folder);
+}
+
+void ContentFileWriter::writeInPlace(const std::string& path)
+{
+    bool touched = false;
+    const int error = copyOver(m_fd, path, m_out, touched);
+    if (error == 0) {
+        closeWritten();
+        return;
+    }
+    if (!touched)
+        cannotWrite("cannot write it", error);
+    // The target may be half written: the temporary file is all that holds the content.
+    const std::string kept = path.substr(0, path.rfind('/') + 1) + std::exchange(m_tempName, {});
+    throw ContentFileError{CascadeConverter::FILE_CANNOT_WRITE, 0,
+                           "cannot write it in place: " + std::string(std::strerror(error))
+                               + "; the whole content is in " + kept};
 }
 
 void ContentFileWriter::writeTo(int fd)
@@ -374,16 +479,8 @@ int ContentFileWriter::writeOut(const char* data, std::size_t size) noexcept
     // Only a file that outgrows one buffer reserves space: most files are small.
     if (m_fileBytes != 0 && m_fileBytes + size > m_reservedBytes && m_canReserve)
         reserveSpace(size);
-    for (std::size_t left = size; left != 0;) {
-        const ssize_t done = ContentFileSystem::current().write(m_fd, data, left);
-        if (done < 0) {
-            if (errno == EINTR)
-                continue;
-            return errno;
-        }
-        data += done;
-        left -= static_cast<std::size_t>(done);
-    }
+    if (const int error = writeWhole(m_fd, data, size))
+        return error;
     m_fileBytes += size;
     if (m_startWriteback && m_fileBytes - m_writebackFrom >= kWritebackStepBytes)
         startWriteback();

@@ -84,7 +84,8 @@ void ContentImageSink::beyondMemory(std::uint64_t address) const
 {
     throw ContentFileError{CascadeConverter::FILE_BEYOND_MEMORY, 0,
                            "data at byte address " + std::to_string(address) + " lies beyond the memory of "
-                               + std::to_string(m_depth) + " words of " + std::to_string(m_width) + " bits"};
+                               + std::to_string(m_depth) + (m_depth == 1 ? " word of " : " words of ") + std::to_string(m_width)
+                               + " bits"};
 }
 
 void ContentImageSink::commit(CopyOnWriteBytes& written, std::uint32_t unitWidth,
