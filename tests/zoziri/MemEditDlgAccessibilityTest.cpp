@@ -172,7 +172,8 @@ TEST_F(MemEditDlgAccessibilityTest, CellsOfTheDeepestRamReportWhereTheyArePainte
 
 TEST_F(MemEditDlgAccessibilityTest, TheExportDialogsBrowseButtonAndTheProgressWindowAreNamed)
 {
-    CascadeConverter converter(ram(16, 8, 4, 32));
+    // Large enough for the write to report its progress on the way.
+    CascadeConverter converter(ram(1u << 18, 8, 1u << 16, 32));
     CMemEditDlg::ConfigStruct config;
     CMemEditDlg dialog(&converter, &config, nullptr);
     MemEditDlgProbe::setProgressShowDelay(0);
