@@ -298,6 +298,7 @@ ContentFileIO::ReadReport ContentFileIO::readFile(const std::string& fileName, C
     const auto reader = ContentFileReader::create(result.format, in, sink);
     if (!reader)
         throw unknownFormat();
+    reader->skipLines(file.linesDropped());
     reader->setProgressObserver(observer, file.size());
     // A file cut or rewritten while it was read may still parse: its change is the fault.
     try {
