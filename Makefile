@@ -16,7 +16,7 @@ FUZZ_FLAGS := -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DZOZIRI_FUZZ=ON -DZOZIRI_TE
 TEST_FUZZ_SECONDS ?= 10
 CTEST := QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS) --timeout 600
 
-.PHONY: all deps configure build sanitize-build fuzz-build run test bench fuzz clean
+.PHONY: all deps configure build install package sanitize-build fuzz-build run test bench fuzz clean
 
 all: build
 
@@ -28,6 +28,16 @@ configure: deps
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
+
+# The program, the libraries, their headers and the package files under PREFIX; DESTDIR, when
+# given, is put before every path, as for a package's staging tree.
+PREFIX  ?= /usr/local
+install: build
+	@DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+# The Debian package of the same install, in $(BUILD): zoziri_<version>_<arch>.deb.
+package: build
+	@cd $(BUILD) && cpack -G DEB
 
 # The editor on the example RAM; without a display, a screenshot of it instead.
 run: build

@@ -18,6 +18,14 @@ void clipTo(QPainter& painter, const QRect& rect)
     painter.setClipRect(rect, painter.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
 }
 
+QColor textColorOf(const QStyleOptionViewItem& cell, const CGXStyle& style)
+{
+    const QPalette::ColorGroup group = (cell.state & QStyle::State_Enabled) ? QPalette::Normal : QPalette::Disabled;
+    if (cell.state & QStyle::State_Selected)
+        return cell.palette.color(group, QPalette::HighlightedText);
+    return cell.palette.color(group, style.GetQuietText() ? QPalette::PlaceholderText : QPalette::Text);
+}
+
 } // namespace
 
 CGXGridDelegate::CGXGridDelegate(CGXGridWnd& grid) : QStyledItemDelegate(&grid), m_grid(grid) {}
@@ -41,10 +49,10 @@ void CGXGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
     } else {
         if (!style.GetEnabled())
             cell.state &= ~QStyle::State_Enabled;
+        if (m_grid.IsRowSelected(m_grid.rowOfIndex(index)))
+            cell.state |= QStyle::State_Selected;
         qstyle->drawPrimitive(QStyle::PE_PanelItemViewItem, &cell, painter, widget);
-        const QPalette::ColorGroup group = (cell.state & QStyle::State_Enabled) ? QPalette::Normal : QPalette::Disabled;
-        textColor = cell.palette.color(group, (cell.state & QStyle::State_Selected) ? QPalette::HighlightedText
-                                                                                     : QPalette::Text);
+        textColor = textColorOf(cell, style);
     }
 
     // The drawing object lays lines out from the top: centre the first one in the cell and

@@ -9,6 +9,7 @@
 #include "ResourceChain.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QFocusEvent>
 #include <QHeaderView>
 #include <QMouseEvent>
@@ -24,6 +25,19 @@ namespace {
 UINT keyFlags(Qt::KeyboardModifiers modifiers)
 {
     return (modifiers & Qt::ShiftModifier ? MK_SHIFT : 0) | (modifiers & Qt::ControlModifier ? MK_CONTROL : 0);
+}
+
+// The keys that move the current cell up or down the rows, and with Shift extend the selection.
+constexpr int kRowMoveKeys[] = {Qt::Key_Up, Qt::Key_Down, Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_Home, Qt::Key_End};
+
+bool movesRows(int key)
+{
+    return std::find(std::begin(kRowMoveKeys), std::end(kRowMoveKeys), key) != std::end(kRowMoveKeys);
+}
+
+bool asksForMenu(const QKeyEvent& event)
+{
+    return event.key() == Qt::Key_Menu || (event.key() == Qt::Key_F10 && event.modifiers() == Qt::ShiftModifier);
 }
 
 } // namespace
@@ -81,6 +95,8 @@ BOOL CGXGridWnd::SetRowCount(ROWCOL rows, UINT flags)
     if (rows > static_cast<ROWCOL>(INT_MAX))
         return FALSE;
     m_model->setDepth(rows);
+    if (m_selection.IsRows() && m_selection.bottom > rows)
+        setSelection(m_selection.top > rows ? CGXRange() : CGXRange().SetRows(m_selection.top, rows), GX_INVALIDATE);
     updateGeometries();
     Redraw(flags);
     return TRUE;
@@ -258,6 +274,59 @@ BOOL CGXGridWnd::TransferCurrentCell(BOOL saveAndValidate, UINT flags)
     return result;
 }
 
+void CGXGridWnd::SelectRange(const CGXRange& range, BOOL select, UINT flags)
+{
+    const ROWCOL rows = GetRowCount();
+    if (!select || !range.IsRows() || rows == 0 || range.bottom < 1 || range.top > rows) {
+        setSelection(CGXRange(), flags);
+        return;
+    }
+    const CGXRange clipped = CGXRange().SetRows(std::max<ROWCOL>(range.top, 1), std::min(range.bottom, rows));
+    m_anchorRow = clipped.top;
+    setSelection(clipped, flags);
+}
+
+BOOL CGXGridWnd::GetSelectedRows(ROWCOL& top, ROWCOL& bottom) const
+{
+    if (!m_selection.IsRows())
+        return FALSE;
+    top = m_selection.top;
+    bottom = m_selection.bottom;
+    return TRUE;
+}
+
+void CGXGridWnd::selectAll()
+{
+    const ROWCOL anchor = m_anchorRow;
+    SelectRange(CGXRange().SetRows(1, GetRowCount()), TRUE, GX_INVALIDATE);
+    if (anchor != 0)
+        m_anchorRow = anchor;
+}
+
+void CGXGridWnd::setSelection(const CGXRange& rows, UINT flags)
+{
+    if (rows == m_selection)
+        return;
+    m_selection = rows;
+    Redraw(flags);
+    emit selectedRowsChanged();
+}
+
+void CGXGridWnd::followMove(ROWCOL from, Qt::KeyboardModifiers modifiers)
+{
+    const ROWCOL to = currentRow();
+    if (to == 0)
+        return;
+    if (!(modifiers & Qt::ShiftModifier)) {
+        m_anchorRow = to;
+        setSelection(CGXRange(), GX_INVALIDATE);
+        return;
+    }
+    if (m_anchorRow == 0 || m_anchorRow > GetRowCount())
+        m_anchorRow = from != 0 ? from : to;
+    setSelection(CGXRange().SetRows(m_anchorRow, to), GX_INVALIDATE);
+}
+
 void CGXGridWnd::SetTopRow(ROWCOL row, UINT flags)
 {
     if (row < 1 || row > GetRowCount())
@@ -402,6 +471,7 @@ void CGXGridWnd::currentChanged(const QModelIndex& current, const QModelIndex& p
     notifyAccessible(QAccessible::Focus, current);
     QAbstractItemView::currentChanged(current, previous);
     showWindow();
+    emit currentCellMoved();
 }
 
 void CGXGridWnd::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected)
@@ -637,10 +707,54 @@ void CGXGridWnd::focusOutEvent(QFocusEvent* event)
     noteFocusOut(*event);
 }
 
+// A right click inside the selection keeps it for the context menu; any other click on a
+// cell that becomes current starts or extends the selection there.
 void CGXGridWnd::mousePressEvent(QMouseEvent* event)
 {
     m_pressedIndex = indexAt(event->position().toPoint());
+    const ROWCOL from = currentRow();
+    const ROWCOL pressed = rowOfIndex(m_pressedIndex);
+    const bool keep = event->button() == Qt::RightButton && IsRowSelected(pressed);
     QTableView::mousePressEvent(event);
+    if (!keep && m_pressedIndex.isValid() && m_pressedIndex.column() != 0 && currentRow() == pressed)
+        followMove(from, event->modifiers());
+}
+
+void CGXGridWnd::keyPressEvent(QKeyEvent* event)
+{
+    if (asksForMenu(*event)) {
+        openContextMenu(viewport()->mapToGlobal(keyboardMenuPoint()));
+        event->accept();
+        return;
+    }
+    const ROWCOL from = currentRow();
+    QTableView::keyPressEvent(event);
+    if (movesRows(event->key()))
+        followMove(from, event->modifiers());
+}
+
+void CGXGridWnd::contextMenuEvent(QContextMenuEvent* event)
+{
+    const bool byKeyboard = event->reason() == QContextMenuEvent::Keyboard;
+    openContextMenu(byKeyboard ? viewport()->mapToGlobal(keyboardMenuPoint()) : event->globalPos());
+    event->accept();
+}
+
+void CGXGridWnd::openContextMenu(QPoint globalPos)
+{
+    if (m_contextMenu)
+        m_contextMenu->exec(globalPos);
+}
+
+// Below the current cell where it is on the screen, else the viewport's top left corner.
+QPoint CGXGridWnd::keyboardMenuPoint() const
+{
+    ROWCOL row = 0;
+    ROWCOL col = 0;
+    if (!GetCurrentCell(row, col))
+        return QPoint(0, 0);
+    const QRect cell = CalcRectFromRowCol(row, col);
+    return viewport()->rect().intersects(cell) ? cell.bottomLeft() : QPoint(0, 0);
 }
 
 void CGXGridWnd::mouseReleaseEvent(QMouseEvent* event)

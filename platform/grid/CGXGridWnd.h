@@ -17,7 +17,9 @@
 #include "GXDefs.h"
 
 #include <QAccessible>
+#include <QMenu>
 #include <QPersistentModelIndex>
+#include <QPointer>
 #include <QTableView>
 
 #include <map>
@@ -73,6 +75,22 @@ public:
     // loads the editor from the cell again.
     BOOL TransferCurrentCell(BOOL saveAndValidate = TRUE, UINT flags = GX_UPDATENOW);
 
+    // The selection: one run of rows, kept as a range and drawn by the delegate (the view's own
+    // selection model holds the current cell only, whatever the depth). Shift with a click or a
+    // move extends it from its anchor, where the last plain click or move left the current cell;
+    // a plain click or move removes it. It outlives the current cell, scrolling and focus losses.
+    // A rows range selects (clipped to the rows there are, its top the anchor); select FALSE
+    // removes the selection.
+    void SelectRange(const CGXRange& range, BOOL select = TRUE, UINT flags = GX_UPDATENOW);
+    // FALSE when nothing is selected.
+    BOOL GetSelectedRows(ROWCOL& top, ROWCOL& bottom) const;
+    BOOL IsRowSelected(ROWCOL row) const { return m_selection.IsRowInRange(row); }
+    // Selects every row.
+    void selectAll() override;
+    // The menu the right button, the context menu key and Shift+F10 open over the cells; the
+    // grid does not own it.
+    void SetContextMenu(QMenu* menu) { m_contextMenu = menu; }
+
     void SetTopRow(ROWCOL row, UINT flags = GX_UPDATENOW);
     ROWCOL GetTopRow() const;
     // Scrolls the least that brings the cell's row on the screen.
@@ -112,6 +130,10 @@ public:
 
     void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
 
+signals:
+    void selectedRowsChanged();
+    void currentCellMoved();
+
 protected:
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
@@ -120,6 +142,8 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
@@ -151,6 +175,12 @@ private:
     ROWCOL nextEnabledCol(ROWCOL row, qint64 from, int step);
     ROWCOL lastColumnOf(ROWCOL from, ROWCOL to) const;
     void applyColumnWidths();
+    // After the current cell moved from row `from` by a click or a key: Shift extends the
+    // selection from the anchor, anything else removes it and anchors at the new row.
+    void followMove(ROWCOL from, Qt::KeyboardModifiers modifiers);
+    void setSelection(const CGXRange& rows, UINT flags);
+    QPoint keyboardMenuPoint() const;
+    void openContextMenu(QPoint globalPos);
     CGXControl* defaultControl();
     bool isControlWidget(const QObject* object) const;
 
@@ -163,6 +193,9 @@ private:
     CGXControl* m_defaultControl = nullptr;
     CGXControl* m_editingControl = nullptr;
     QPersistentModelIndex m_pressedIndex;
+    QPointer<QMenu> m_contextMenu;
+    CGXRange m_selection;
+    ROWCOL m_anchorRow = 0;
     BOOL m_lockUpdate = FALSE;
     bool m_storing = false;
     // The scroll bar's value: the index of the top row. While the view lays itself out over

@@ -62,6 +62,12 @@ CGXStyle& CGXStyle::SetControl(WORD controlId)
     return *this;
 }
 
+CGXStyle& CGXStyle::SetQuietText(BOOL quiet)
+{
+    m_quietText = quiet ? TRUE : FALSE;
+    return *this;
+}
+
 Qt::Alignment CGXStyle::GetAlignmentFlags() const
 {
     const UINT alignment = GetHorizontalAlignment();
@@ -79,4 +85,5 @@ void CGXStyle::ChangeStyle(const CGXStyle& source, GXModifyType modifyType)
     changeAttribute(m_maxLength, source.m_maxLength, modifyType);
     changeAttribute(m_horizontalAlignment, source.m_horizontalAlignment, modifyType);
     changeAttribute(m_control, source.m_control, modifyType);
+    changeAttribute(m_quietText, source.m_quietText, modifyType);
 }

@@ -36,6 +36,11 @@ public:
     WORD GetControl() const { return m_control.value_or(0); }
     bool GetIncludeControl() const { return m_control.has_value(); }
 
+    // Quiet text is drawn in the palette's placeholder colour: a value the cell only follows.
+    CGXStyle& SetQuietText(BOOL quiet);
+    BOOL GetQuietText() const { return m_quietText.value_or(FALSE); }
+    bool GetIncludeQuietText() const { return m_quietText.has_value(); }
+
     void ChangeStyle(const CGXStyle& source, GXModifyType modifyType);
     void Free() { *this = CGXStyle(); }
 
@@ -45,4 +50,5 @@ private:
     std::optional<WORD> m_maxLength;
     std::optional<UINT> m_horizontalAlignment;
     std::optional<WORD> m_control;
+    std::optional<BOOL> m_quietText;
 };

@@ -2,6 +2,7 @@
 
 #include "ResourceChain.h"
 
+#include <QKeySequence>
 #include <QMenu>
 
 namespace {
@@ -10,7 +11,9 @@ template <class Menu>
 void addItems(Menu* menu, std::span<const mfc::MenuItemTemplate> items)
 {
     for (const mfc::MenuItemTemplate& item : items) {
-        const QString text = QString::fromUtf8(item.text ? item.text : "");
+        // As in a Win32 menu, what follows a tab is the item's accelerator: here its shortcuts.
+        const QStringList parts = QString::fromUtf8(item.text ? item.text : "").split(QLatin1Char('\t'));
+        const QString& text = parts.front();
         if (!item.popup.empty()) {
             addItems(menu->addMenu(text), item.popup);
         } else if (item.commandId == 0) {
@@ -18,6 +21,8 @@ void addItems(Menu* menu, std::span<const mfc::MenuItemTemplate> items)
         } else {
             QAction* action = menu->addAction(text);
             action->setData(item.commandId);
+            if (parts.size() > 1)
+                action->setShortcuts(QKeySequence::listFromString(parts[1]));
         }
     }
 }

@@ -76,7 +76,7 @@ struct DialogTemplate {
 };
 
 struct MenuItemTemplate {
-    const char* text;
+    const char* text;                              // "&Copy\tCtrl+C; Ctrl+Ins": shortcuts after a tab
     int commandId;                                 // 0 for a popup
     std::span<const MenuItemTemplate> popup = {};  // items of a popup
 };

@@ -10,8 +10,11 @@
 #include <QAbstractItemModelTester>
 #include <QAccessible>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QHeaderView>
+#include <QImage>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QScrollBar>
 #include <QTableView>
@@ -23,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <set>
 #include <ostream>
@@ -62,6 +66,8 @@ public:
         style.SetValue(prefix + std::to_string(row) + ":" + std::to_string(col));
         if (disabledRows.count(row))
             style.SetEnabled(FALSE);
+        if (quietRows.count(row))
+            style.SetQuietText(TRUE);
         return result;
     }
 
@@ -85,6 +91,7 @@ public:
 
     std::string prefix = "v";
     std::set<ROWCOL> disabledRows;
+    std::set<ROWCOL> quietRows;
     int cellRequests = 0;
     std::set<ROWCOL> rowsAsked;
     std::vector<Store> stores;
@@ -557,6 +564,180 @@ TEST_F(GridEditing, ColumnsAreEditedByTheControlTheirStyleNames)
     grid->RegisterControl(77, special);
     grid->SetStyleRange(CGXRange().SetCols(1), CGXStyle().SetControl(77));
     EXPECT_EQ(edit(3), special);
+}
+
+// ---------------------------------------------------------------------------------------
+// The selection: a run of rows kept by the grid
+
+// The rows selected, (0, 0) for none.
+std::pair<ROWCOL, ROWCOL> selectedRows(const CGXGridWnd& grid)
+{
+    ROWCOL top = 0;
+    ROWCOL bottom = 0;
+    return grid.GetSelectedRows(top, bottom) ? std::pair(top, bottom) : std::pair(ROWCOL(0), ROWCOL(0));
+}
+
+void clickRow(CGXGridWnd& grid, ROWCOL row, Qt::KeyboardModifiers modifiers = {}, Qt::MouseButton button = Qt::LeftButton)
+{
+    grid.ScrollCellInView(row, 1);
+    QTest::mouseClick(grid.viewport(), button, modifiers, grid.CalcRectFromRowCol(row, 1).center());
+}
+
+struct Gesture {
+    const char* name;
+    std::function<void(CGXGridWnd&)> act;
+    std::pair<ROWCOL, ROWCOL> selected;  // (0, 0) for none; a bottom of 0 is the current row
+};
+
+const Qt::KeyboardModifiers kShift = Qt::ShiftModifier;
+
+const Gesture kGestures[] = {
+    {"shift_click_extends_from_the_clicked_cell", [](CGXGridWnd& g) { clickRow(g, 3); clickRow(g, 7, kShift); }, {3, 7}},
+    {"shift_click_upwards", [](CGXGridWnd& g) { clickRow(g, 7); clickRow(g, 3, kShift); }, {3, 7}},
+    {"shift_clicks_keep_the_anchor",
+     [](CGXGridWnd& g) { clickRow(g, 5); clickRow(g, 8, kShift); clickRow(g, 2, kShift); }, {2, 5}},
+    {"shift_arrows", [](CGXGridWnd& g) {
+         clickRow(g, 3);
+         for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Up})
+             QTest::keyClick(&g, key, kShift);
+     }, {3, 4}},
+    {"shift_ctrl_end", [](CGXGridWnd& g) { clickRow(g, 3); QTest::keyClick(&g, Qt::Key_End, kShift | Qt::ControlModifier); }, {3, 20}},
+    {"shift_ctrl_home", [](CGXGridWnd& g) { clickRow(g, 5); QTest::keyClick(&g, Qt::Key_Home, kShift | Qt::ControlModifier); }, {1, 5}},
+    {"shift_page_down", [](CGXGridWnd& g) { clickRow(g, 2); QTest::keyClick(&g, Qt::Key_PageDown, kShift); }, {2, 0}},
+    {"ctrl_a_selects_every_row", [](CGXGridWnd& g) { clickRow(g, 4); QTest::keyClick(&g, Qt::Key_A, Qt::ControlModifier); }, {1, 20}},
+    {"a_plain_move_removes_it", [](CGXGridWnd& g) { clickRow(g, 3); clickRow(g, 6, kShift); QTest::keyClick(&g, Qt::Key_Down); }, {0, 0}},
+    {"a_plain_click_removes_it", [](CGXGridWnd& g) { clickRow(g, 3); clickRow(g, 6, kShift); clickRow(g, 4); }, {0, 0}},
+    {"a_right_click_inside_keeps_it",
+     [](CGXGridWnd& g) { clickRow(g, 3); clickRow(g, 8, kShift); clickRow(g, 5, {}, Qt::RightButton); }, {3, 8}},
+    {"a_right_click_outside_removes_it",
+     [](CGXGridWnd& g) { clickRow(g, 3); clickRow(g, 8, kShift); clickRow(g, 9, {}, Qt::RightButton); }, {0, 0}},
+    {"scrolling_and_a_lost_focus_keep_it", [](CGXGridWnd& g) {
+         clickRow(g, 3);
+         clickRow(g, 6, kShift);
+         g.SetTopRow(15);
+         g.SetCurrentCell(GX_INVALID, GX_INVALID);
+     }, {3, 6}},
+    {"a_shallower_grid_clips_it", [](CGXGridWnd& g) { clickRow(g, 3); QTest::keyClick(&g, Qt::Key_A, Qt::ControlModifier); g.SetRowCount(12); }, {1, 12}},
+};
+
+class GridSelection : public GridEditing, public testing::WithParamInterface<Gesture> {};
+
+TEST_P(GridSelection, GesturesSelectARunOfRows)
+{
+    grid->setFocus();
+    int changes = 0;
+    QObject::connect(grid, &CGXGridWnd::selectedRowsChanged, grid, [&] { ++changes; });
+    GetParam().act(*grid);
+    std::pair<ROWCOL, ROWCOL> expected = GetParam().selected;
+    ROWCOL row = 0;
+    ROWCOL col = 0;
+    if (expected.second == 0 && expected.first != 0) {
+        ASSERT_TRUE(grid->GetCurrentCell(row, col));
+        EXPECT_GT(row, expected.first);
+        expected.second = row;
+    }
+    EXPECT_EQ(selectedRows(*grid), expected);
+    EXPECT_EQ(grid->selectionModel()->selectedIndexes().size(), grid->GetCurrentCell(row, col) ? 1 : 0)
+        << "the view's own selection holds the current cell at most";
+    if (expected.first != 0) {
+        EXPECT_GT(changes, 0) << "the change was not told";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Gestures, GridSelection, testing::ValuesIn(kGestures),
+                         [](const testing::TestParamInfo<Gesture>& p) { return std::string(p.param.name); });
+
+// The menu opens below the current cell for the keys, where the mouse is for the button.
+TEST_F(GridEditing, TheContextMenuOpensForTheKeysAndTheRightButton)
+{
+    QMenu menu;
+    menu.addAction("item");
+    grid->SetContextMenu(&menu);
+    std::vector<QPoint> opened;
+    const auto closeWhenShown = [&] {
+        QTimer::singleShot(0, &menu, [&] {
+            opened.push_back(menu.pos());
+            menu.close();
+        });
+    };
+    grid->setFocus();
+    clickRow(*grid, 4);
+    const QPoint below = grid->viewport()->mapToGlobal(grid->CalcRectFromRowCol(4, 1).bottomLeft());
+    closeWhenShown();
+    QTest::keyClick(grid, Qt::Key_Menu);
+    closeWhenShown();
+    QTest::keyClick(grid, Qt::Key_F10, Qt::ShiftModifier);
+    closeWhenShown();
+    QContextMenuEvent right(QContextMenuEvent::Mouse, QPoint(5, 5), grid->viewport()->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(grid->viewport(), &right);
+    EXPECT_EQ(opened, (std::vector<QPoint>{below, below, grid->viewport()->mapToGlobal(QPoint(5, 5))}));
+}
+
+// Pixels of the image inside rect near the colour.
+int pixelsNear(const QImage& image, const QRect& rect, const QColor& colour)
+{
+    int count = 0;
+    for (int y = rect.top(); y <= rect.bottom(); ++y) {
+        for (int x = rect.left(); x <= rect.right(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            if (std::abs(pixel.red() - colour.red()) + std::abs(pixel.green() - colour.green()) +
+                    std::abs(pixel.blue() - colour.blue()) < 60)
+                ++count;
+        }
+    }
+    return count;
+}
+
+// What the user sees: selected rows in the highlight, quiet text in the placeholder colour,
+// other text in the text colour.
+TEST_F(GridEditing, SelectedRowsAndQuietTextArePaintedSo)
+{
+    QPalette palette = grid->palette();
+    palette.setColor(QPalette::Text, Qt::blue);
+    palette.setColor(QPalette::PlaceholderText, Qt::red);
+    palette.setColor(QPalette::Base, Qt::white);
+    palette.setColor(QPalette::Highlight, Qt::darkGreen);
+    palette.setColor(QPalette::HighlightedText, Qt::yellow);
+    grid->setPalette(palette);
+    grid->quietRows = {2};
+    grid->SelectRange(CGXRange().SetRows(5, 6));
+    grid->SetTopRow(1);
+    const QImage image = grid->viewport()->grab().toImage();
+    const auto cell = [&](ROWCOL row) { return grid->CalcRectFromRowCol(row, 1).adjusted(1, 1, -1, -1); };
+    EXPECT_GT(pixelsNear(image, cell(2), Qt::red), 0) << "quiet text";
+    EXPECT_EQ(pixelsNear(image, cell(2), Qt::blue), 0);
+    EXPECT_GT(pixelsNear(image, cell(3), Qt::blue), 0) << "written text";
+    EXPECT_EQ(pixelsNear(image, cell(3), Qt::red), 0);
+    for (const ROWCOL row : {ROWCOL(5), ROWCOL(6)}) {
+        EXPECT_GT(pixelsNear(image, cell(row), Qt::darkGreen), cell(row).width() * cell(row).height() / 2) << row;
+        EXPECT_GT(pixelsNear(image, cell(row), Qt::yellow), 0) << row;
+    }
+    EXPECT_EQ(pixelsNear(image, cell(4), Qt::darkGreen), 0);
+    EXPECT_EQ(pixelsNear(image, cell(7), Qt::darkGreen), 0);
+}
+
+// Selecting all of a million rows asks for no cell beyond the screen, and what is painted
+// anywhere in them is selected.
+TEST(GridPaint, AllOfAMillionRowsAreSelectedWithoutAskingForThem)
+{
+    testApplication();
+    ValueGrid grid;
+    grid.resize(300, 200);
+    grid.SetColCount(1);
+    grid.SetRowCount(1048575);
+    QPalette palette = grid.palette();
+    palette.setColor(QPalette::Highlight, Qt::darkGreen);
+    grid.setPalette(palette);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    grid.rowsAsked.clear();
+    grid.selectAll();
+    EXPECT_EQ(selectedRows(grid), std::pair(ROWCOL(1), ROWCOL(1048575)));
+    grid.SetTopRow(700000);
+    const QImage image = grid.viewport()->grab().toImage();
+    const QRect cell = grid.CalcRectFromRowCol(700001, 1).adjusted(1, 1, -1, -1);
+    EXPECT_GT(pixelsNear(image, cell, Qt::darkGreen), cell.width() * cell.height() / 2);
+    EXPECT_LE(grid.rowsAsked.size(), 100u);
 }
 
 // ---------------------------------------------------------------------------------------

@@ -3,6 +3,8 @@
 
 #include "ContentFileDialogTestSupport.h"
 
+#include <algorithm>
+
 using namespace contentfile;
 
 namespace {
@@ -151,6 +153,43 @@ TEST_F(ImportContentTest, FileDialogStaysOpenOnAMissingOrUnreadableFileAndCancel
         EXPECT_EQ(query.arguments, (std::vector<MdbArgument>{std::string("selected file")}));
     EXPECT_NE(recorder.queries[2].details.find("line 2"), std::string::npos) << recorder.queries[2].details;
     EXPECT_TRUE(stateOf(converter) == before);
+}
+
+// Whether the check takes long enough to show its progress or not, its window is gone before
+// the refusal is told, and none is left to show while the message is up.
+TEST_F(ImportContentTest, TheProgressWindowIsGoneBeforeARefusalIsTold)
+{
+    CascadeConverter converter = smallRam();
+    CMemEditDlg::ConfigStruct config;
+    CMemEditDlg dialog(&converter, &config, nullptr);
+    // Enough good records for the check to report its progress, then a line of no format.
+    std::string records;
+    for (std::uint32_t a = 0; a < 0x8000; a += 4)
+        records += intelHexRecord(std::uint16_t(a), {1, 2, 3, 4});
+    const std::string garbage = folder.write("garbage.hex", records + "hello world\n");
+    ProgressWatcher progress;
+    std::vector<std::size_t> progressWindows;
+    recorder.whileAsked = [&] {
+        const QWidgetList windows = QApplication::topLevelWidgets();
+        progressWindows.push_back(std::size_t(std::count_if(windows.begin(), windows.end(), [](QWidget* w) {
+            return qobject_cast<QProgressDialog*>(w) != nullptr;
+        })));
+    };
+    for (const int delay : {0, 500}) {
+        MemEditDlgProbe::setProgressShowDelay(delay);
+        runModal(dialog, [&] {
+            onNextModal<QFileDialog>([&](QFileDialog& files) {
+                confirmName(files, garbage);
+                EXPECT_TRUE(files.isVisible());
+            });
+            click(dialog.GetDlgItem(IDC_BUTTON_IMPORT));
+        });
+    }
+    MemEditDlgProbe::setProgressShowDelay(500);
+    EXPECT_EQ(recorder.identifiers(), (std::vector<std::string>{"UNKNOWN_FORMAT", "UNKNOWN_FORMAT"}));
+    EXPECT_EQ(progressWindows, (std::vector<std::size_t>{0, 0}));
+    ASSERT_FALSE(progress.shown.empty()) << "the check without delay showed its progress";
+    EXPECT_EQ(progress.shown.front().label, "Checking " + garbage + " ...");
 }
 
 struct Refusal {

@@ -81,13 +81,17 @@ TEST_F(MemEditDlgKeyboardTest, EveryLabelAndButtonOfTheEditorHasItsOwnLetterBesi
     CMemEditDlg::ConfigStruct config;
     CMemEditDlg dialog(&converter, &config, nullptr);
     runModal(dialog, [&] {
-        const std::multimap<QString, QString> keys = mnemonics(dialog, {IDC_STATIC_CASC_WARN});
+        // The status line labels nothing; "Signed" has no letter left that is free.
+        const std::initializer_list<int> without = {IDC_STATIC_CASC_WARN, IDC_STATIC_EDIT_STATUS,
+                                                    IDC_STATIC_INSPECT_SIGNED};
+        const std::multimap<QString, QString> keys = mnemonics(dialog, without);
         expectUnique(keys);
-        EXPECT_EQ(keys.size(), 16u) << "8 labels and 6 buttons shown, and 2 menus";
+        EXPECT_EQ(keys.size(), 19u) << "10 labels and 6 buttons shown, and 3 menus";
         EXPECT_EQ(item<QAbstractButton>(dialog, IDC_BUTTON_IMPORT)->text(), "I&mport from file...")
             << "the text is otherwise unchanged";
         selectTab(dialog, 1);
-        expectUnique(mnemonics(dialog, {IDC_STATIC_CASC_WARN}));
+        clickCell(gridOf(dialog, kRead), 1);
+        expectUnique(mnemonics(dialog, without));
     });
 }
 
@@ -106,6 +110,7 @@ TEST_F(MemEditDlgKeyboardTest, ALabelsLetterReachesTheControlItNames)
             // The configuration edits have no tab stop, yet their labels reach them.
             {Qt::Key_W, IDC_EDIT_WRITE_DEPTH},        {Qt::Key_I, IDC_EDIT_WRITE_WIDTH},
             {Qt::Key_P, IDC_EDIT_READ_DEPTH},         {Qt::Key_T, IDC_EDIT_READ_WIDTH},
+            {Qt::Key_X, IDC_EDIT_INSPECT_HEX},        {Qt::Key_N, IDC_EDIT_INSPECT_UNSIGNED},
         };
         for (const auto& [key, control] : reaches) {
             item<QWidget>(dialog, IDC_BUTTON_HELP)->setFocus();

@@ -145,6 +145,8 @@ public:
     {
         m_previous = MdbSetQueryHandler([this](const MdbQueryCall& call) {
             queries.push_back({call.identifier, call.arguments, call.reservedText ? call.reservedText : "", call.owner});
+            if (whileAsked)
+                whileAsked();
             if (showBox) {
                 QMessageBox box(QMessageBox::Warning, "", QString::fromStdString(call.text), QMessageBox::Ok,
                                 call.owner);
@@ -172,6 +174,7 @@ public:
     std::vector<Query> queries;
     bool showBox = false;
     std::map<std::string, int> answers;  // by identifier; others get their default answer
+    std::function<void()> whileAsked;     // runs as each query is asked, before it is answered
 
 private:
     MdbQueryHandler m_previous;

@@ -132,7 +132,7 @@ TEST_F(MemEditDlgWindowTest, TheSmallestWindowIsTheTemplatesAndItCanBeMaximised)
     CMemEditDlg dialog(&converter, &config, nullptr);
     runModal(dialog, [&] {
         const QWidget* area = gridOf(dialog, kWrite)->parentWidget();
-        const QSize smallest = dialog.MapDialogRect(QRect(0, 0, 303, 387)).size();
+        const QSize smallest = dialog.MapDialogRect(QRect(0, 0, 303, 423)).size();
         EXPECT_EQ(area->size(), smallest);
         EXPECT_EQ(dialog.size(), QSize(smallest.width(), smallest.height() + dialog.findChild<QMenuBar*>()->height()));
         EXPECT_EQ(dialog.minimumSize(), dialog.size());

@@ -211,11 +211,15 @@ TEST_F(ZoziriModuleLoadTest, ResourcesCarryTheTemplatesInTemplateOrder)
     const mfc::DialogTemplate* editor = mfc::findDialogTemplate(102);
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->cx, 303);
-    EXPECT_EQ(editor->cy, 387);
+    // Taller than the original by the status line and the word inspector below the grid.
+    EXPECT_EQ(editor->cy, 423);
     EXPECT_EQ(controlIds(*editor),
               (std::vector<int>{1006, 1001, 1052, 1007, 1002, 1008, 1003, 1036, 1034, 1037, 1035, 1054,
-                                1010, 1005, 1021, 1063, 1014, 1017, 1015, 1020, 1028, 1027, 1009, 1018,
-                                1004, 1013, 1011, 1065, 1066, 1067, 1068, 1058, 1012, 1016}));
+                                1010, 1005, 1021, 1063, 1014, 1017, 1015, 1020, 1028, 1027, 1071, 1072,
+                                1073, 1074, 1075, 1076, 1077, 1009, 1018, 1004, 1013, 1011, 1065, 1066,
+                                1067, 1068, 1058, 1012, 1016}));
+    for (int inspector : {1073, 1075, 1077})
+        EXPECT_TRUE(control(*editor, inspector).style & mfc::StyleReadOnly) << inspector;
     for (int hidden : {1006, 1001, 1054, 1065})
         EXPECT_TRUE(control(*editor, hidden).style & mfc::StyleHidden) << hidden;
     EXPECT_TRUE(control(*editor, 1001).style & mfc::StyleDisabled);
@@ -227,7 +231,7 @@ TEST_F(ZoziriModuleLoadTest, ResourcesCarryTheTemplatesInTemplateOrder)
     }
     const mfc::ControlTemplate& defaultData = control(*editor, 1018);
     EXPECT_EQ((std::vector<int>{defaultData.x, defaultData.y, defaultData.cx, defaultData.cy}),
-              (std::vector<int>{104, 313, 168, 14}));
+              (std::vector<int>{104, 349, 168, 14}));
 
     const mfc::DialogTemplate* exporter = mfc::findDialogTemplate(134);
     ASSERT_NE(exporter, nullptr);
@@ -247,7 +251,7 @@ TEST_F(ZoziriModuleLoadTest, ResourcesCarryTheTemplatesInTemplateOrder)
     ASSERT_NE(menu, nullptr);
     std::vector<int> commands;
     collectCommands(menu->items, commands);
-    EXPECT_EQ(commands, (std::vector<int>{32789, 32782, 32785, 32784, 32790, 32786, 32777, 32778, 32779, 32780,
+    EXPECT_EQ(commands, (std::vector<int>{32789, 32782, 32785, 32784, 32790, 32791, 32792, 32797, 32786, 32777, 32778, 32779, 32780,
                                           32781}));
     EXPECT_EQ(mfc::findIcon(128), nullptr) << "the module carries no icon of its own";
 

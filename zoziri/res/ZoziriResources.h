@@ -9,6 +9,8 @@ inline constexpr int IDD_ZOZIRI_MEMEDIT_DIALOG = 102;
 inline constexpr int IDR_MENU_MEMEDIT = 130;
 inline constexpr int IDD_EXPORT_CONTENT_DIALOG = 134;
 inline constexpr int IDD_IMPORT_EXISTING_DATA_DIALOG = 135;
+inline constexpr int IDD_FILL_SELECTION_DIALOG = 136;
+inline constexpr int IDD_FIND_WORD_DIALOG = 137;
 inline constexpr int IDS_CUSTOM_GRID_EDIT = 1070;  // also the cell editor's control id
 
 // The application's icon; it belongs to the host program, not to the module.
@@ -53,6 +55,14 @@ inline constexpr int IDC_BUTTON_IMPORT = 1058;
 inline constexpr int IDC_BUTTON_RESET = 1012;
 inline constexpr int IDC_STATIC_DEFAULT_DATA_WRITE = 1016;
 inline constexpr int IDC_BUTTON_APPLY_DDV = 1064;  // a command only: no control carries it
+// Below the grid: the status line and the word inspector.
+inline constexpr int IDC_STATIC_EDIT_STATUS = 1071;
+inline constexpr int IDC_STATIC_INSPECT_HEX = 1072;
+inline constexpr int IDC_EDIT_INSPECT_HEX = 1073;
+inline constexpr int IDC_STATIC_INSPECT_UNSIGNED = 1074;
+inline constexpr int IDC_EDIT_INSPECT_UNSIGNED = 1075;
+inline constexpr int IDC_STATIC_INSPECT_SIGNED = 1076;
+inline constexpr int IDC_EDIT_INSPECT_SIGNED = 1077;
 
 // Menu 130.
 inline constexpr int ID_IMPORTMEMORYCONTENT_THROUGHWRITEPORT = 32789;
@@ -66,6 +76,16 @@ inline constexpr int ID_ADDRESS_DECIMAL = 32778;
 inline constexpr int ID_DATA_HEXADECIMAL = 32779;
 inline constexpr int ID_DATA_BINARY = 32780;
 inline constexpr int ID_DATA_DECIMAL = 32781;
+inline constexpr int ID_EDIT_UNDO = 32791;
+inline constexpr int ID_EDIT_REDO = 32792;
+inline constexpr int ID_EDIT_COPY = 32793;
+inline constexpr int ID_EDIT_PASTE = 32794;
+inline constexpr int ID_EDIT_FILL = 32795;
+inline constexpr int ID_EDIT_CLEAR = 32796;
+inline constexpr int ID_EDIT_SELECT_ALL = 32797;
+inline constexpr int ID_EDIT_FIND = 32798;
+inline constexpr int ID_EDIT_FIND_NEXT = 32799;
+inline constexpr int ID_EDIT_FIND_PREVIOUS = 32800;
 
 // Dialog 134, "Export Content".
 inline constexpr int IDC_STATIC_FILE_PREFIX = 1039;
@@ -84,6 +104,21 @@ inline constexpr int IDC_BUTTON_EXPORT = 1030;
 inline constexpr int IDC_STATIC_EXISTING_DATA = IDC_STATIC;
 inline constexpr int IDC_BUTTON_KEEP = 1055;
 inline constexpr int IDC_BUTTON_CLEAR = 1057;
+
+// Dialog 136, "Fill Selection".
+inline constexpr int IDC_STATIC_FILL_RANGE = 1081;
+inline constexpr int IDC_STATIC_FILL_KIND = 1082;
+inline constexpr int IDC_COMBO_FILL_KIND = 1083;
+inline constexpr int IDC_STATIC_FILL_VALUE = 1087;
+inline constexpr int IDC_EDIT_FILL_VALUE = 1088;
+inline constexpr int IDC_STATIC_FILL_STEP = 1089;
+inline constexpr int IDC_EDIT_FILL_STEP = 1090;
+inline constexpr int IDC_STATIC_FILL_PATTERN = 1091;
+inline constexpr int IDC_EDIT_FILL_PATTERN = 1092;
+
+// Dialog 137, "Find".
+inline constexpr int IDC_STATIC_FIND_WORD = 1093;
+inline constexpr int IDC_EDIT_FIND_WORD = 1094;
 
 // Registered under the module's handle when the library is loaded.
 const mfc::ResourceSet& zoziriResources();

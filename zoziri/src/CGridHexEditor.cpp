@@ -89,6 +89,74 @@ void CGridHexEditor::setDataNumFormat(const NumGeneral::NumFormat& format)
     m_dataNumFormat = format;
 }
 
+BOOL CGridHexEditor::getSelectedAddresses(std::uint32_t& first, std::uint32_t& last) const
+{
+    ROWCOL top = 0;
+    ROWCOL bottom = 0;
+    if (!GetSelectedRows(top, bottom))
+        return FALSE;
+    first = rowNumToMemoryAddress(top);
+    last = rowNumToMemoryAddress(bottom);
+    return TRUE;
+}
+
+BOOL CGridHexEditor::getCurrentAddress(std::uint32_t& address) const
+{
+    ROWCOL row = 0;
+    ROWCOL col = 0;
+    if (!GetCurrentCell(row, col) || col != 1 || !rowIsMemory(row))
+        return FALSE;
+    address = rowNumToMemoryAddress(row);
+    return TRUE;
+}
+
+BOOL CGridHexEditor::getTargetAddresses(std::uint32_t& first, std::uint32_t& last) const
+{
+    if (getSelectedAddresses(first, last))
+        return TRUE;
+    if (!getCurrentAddress(first))
+        return FALSE;
+    last = first;
+    return TRUE;
+}
+
+BOOL CGridHexEditor::getInspectedAddress(std::uint32_t& address) const
+{
+    std::uint32_t last = 0;
+    if (getCurrentAddress(address) || getSelectedAddresses(address, last))
+        return TRUE;
+    if (!m_lastCurrentAddress || !addressInMemory(*m_lastCurrentAddress))
+        return FALSE;
+    address = *m_lastCurrentAddress;
+    return TRUE;
+}
+
+void CGridHexEditor::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    std::uint32_t address = 0;
+    if (current.isValid() && getCurrentAddress(address))
+        m_lastCurrentAddress = address;
+    CGXGridWnd::currentChanged(current, previous);
+}
+
+void CGridHexEditor::selectAddresses(std::uint32_t first, std::uint32_t last)
+{
+    SelectRange(CGXRange().SetRows(memoryAddressToRowNum(first), memoryAddressToRowNum(last)), TRUE, kUpdateFlags);
+}
+
+void CGridHexEditor::showWord(std::uint32_t address)
+{
+    const ROWCOL row = memoryAddressToRowNum(address);
+    SetCurrentCell(row, 1, kCurrentCellFlags);
+    ScrollCellInView(row, 1, kUpdateFlags);
+    selectAddresses(address, address);
+}
+
+BOOL CGridHexEditor::showsWords() const
+{
+    return dataCodec().canShow();
+}
+
 WordCodec CGridHexEditor::dataCodec() const
 {
     return WordCodec(m_dataNumFormat, m_memory.getDataWidth());
@@ -143,6 +211,7 @@ BOOL CGridHexEditor::StoreStyleRowCol(ROWCOL row, ROWCOL col, const CGXStyle* st
         switch (m_memory.validateMemData(word)) {
         case 1:
             m_memory[address] = word;
+            emit wordStored();
             return result;
         case 2:
             ZoziriMsgTooLarge(this, MdbOK, kDataValue);

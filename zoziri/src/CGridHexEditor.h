@@ -10,6 +10,7 @@
 #include "OrvaneMemory.h"
 
 #include <cstdint>
+#include <optional>
 
 namespace ZoziriEditor {
 
@@ -35,6 +36,20 @@ public:
     // The text rules of the data column: the port's width in the data radix.
     WordCodec dataCodec() const;
 
+    // Words by address, for the edit commands. FALSE when there are none.
+    BOOL getSelectedAddresses(std::uint32_t& first, std::uint32_t& last) const;
+    BOOL getCurrentAddress(std::uint32_t& address) const;
+    // What a command acts on: the selected words, else the current one.
+    BOOL getTargetAddresses(std::uint32_t& first, std::uint32_t& last) const;
+    // The word the inspector shows: the current one, else the first selected, else the one
+    // that was current last (the current cell goes when the focus leaves the grid).
+    BOOL getInspectedAddress(std::uint32_t& address) const;
+    void selectAddresses(std::uint32_t first, std::uint32_t last);
+    // Makes the word current, scrolled into view, and the only one selected.
+    void showWord(std::uint32_t address);
+    // FALSE while the cells show the decimal placeholder instead of the words.
+    BOOL showsWords() const;
+
     void OnGridInitialUpdate() override;
     BOOL GetStyleRowCol(ROWCOL row, ROWCOL col, CGXStyle& style, GXModifyType modifyType, int styleKind) override;
     BOOL StoreStyleRowCol(ROWCOL row, ROWCOL col, const CGXStyle* style, GXModifyType modifyType,
@@ -42,6 +57,13 @@ public:
     BOOL SetCurrentCell(ROWCOL row, ROWCOL col, UINT flags = GX_SCROLLINVIEW | GX_UPDATENOW) override;
     BOOL OnLButtonClickedRowCol(ROWCOL row, ROWCOL col, UINT keyFlags, QPoint point) override;
     void OnKillFocus(QWidget* newFocus) override;
+
+signals:
+    // A word was stored from its cell.
+    void wordStored();
+
+protected:
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
 
 private:
     // Throws std::invalid_argument for row 0.
@@ -54,6 +76,7 @@ private:
     NumGeneral::NumFormat m_addressNumFormat;
     NumGeneral::NumFormat m_dataNumFormat;
     std::uint32_t m_focusHoldCount;
+    std::optional<std::uint32_t> m_lastCurrentAddress;
 };
 
 } // namespace ZoziriEditor

@@ -46,6 +46,13 @@ bool CImportContentFileDlg::getKeepExistingData() const
     return m_keepExistingData;
 }
 
+int CImportContentFileDlg::validate(std::istream& in, const QString& path)
+{
+    // The whole file is read here: a large one shows its progress, gone before any message.
+    ContentFileProgress progress(GetSafeHwnd(), QStringLiteral("Checking %1 ...").arg(path));
+    return CascadeConverter::validateInputFile(in, &progress);
+}
+
 BOOL CImportContentFileDlg::OnFileNameOK()
 {
     const QString path = GetPathName();
@@ -54,9 +61,7 @@ BOOL CImportContentFileDlg::OnFileNameOK()
         ZoziriMsgUnableToOpen(GetSafeHwnd(), MdbOK, kSelectedFile);
         return TRUE;
     }
-    // The whole file is read here: a large one shows its progress.
-    ContentFileProgress progress(GetSafeHwnd(), QStringLiteral("Checking %1 ...").arg(path));
-    if (CascadeConverter::validateInputFile(in, &progress) != CascadeConverter::FILE_SUCCESS) {
+    if (validate(in, path) != CascadeConverter::FILE_SUCCESS) {
         ZoziriMsgUnknownFormat(GetSafeHwnd(), MdbOK, kSelectedFile, CascadeConverter::getLastFileStatus().text.c_str());
         return TRUE;
     }

@@ -7,6 +7,7 @@
 
 #include "OrvaneCascade.h"
 
+#include <istream>
 #include <string>
 
 namespace ZoziriEditor {
@@ -30,6 +31,9 @@ protected:
     BOOL OnFileNameOK() override;
 
 private:
+    // validateInputFile's status for the stream of the file at path.
+    int validate(std::istream& in, const QString& path);
+
     // The dialog's own copy of the title, alive as long as the dialog.
     std::string m_title;
     FileFormat m_fileFormat = OrvaneCascade::CascadeConverter::UNKNOWN_FORMAT;

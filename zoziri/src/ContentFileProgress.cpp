@@ -19,17 +19,9 @@ int& showDelay()
 
 } // namespace
 
-ContentFileProgress::ContentFileProgress(QWidget* owner, const QString& label)
-    : m_dialog(std::make_unique<QProgressDialog>(owner))
+ContentFileProgress::ContentFileProgress(QWidget* owner, const QString& label) : m_owner(owner), m_label(label)
 {
-    m_dialog->setLabelText(label);
-    m_dialog->setCancelButton(nullptr);
-    m_dialog->setWindowTitle(QString());
-    m_dialog->setRange(0, kSteps);
-    m_dialog->setMinimumDuration(showDelay());
-    // Not modal: a modal progress dialog lets every event in while it repaints.
-    m_dialog->setWindowModality(Qt::NonModal);
-    m_dialog->setValue(0);
+    m_started.start();
 }
 
 ContentFileProgress::~ContentFileProgress() = default;
@@ -40,9 +32,29 @@ void ContentFileProgress::onProgress(std::uint64_t done, std::uint64_t total)
     if (value == m_value)
         return;
     m_value = value;
+    // The dialog is made only once the work has taken the delay, never shown by a timer of
+    // its own: that would fire in the next event loop, a message box's perhaps, after the
+    // work has ended.
+    if (!m_dialog) {
+        if (value >= kSteps || m_started.elapsed() < showDelay())
+            return;
+        showDialog();
+    }
     m_dialog->setValue(value);
-    if (m_dialog->isVisible())
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void ContentFileProgress::showDialog()
+{
+    m_dialog = std::make_unique<QProgressDialog>(m_owner);
+    m_dialog->setLabelText(m_label);
+    m_dialog->setCancelButton(nullptr);
+    m_dialog->setWindowTitle(QString());
+    m_dialog->setRange(0, kSteps);
+    // Not modal: a modal progress dialog lets every event in while it repaints.
+    m_dialog->setWindowModality(Qt::NonModal);
+    m_dialog->setMinimumDuration(0);
+    m_dialog->show();
 }
 
 void ContentFileProgress::setShowDelay(int milliseconds)

@@ -1,11 +1,13 @@
 #pragma once
 // The progress of a long content-file read or write, in a progress dialog that shows once the
-// operation looks like taking more than half a second. It is repainted from the library's
-// progress reports, on the GUI thread, with user input held back until the operation ends:
-// no handler of the editor runs in the middle of it, and it cannot be cancelled half-way.
+// operation has taken half a second and is gone with this object. It is repainted from the
+// library's progress reports, on the GUI thread, with user input held back until the
+// operation ends: no handler of the editor runs in the middle of it, and it cannot be
+// cancelled half-way.
 
 #include "OrvaneCascade.h"
 
+#include <QElapsedTimer>
 #include <QString>
 
 #include <cstdint>
@@ -30,6 +32,11 @@ public:
     static void setShowDelay(int milliseconds);
 
 private:
+    void showDialog();
+
+    QWidget* m_owner;
+    QString m_label;
+    QElapsedTimer m_started;
     std::unique_ptr<QProgressDialog> m_dialog;
     int m_value = 0;
 };

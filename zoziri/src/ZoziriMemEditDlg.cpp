@@ -5,7 +5,9 @@
 #include "CImportContentFileDlg.h"
 #include "ContentFileProgress.h"
 #include "CustomDrawingAndFormatting.h"
+#include "EditStatusText.h"
 #include "WordCodec.h"
+#include "WordInspectorText.h"
 #include "ZoziriMessages.h"
 #include "ZoziriResources.h"
 
@@ -24,7 +26,10 @@
 
 #include "OrvaneUtils.h"
 
+#include <QClipboard>
 #include <QFile>
+#include <QGuiApplication>
+#include <QMenu>
 
 #include <algorithm>
 #include <utility>
@@ -197,6 +202,17 @@ constexpr mfc::MessageMapEntry<CMemEditDlg> CMemEditDlg::messageMap[] = {
     {IDC_EDIT_READ_WIDTH, EN_CHANGE, &CMemEditDlg::OnEnChangeEditReadWidth},
     {IDC_EDIT_DEFAULT_DATA_WRITE, EN_CHANGE, &CMemEditDlg::OnEnChangeEditDefaultDataWrite},
     {IDC_EDIT_DEFAULT_DATA_READ, EN_CHANGE, &CMemEditDlg::OnEnChangeEditDefaultDataRead},
+    {ID_EDIT_SELECT_ALL, CN_COMMAND, &CMemEditDlg::OnEditSelectAll},
+};
+
+// When each Edit command can act; null for always.
+struct CMemEditDlg::EditCommand {
+    int id;
+    bool (CMemEditDlg::*canAct)() const;
+};
+
+constexpr CMemEditDlg::EditCommand CMemEditDlg::kEditCommands[] = {
+    {ID_EDIT_SELECT_ALL, nullptr},
 };
 
 // ---------------------------------------------------------------------------------------
@@ -225,6 +241,13 @@ CMemEditDlg::CMemEditDlg(CascadeConverter* const converter, ConfigStruct* const 
                                                       HEXADECIMAL, HEXADECIMAL);
     m_gridWritePort = std::make_unique<CGridHexEditor>(m_converter->getMemory(CascadeConverter::WRITE_PORT),
                                                        HEXADECIMAL, HEXADECIMAL);
+
+    for (CGridHexEditor* grid : {m_gridWritePort.get(), m_gridReadPort.get()}) {
+        QObject::connect(grid, &CGXGridWnd::selectedRowsChanged, this, [this] { DtoU_editView(); });
+        QObject::connect(grid, &CGXGridWnd::currentCellMoved, this, [this] { DtoU_editView(); });
+        QObject::connect(grid, &CGridHexEditor::wordStored, this, [this] { DtoU_inspector(); });
+    }
+    QObject::connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] { updateEditCommands(); });
 
     // The kit owns the drawing object from here on.
     GXSetDrawingAndFormatting(new CustomDrawingAndFormatting);
@@ -278,14 +301,21 @@ void CMemEditDlg::DoDataExchange(CDataExchange* pDX)
     GXDDX_Grid(pDX, *m_gridReadPort);
     DDX_Control(pDX, IDC_TAB_MEM_PORT, m_tabMemPort);
     DDX_Control(pDX, IDC_STATIC_CASC_WARN, m_staticCascWarn);
+    DDX_Control(pDX, IDC_STATIC_EDIT_STATUS, m_staticEditStatus);
+    DDX_Control(pDX, IDC_EDIT_INSPECT_HEX, m_editInspectHex);
+    DDX_Control(pDX, IDC_EDIT_INSPECT_UNSIGNED, m_editInspectUnsigned);
+    DDX_Control(pDX, IDC_EDIT_INSPECT_SIGNED, m_editInspectSigned);
 }
 
 BOOL CMemEditDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
     // Export is reachable only through the menu, so the dialog shows it as its menu bar.
-    if (m_menu.LoadMenu(IDR_MENU_MEMEDIT))
+    if (m_menu.LoadMenu(IDR_MENU_MEMEDIT)) {
+        Setup_editCommands();
         SetMenu(&m_menu);
+    }
+    m_history.clear();
 
     SetIcon(m_icon, TRUE);
     SetIcon(m_icon, FALSE);
@@ -335,6 +365,7 @@ BOOL CMemEditDlg::OnInitDialog()
     switchToPort(tabNumToMemoryPort(m_tabMemPort.GetCurSel()));
 
     updateCascWarn();
+    DtoU_editView();
 
     for (const int id : kGoToControls) {
         if (QWidget* control = GetDlgItem(id))
@@ -406,6 +437,7 @@ void CMemEditDlg::switchToPort(MemoryPort port)
         // Not the active port: hidden, and restricting nothing.
         Setup_editDefaultData(other.port);
     }
+    DtoU_editView();
 }
 
 void CMemEditDlg::OnTcnSelchangeTabMemPort()
@@ -455,6 +487,7 @@ void CMemEditDlg::OnCancel()
 
 void CMemEditDlg::restoreSavedState()
 {
+    m_history.clear();
     // An edit still open in a grid is dropped first: committed later, when the window goes,
     // it would land on the restored content.
     for (const PortView& view : kPortViews)
@@ -547,6 +580,7 @@ void CMemEditDlg::setAddressRadix(NumFormat format)
     m_gridWritePort->Redraw(kLayoutFlags, TRUE);
     m_gridReadPort->Redraw(kLayoutFlags, TRUE);
     DtoU_editGotoAddress();
+    DtoU_editView();
 }
 
 void CMemEditDlg::setDataRadix(NumFormat format)
@@ -571,6 +605,7 @@ void CMemEditDlg::setDataRadix(NumFormat format)
     m_gridReadPort->TransferCurrentCell(FALSE, kLayoutFlags);
     m_gridWritePort->Redraw(kLayoutFlags, TRUE);
     m_gridReadPort->Redraw(kLayoutFlags, TRUE);
+    DtoU_editView();
 }
 
 void CMemEditDlg::OnCbnSelchangeDropAddressNmode()
@@ -903,6 +938,7 @@ void CMemEditDlg::onDefaultDataChanged(MemoryPort port)
     else
         UtoD_editDefaultData(port);
     getMemoryGrid(port)->Redraw(kLayoutFlags, TRUE);
+    DtoU_inspector();
 }
 
 void CMemEditDlg::OnEnChangeEditDefaultDataWrite()
@@ -966,6 +1002,7 @@ CMemEditDlg::ExchangeStat CMemEditDlg::DtoU_updateAll()
     DtoU_editGotoAddress();
     Setup_gridHexEditor(CascadeConverter::WRITE_PORT);
     Setup_gridHexEditor(CascadeConverter::READ_PORT);
+    DtoU_editView();
     return EXCHANGE_DONE;
 }
 
@@ -1070,6 +1107,88 @@ void CMemEditDlg::Setup_colData(MemoryPort port)
     getMemoryGrid(port)->SetStyleRange(CGXRange().SetCols(1, 1),
                                        CGXStyle().SetMaxLength(WORD(getMaxDataFieldWidth(port))), gxOverride, 0,
                                        kLayoutFlags);
+}
+
+// ---------------------------------------------------------------------------------------
+// Edit commands, status line, word inspector
+
+void CMemEditDlg::Setup_editCommands()
+{
+    // The history's own actions stand in the items' places: their text names the step.
+    const std::pair<int, QAction*> history[] = {
+        {ID_EDIT_UNDO, m_history.createUndoAction(m_menu.menuBar(), QStringLiteral("&Undo"))},
+        {ID_EDIT_REDO, m_history.createRedoAction(m_menu.menuBar(), QStringLiteral("&Redo"))},
+    };
+    for (const auto& [id, action] : history) {
+        QAction* item = m_menu.findCommand(UINT(id));
+        QMenu* menu = item ? qobject_cast<QMenu*>(item->parent()) : nullptr;
+        if (!menu)
+            continue;
+        action->setShortcuts(item->shortcuts());
+        menu->insertAction(item, action);
+        delete item;
+    }
+    // The data column's context menu: the Edit menu's own items.
+    QAction* selectAll = m_menu.findCommand(ID_EDIT_SELECT_ALL);
+    if (auto* edit = selectAll ? qobject_cast<QMenu*>(selectAll->parent()) : nullptr) {
+        auto* context = new QMenu(m_menu.menuBar());
+        context->addActions(edit->actions());
+        m_gridWritePort->SetContextMenu(context);
+        m_gridReadPort->SetContextMenu(context);
+    }
+    updateEditCommands();
+}
+
+void CMemEditDlg::DtoU_editView()
+{
+    DtoU_editStatus();
+    DtoU_inspector();
+    updateEditCommands();
+}
+
+void CMemEditDlg::DtoU_editStatus()
+{
+    const CGridHexEditor* grid = getActiveGrid();
+    std::uint32_t first = 0;
+    std::uint32_t last = 0;
+    std::string text;
+    if (grid->getSelectedAddresses(first, last))
+        text = EditStatusText::selection(first, last, m_config->addressFormat);
+    else if (grid->getCurrentAddress(first))
+        text = EditStatusText::current(first, m_config->addressFormat);
+    m_staticEditStatus.SetWindowText(fromStd(text));
+}
+
+void CMemEditDlg::DtoU_inspector()
+{
+    std::uint32_t address = 0;
+    const bool shown = getActiveGrid()->getInspectedAddress(address) && address < memoryOf(m_activePort).getDataDepth();
+    const UnlimitedVoid word = shown ? UnlimitedVoid(memoryOf(m_activePort)[address]) : UnlimitedVoid();
+    using Text = std::string (*)(const UnlimitedVoid&);
+    const std::pair<CEdit*, Text> fields[] = {
+        {&m_editInspectHex, &WordInspectorText::hexadecimal},
+        {&m_editInspectUnsigned, &WordInspectorText::unsignedDecimal},
+        {&m_editInspectSigned, &WordInspectorText::signedDecimal},
+    };
+    for (const auto& [edit, text] : fields) {
+        edit->SetWindowText(shown ? fromStd(text(word)) : CString());
+        // The most significant digits first: a long word is read from its start.
+        edit->SetSel(0, 0);
+    }
+}
+
+void CMemEditDlg::updateEditCommands()
+{
+    for (const EditCommand& command : kEditCommands) {
+        if (QAction* action = m_menu.findCommand(UINT(command.id)))
+            action->setEnabled(!command.canAct || (this->*command.canAct)());
+    }
+}
+
+void CMemEditDlg::OnEditSelectAll()
+{
+    CGridHexEditor* grid = getActiveGrid();
+    grid->selectAddresses(0, memoryOf(m_activePort).getDataDepth() - 1);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -1179,6 +1298,7 @@ void CMemEditDlg::importMemoryContent(MemoryPort port)
     *m_converter = staged;
 
     getActiveGrid()->Redraw(GX_UPDATENOW, TRUE);
+    DtoU_inspector();
     RedrawWindow(RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
 }
 

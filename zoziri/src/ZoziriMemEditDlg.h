@@ -20,6 +20,8 @@
 #include "NumGeneral.h"
 #include "OrvaneCascade.h"
 
+#include <QUndoStack>
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -97,6 +99,7 @@ public:
     void OnEnChangeEditReadWidth();
     void OnEnChangeEditDefaultDataWrite();
     void OnEnChangeEditDefaultDataRead();
+    void OnEditSelectAll();
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
@@ -114,8 +117,10 @@ private:
 
     struct PortView;
     struct ConfigField;
+    struct EditCommand;
     static const PortView kPortViews[];
     static const ConfigField kConfigFields[];
+    static const EditCommand kEditCommands[];
     static const mfc::MessageMapEntry<CMemEditDlg> messageMap[];
     // The view of the port; throws std::invalid_argument with error for any other value.
     static const PortView& portView(MemoryPort port, const char* error);
@@ -188,6 +193,14 @@ private:
 
     void restoreSavedState();
 
+    // Edit commands, the status line and the word inspector.
+    void Setup_editCommands();
+    // Everything that shows the active port's selection, current word or content.
+    void DtoU_editView();
+    void DtoU_editStatus();
+    void DtoU_inspector();
+    void updateEditCommands();
+
     CascadeConverter* m_converter;
     CascadeConverter m_savedConverter;
     std::unique_ptr<CGridHexEditor> m_gridWritePort;
@@ -218,8 +231,15 @@ private:
     CStatic m_staticCascWarn;
     CGroupBox m_groupAddress;
     CGroupBox m_groupData;
+    CStatic m_staticEditStatus;
+    CEdit m_editInspectHex;
+    CEdit m_editInspectUnsigned;
+    CEdit m_editInspectSigned;
     // Menu 130, the dialog's menu bar; it must outlive the window.
     CMenu m_menu;
+    // Every change of content since the dialog opened; Cancel drops it with the changes.
+    QUndoStack m_history;
+
 };
 
 } // namespace ZoziriEditor

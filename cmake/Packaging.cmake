@@ -1,0 +1,55 @@
+# What a host project finds once zoziri is installed: the CMake package and the pkg-config
+# file; and make package: a Debian package of the whole install.
+include(CMakePackageConfigHelpers)
+
+set(ZOZIRI_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/zoziri)
+set(ZOZIRI_QT_VERSION ${Qt6_VERSION_MAJOR}.${Qt6_VERSION_MINOR})
+
+install(EXPORT zoziriTargets NAMESPACE zoziri:: DESTINATION ${ZOZIRI_CMAKE_DIR})
+configure_package_config_file(cmake/zoziriConfig.cmake.in ${PROJECT_BINARY_DIR}/zoziriConfig.cmake
+                              INSTALL_DESTINATION ${ZOZIRI_CMAKE_DIR})
+# A host asks for the release it was written for, or an earlier one; which builds can load
+# together is the SONAME's business.
+write_basic_package_version_file(${PROJECT_BINARY_DIR}/zoziriConfigVersion.cmake
+                                 COMPATIBILITY AnyNewerVersion)
+install(FILES ${PROJECT_BINARY_DIR}/zoziriConfig.cmake ${PROJECT_BINARY_DIR}/zoziriConfigVersion.cmake
+        DESTINATION ${ZOZIRI_CMAKE_DIR})
+
+# The file finds the prefix from where it lies, so that a tree installed anywhere is found.
+file(RELATIVE_PATH ZOZIRI_PC_TO_PREFIX "/${CMAKE_INSTALL_LIBDIR}/pkgconfig" "/")
+string(REGEX REPLACE "/$" "" ZOZIRI_PC_TO_PREFIX "${ZOZIRI_PC_TO_PREFIX}")
+configure_file(cmake/zoziri.pc.in ${PROJECT_BINARY_DIR}/zoziri.pc @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/zoziri.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+
+# The Debian package.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME zoziri)
+set(CPACK_PACKAGE_VENDOR "the zoziri developers")
+set(CPACK_PACKAGE_CONTACT "zoziri developers <zoziri@example.org>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "RAM-content editor for hardware designers")
+set(CPACK_PACKAGE_DESCRIPTION
+    "zoziri shows the initial content of a RAM block, seen through a write port
+and a read port of different shapes, as an address/data grid; words are edited
+in hexadecimal, binary or decimal, and content comes from Intel-HEX and
+Motorola S-record files and goes out to them or to Verilog memory files.
+The package holds the editor module, the host libraries it calls with their
+headers, CMake package and pkg-config file, and the program zoziri-host, which
+runs the editor and converts content files from scripts.")
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The editor's window needs a platform plugin, which no library names.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS qt6-qpa-plugins)
+set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+# The libraries lie in the loader's own folders: its cache is renewed once after dpkg's run.
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${PROJECT_SOURCE_DIR}/cmake/triggers)
+set(CPACK_STRIP_FILES ON)
+
+# Debian's policy: every package carries its copyright and a change log in its doc folder.
+configure_file(cmake/changelog.in ${PROJECT_BINARY_DIR}/changelog @ONLY)
+zoziri_gzip(${PROJECT_BINARY_DIR}/changelog changelog.gz)
+install(FILES cmake/copyright ${PROJECT_BINARY_DIR}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+include(CPack)

@@ -1,0 +1,196 @@
+// The editor's work on ranges as the user sees it: the selection and the status line, the word
+// inspector, the Edit menu and the data column's context menu.
+
+#include "ContentFileDialogTestSupport.h"
+
+#include "CEdit.h"
+#include "CStatic.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+
+using namespace memedit;
+using contentfile::triggerCommand;
+
+namespace {
+
+class MemEditDlgEditTest : public testing::Test {
+protected:
+    void SetUp() override { application(); }
+
+    // Write 16 x 8, read 4 x 32; write words 0..14 written with 0x10 + address, 15 not.
+    static CascadeConverter smallRam()
+    {
+        CascadeConverter converter(ram(16, 8, 4, 32));
+        for (std::uint32_t a = 0; a < 15; ++a)
+            converter.getMemory(kWrite)[a] = word(0x10 + a, 8);
+        return converter;
+    }
+
+    static std::string status(const CMemEditDlg& dialog)
+    {
+        return item<CStatic>(dialog, IDC_STATIC_EDIT_STATUS)->text().toStdString();
+    }
+
+    // What the inspector shows: hexadecimal, unsigned, signed.
+    static std::vector<std::string> inspected(const CMemEditDlg& dialog)
+    {
+        std::vector<std::string> texts;
+        for (const int id : {IDC_EDIT_INSPECT_HEX, IDC_EDIT_INSPECT_UNSIGNED, IDC_EDIT_INSPECT_SIGNED})
+            texts.push_back(item<CEdit>(dialog, id)->GetWindowText().toStdString());
+        return texts;
+    }
+
+    static void shiftClickCell(CGridHexEditor* grid, std::uint32_t address)
+    {
+        grid->ScrollCellInView(address + 1, 1);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::ShiftModifier,
+                          grid->CalcRectFromRowCol(address + 1, 1).center());
+    }
+
+    static QAction* menuCommand(const CMemEditDlg& dialog, int command)
+    {
+        for (QAction* action : dialog.findChild<QMenuBar*>()->findChildren<QAction*>()) {
+            if (action->data().toInt() == command)
+                return action;
+        }
+        return nullptr;
+    }
+
+    CascadeConverter converter = smallRam();
+    CMemEditDlg::ConfigStruct config;
+    QueryRecorder recorder;
+};
+
+TEST_F(MemEditDlgEditTest, TheStatusLineTellsTheSelectionOrTheCurrentAddressInTheAddressRadix)
+{
+    CMemEditDlg dialog(&converter, &config, nullptr);
+    runModal(dialog, [&] {
+        CGridHexEditor* grid = gridOf(dialog, kWrite);
+        EXPECT_EQ(status(dialog), "");
+        clickCell(grid, 3);
+        EXPECT_EQ(status(dialog), "Address 3");
+        shiftClickCell(grid, 7);
+        EXPECT_EQ(status(dialog), "Selected 3\u20137 (5 words)");
+        QTest::keyClick(grid, Qt::Key_Down, Qt::ShiftModifier);
+        EXPECT_EQ(status(dialog), "Selected 3\u20138 (6 words)");
+        triggerCommand(dialog, ID_ADDRESS_BINARY);
+        EXPECT_EQ(status(dialog), "Selected 11\u20131000 (6 words)");
+
+        // Each port has its own selection; it outlives the tab switch.
+        selectTab(dialog, 1);
+        EXPECT_EQ(status(dialog), "");
+        clickCell(gridOf(dialog, kRead), 1);
+        EXPECT_EQ(status(dialog), "Address 1");
+        selectTab(dialog, 0);
+        EXPECT_EQ(status(dialog), "Selected 11\u20131000 (6 words)");
+        EXPECT_TRUE(grid->IsRowSelected(4) && grid->IsRowSelected(9) && !grid->IsRowSelected(10));
+
+        clickCell(grid, 2);
+        QTest::keyClick(grid, Qt::Key_A, Qt::ControlModifier);
+        EXPECT_EQ(status(dialog), "Selected 0\u20131111 (16 words)");
+        QTest::keyClick(grid, Qt::Key_Up);
+        EXPECT_EQ(status(dialog), "Address 1");
+    });
+    EXPECT_TRUE(recorder.queries.empty());
+}
+
+// The current word in full three ways, after the focus left the grid too, and after each change.
+TEST_F(MemEditDlgEditTest, TheInspectorFollowsTheCurrentWordAndEveryChange)
+{
+    CMemEditDlg dialog(&converter, &config, nullptr);
+    runModal(dialog, [&] {
+        CGridHexEditor* grid = gridOf(dialog, kWrite);
+        QWidget* goTo = dialog.GetDlgItem(IDC_EDIT_GOTO_ADDRESS);
+        EXPECT_EQ(inspected(dialog), (std::vector<std::string>{"", "", ""}));
+        clickCell(grid, 5);
+        EXPECT_EQ(inspected(dialog), (std::vector<std::string>{"15", "21", "21"}));
+        QTest::keyClick(grid, Qt::Key_F2);
+        QWidget* editor = QApplication::focusWidget();
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(editor, "F0");
+        QTest::keyClick(editor, Qt::Key_Return);
+        EXPECT_EQ(inspected(dialog), (std::vector<std::string>{"F0", "240", "-16"})) << "after the store";
+        typeIntoCell(grid, 5, "7F", goTo);
+        EXPECT_EQ(inspected(dialog), (std::vector<std::string>{"7F", "127", "127"})) << "after the focus left";
+        clickCell(grid, 15);
+        retype(dialog.GetDlgItem(IDC_EDIT_DEFAULT_DATA_WRITE), "FF");
+        EXPECT_EQ(inspected(dialog), (std::vector<std::string>{"FF", "255", "-1"})) << "the unwritten word follows the default";
+
+        selectTab(dialog, 1);
+        clickCell(gridOf(dialog, kRead), 0);
+        EXPECT_EQ(inspected(dialog), (std::vector<std::string>{"13121110", "319951120", "319951120"}));
+        for (const int id : {IDC_EDIT_INSPECT_HEX, IDC_EDIT_INSPECT_UNSIGNED, IDC_EDIT_INSPECT_SIGNED}) {
+            EXPECT_TRUE(item<CEdit>(dialog, id)->isReadOnly()) << id;
+            EXPECT_FALSE(item<CEdit>(dialog, id)->accessibleName().isEmpty()) << id;
+        }
+    });
+}
+
+// Every word of the widest port is in the inspector; the cell shows only what fits.
+TEST_F(MemEditDlgEditTest, TheInspectorHoldsAllOfAWideWord)
+{
+    CascadeConverter wide(ram(8, 576, 8, 576));
+    std::vector<unsigned char> ones(72, 0xFF);
+    wide.getMemory(kWrite)[2] = OrvaneUtils::UnlimitedVoid(ones.data(), ones.size(), 576);
+    CMemEditDlg dialog(&wide, &config, nullptr);
+    runModal(dialog, [&] {
+        clickCell(gridOf(dialog, kWrite), 2);
+        EXPECT_EQ(inspected(dialog)[0], std::string(144, 'F'));
+        EXPECT_EQ(inspected(dialog)[2], "-1");
+        EXPECT_EQ(inspected(dialog)[1].size(), 174u) << "2^576 - 1 has 174 digits";
+    });
+}
+
+TEST_F(MemEditDlgEditTest, TheEditMenuStandsBetweenFileAndRadixAndItsHistoryItemsAreTheStacks)
+{
+    CMemEditDlg dialog(&converter, &config, nullptr);
+    runModal(dialog, [&] {
+        auto* bar = dialog.findChild<QMenuBar*>();
+        ASSERT_NE(bar, nullptr);
+        std::vector<std::string> titles;
+        for (QAction* action : bar->actions())
+            titles.push_back(action->text().toStdString());
+        EXPECT_EQ(titles, (std::vector<std::string>{"&File", "&Edit", "&Radix"}));
+        const QList<QAction*> edit = bar->actions()[1]->menu()->actions();
+        ASSERT_GE(edit.size(), 2);
+        EXPECT_TRUE(edit[0]->text().startsWith("&Undo"));
+        EXPECT_EQ(edit[0]->shortcut(), QKeySequence("Ctrl+Z"));
+        EXPECT_FALSE(edit[0]->isEnabled()) << "nothing to undo";
+        EXPECT_TRUE(edit[1]->text().startsWith("&Redo"));
+        EXPECT_EQ(edit[1]->shortcuts(), (QList<QKeySequence>{QKeySequence("Ctrl+Y"), QKeySequence("Ctrl+Shift+Z")}));
+        EXPECT_FALSE(edit[1]->isEnabled());
+        QAction* selectAll = menuCommand(dialog, ID_EDIT_SELECT_ALL);
+        ASSERT_NE(selectAll, nullptr);
+        EXPECT_EQ(selectAll->shortcut(), QKeySequence("Ctrl+A"));
+
+        selectTab(dialog, 1);
+        selectAll->trigger();
+        EXPECT_EQ(status(dialog), "Selected 0\u20133 (4 words)");
+    });
+}
+
+// The menu key opens the Edit menu's own items below the current cell.
+TEST_F(MemEditDlgEditTest, TheDataColumnsContextMenuHoldsTheEditCommands)
+{
+    CMemEditDlg dialog(&converter, &config, nullptr);
+    runModal(dialog, [&] {
+        CGridHexEditor* grid = gridOf(dialog, kWrite);
+        clickCell(grid, 6);
+        std::vector<int> commands;
+        QTimer::singleShot(0, &dialog, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            ASSERT_NE(menu, nullptr) << "no context menu";
+            for (QAction* action : menu->actions())
+                commands.push_back(action->data().toInt());
+            menu->close();
+            menuCommand(dialog, ID_EDIT_SELECT_ALL)->trigger();
+        });
+        QTest::keyClick(grid, Qt::Key_Menu);
+        EXPECT_NE(std::find(commands.begin(), commands.end(), ID_EDIT_SELECT_ALL), commands.end());
+        EXPECT_EQ(status(dialog), "Selected 0\u2013F (16 words)");
+    });
+}
+
+} // namespace
