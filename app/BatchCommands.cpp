@@ -23,7 +23,7 @@ struct ExtensionEntry {
     CascadeConverter::FileFormat format;
 };
 
-constexpr std::array<ExtensionEntry, 9> kExtensions{{
+constexpr std::array<ExtensionEntry, 10> kExtensions{{
     {"hex", CascadeConverter::INTEL_HEX},
     {"ihex", CascadeConverter::INTEL_HEX},
     {"s", CascadeConverter::MOTOROLA_S},
@@ -33,6 +33,7 @@ constexpr std::array<ExtensionEntry, 9> kExtensions{{
     {"s37", CascadeConverter::MOTOROLA_S},
     {"mot", CascadeConverter::MOTOROLA_S},
     {"mem", CascadeConverter::VERILOG_MEM},
+    {"bin", CascadeConverter::RAW_BINARY},
 }};
 
 constexpr std::string_view kProgram = "zoziri-host: ";
@@ -131,15 +132,17 @@ CascadeConverter::FileFormat outputFormat(const HostOptions& options, std::ostre
 int writeOutput(const CascadeConverter& converter, const HostOptions& options, CascadeConverter::FileFormat format)
 {
     if (options.output == kStandardStream)
-        return OrvaneCascade::writeContentToDescriptor(converter, options.toPort, format, {}, STDOUT_FILENO,
-                                                       std::string(kStandardOutputName));
+        return OrvaneCascade::writeContentToDescriptor(converter, options.toPort, format, {}, options.baseAddress,
+                                                       STDOUT_FILENO, std::string(kStandardOutputName));
     PathParts parts = splitPath(options.output);
-    return converter.writeAll({std::move(parts.directory), std::move(parts.prefix), std::move(parts.extension), format},
+    return converter.writeAll({std::move(parts.directory), std::move(parts.prefix), std::move(parts.extension), format,
+                               options.baseAddress},
                               options.toPort);
 }
 
+// Ranges shown offset by offset: the port's byte addresses as the file's.
 void printRanges(std::ostream& out, const std::vector<OrvaneCascade::ContentFileSummary::Range>& ranges,
-                 std::uint64_t count, bool hex)
+                 std::uint64_t count, bool hex, std::uint64_t offset = 0)
 {
     const auto number = [&](std::uint64_t value) {
         if (hex)
@@ -150,10 +153,10 @@ void printRanges(std::ostream& out, const std::vector<OrvaneCascade::ContentFile
     out << " in " << count << (count == 1 ? " range" : " ranges");
     for (std::size_t i = 0; i < ranges.size(); ++i) {
         out << (i == 0 ? ": " : ", ");
-        number(ranges[i].first);
+        number(offset + ranges[i].first);
         if (ranges[i].last != ranges[i].first) {
             out << '-';
-            number(ranges[i].last);
+            number(offset + ranges[i].last);
         }
     }
     if (count > ranges.size())
@@ -177,11 +180,27 @@ std::string knownExtensions(std::string_view mark)
     return list;
 }
 
+CascadeConverter::InputFileDescriptionStruct describeInput(const HostOptions& options, const std::string& file)
+{
+    CascadeConverter::FileFormat format = CascadeConverter::UNKNOWN_FORMAT;
+    if (!options.inputFormat.empty()) {
+        format = formatOfName(options.inputFormat);
+        if (format == CascadeConverter::UNKNOWN_FORMAT)
+            throw HostOptions::UsageError("--input-format: '" + options.inputFormat + "' names no format: use "
+                                          + knownExtensions(""));
+    } else if (formatOfExtension(file) == CascadeConverter::RAW_BINARY) {
+        // A raw image has no content to tell it by: only its name does.
+        format = CascadeConverter::RAW_BINARY;
+    }
+    return {inputPath(file), format, options.baseAddress};
+}
+
 int runConvertCommand(const HostOptions& options, std::ostream&, std::ostream& err)
 {
     const CascadeConverter::FileFormat format = outputFormat(options, err);
     if (format == CascadeConverter::UNKNOWN_FORMAT)
         return 2;
+    const CascadeConverter::InputFileDescriptionStruct input = describeInput(options, options.input);
     CascadeConverter converter = options.makeConverter();
     if (standardInputMissing(options.input, err))
         return 1;
@@ -189,7 +208,7 @@ int runConvertCommand(const HostOptions& options, std::ostream&, std::ostream& e
     // An OUT that cannot be written is refused before anything is read.
     if (toFile && OrvaneCascade::checkContentFileWritable(options.output) != CascadeConverter::FILE_SUCCESS)
         return fileFailure(err);
-    if (converter.readAll({inputPath(options.input), CascadeConverter::UNKNOWN_FORMAT}, options.fromPort)
+    if (converter.readAll(input, options.fromPort)
         != CascadeConverter::FILE_SUCCESS)
         return fileFailure(err);
     const FileStamp before = toFile ? FileStamp::of(options.output) : FileStamp{};
@@ -201,12 +220,13 @@ int runConvertCommand(const HostOptions& options, std::ostream&, std::ostream& e
 
 int runInfoCommand(const HostOptions& options, std::ostream& out, std::ostream& err)
 {
+    const CascadeConverter::InputFileDescriptionStruct input = describeInput(options, options.file);
     const CascadeConverter converter = options.makeConverter();
     if (standardInputMissing(options.file, err))
         return 1;
     constexpr CascadeConverter::MemoryPort port = CascadeConverter::WRITE_PORT;
     OrvaneCascade::ContentFileSummary summary;
-    if (OrvaneCascade::summarizeContentFile(converter, port, inputPath(options.file), summary)
+    if (OrvaneCascade::summarizeContentFile(converter, port, input, summary)
         != CascadeConverter::FILE_SUCCESS)
         return fileFailure(err);
 
@@ -219,8 +239,9 @@ int runInfoCommand(const HostOptions& options, std::ostream& out, std::ostream& 
         out << (i == 0 ? " " : ", ") << summary.records[i].second << ' ' << summary.records[i].first;
     out << '\n';
     if (summary.format != CascadeConverter::VERILOG_MEM) {
+        const bool addressed = summary.format != CascadeConverter::RAW_BINARY;
         out << "bytes: " << summary.dataBytes;
-        printRanges(out, summary.byteRanges, summary.byteRangeCount, true);
+        printRanges(out, summary.byteRanges, summary.byteRangeCount, true, addressed ? options.baseAddress : 0);
     }
     const OrvaneMemory::MemoryInterface& memory = converter.getMemory(port);
     out << kPortNames[port] << " (" << memory.getDataDepth() << " x " << memory.getDataWidth() << "): " << summary.words

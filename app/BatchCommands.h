@@ -22,5 +22,10 @@ int runInfoCommand(const HostOptions& options, std::ostream& out, std::ostream& 
 OrvaneCascade::CascadeConverter::FileFormat formatOfExtension(std::string_view path);
 // Every extension that names a format, each after mark: ".hex, .ihex, ... or .mem".
 std::string knownExtensions(std::string_view mark);
+// How file is read: in the format --input-format names, as raw binary for a name ending in
+// .bin, otherwise in the format its content tells; from the base address of --base. Throws
+// HostOptions::UsageError when --input-format names no format.
+OrvaneCascade::CascadeConverter::InputFileDescriptionStruct describeInput(const HostOptions& options,
+                                                                          const std::string& file);
 
 } // namespace ZoziriHost

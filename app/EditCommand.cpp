@@ -99,18 +99,23 @@ bool holdsOnlyBlanks(std::istream& in)
 
 // Throws HostOptions::UsageError for a name that tells no format. Empty, told on err, for a
 // FILE that cannot be read or written back: only one that does not exist or holds nothing
-// starts empty. Nothing of FILE is read before it is known that it can be written back.
-std::optional<ContentFile> describeContentFile(const std::string& file, std::ostream& err)
+// starts empty. Nothing of FILE is read before it is known that it can be written back. The
+// content goes back in the format it was read in, at the base it was read from.
+std::optional<ContentFile> describeContentFile(const HostOptions& options, std::ostream& err)
 {
+    const std::string& file = options.file;
     const std::filesystem::path path(file);
     const std::string extension = path.extension().string();
-    if (extension.size() < 2)
+    // Raw binary and a format --input-format names are never told from the content.
+    const CascadeConverter::FileFormat named = describeInput(options, file).fileFormat;
+    if (extension.size() < 2 && named == CascadeConverter::UNKNOWN_FORMAT)
         throw HostOptions::UsageError(file + " needs an extension naming its format: " + knownExtensions("."));
 
     ContentFile content;
     content.output.directory = path.has_parent_path() ? path.parent_path().string() + "/" : std::string();
     content.output.filePrefix = path.stem().string();
-    content.output.fileExtension = extension.substr(1);
+    content.output.fileExtension = extension.empty() ? std::string() : extension.substr(1);
+    content.output.baseAddress = options.baseAddress;
     struct stat status {};
     if (::stat(file.c_str(), &status) != 0 && errno != ENOENT)
         return cannotOpen(err, file, errno);
@@ -118,16 +123,19 @@ std::optional<ContentFile> describeContentFile(const std::string& file, std::ost
         return fileFailed(err);
     content.read = FileStamp::of(file);
     if (content.read.exists) {
-        std::ifstream in(file);
+        std::ifstream in(file, std::ios::binary);
         if (!in)
             return cannotOpen(err, file, errno);
-        content.hasContent = !holdsOnlyBlanks(in);
+        // In a raw image a blank is a byte like any other.
+        content.hasContent = named == CascadeConverter::RAW_BINARY ? in.peek() != std::ifstream::traits_type::eof()
+                                                                   : !holdsOnlyBlanks(in);
         if (content.hasContent) {
-            content.output.fileFormat = CascadeConverter::detectFileFormat(in);
+            content.output.fileFormat =
+                named != CascadeConverter::UNKNOWN_FORMAT ? named : CascadeConverter::detectFileFormat(in);
             return content;
         }
     }
-    content.output.fileFormat = formatOfExtension(file);
+    content.output.fileFormat = named != CascadeConverter::UNKNOWN_FORMAT ? named : formatOfExtension(file);
     if (content.output.fileFormat == CascadeConverter::UNKNOWN_FORMAT)
         throw HostOptions::UsageError("cannot tell the format of " + file + " from its extension: use "
                                       + knownExtensions("."));
@@ -154,7 +162,8 @@ std::optional<std::string> writeRecoveryFile(const CascadeConverter& converter,
     for (const auto& [folder, stem] : places) {
         for (int n = 1; n <= kNamesPerPlace; ++n) {
             const CascadeConverter::OutputFileDescriptionStruct recovery{
-                folder, n == 1 ? stem : stem + "-" + std::to_string(n), output.fileExtension, output.fileFormat};
+                folder, n == 1 ? stem : stem + "-" + std::to_string(n), output.fileExtension, output.fileFormat,
+                output.baseAddress};
             const std::string path = recovery.directory + recovery.filePrefix + "." + recovery.fileExtension;
             std::error_code ignored;
             if (std::filesystem::symlink_status(path, ignored).type() != std::filesystem::file_type::not_found)
@@ -276,12 +285,13 @@ int editContent(const HostOptions& options, std::ostream& err)
     if (options.file.empty()) {
         fillExampleContent(converter);
     } else {
-        const std::optional<ContentFile> described = describeContentFile(options.file, err);
+        const std::optional<ContentFile> described = describeContentFile(options, err);
         if (!described)
             return 1;
         content = *described;
         if (content.hasContent
-            && converter.readAll({options.file, content.output.fileFormat}, CascadeConverter::WRITE_PORT)
+            && converter.readAll({options.file, content.output.fileFormat, options.baseAddress},
+                                 CascadeConverter::WRITE_PORT)
                    != CascadeConverter::FILE_SUCCESS)
             return fileFailure(err);
     }

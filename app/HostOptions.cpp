@@ -148,19 +148,40 @@ void applyFormat(HostOptions& options, std::string_view value)
     options.outputFormat = value;
 }
 
+void applyInputFormat(HostOptions& options, std::string_view value)
+{
+    options.inputFormat = value;
+}
+
+// Hexadecimal after "0x", decimal otherwise, as the byte addresses of a linker map are written.
+void applyBase(HostOptions& options, std::string_view value)
+{
+    const bool hex = value.size() > 2 && value[0] == '0' && (value[1] == 'x' || value[1] == 'X');
+    try {
+        options.baseAddress = NumGeneral::numStringToULong(std::string(hex ? value.substr(2) : value), hex ? 16 : 10);
+    } catch (const std::exception&) {
+        throw HostOptions::UsageError("--base: '" + std::string(value)
+                                      + "' is not a byte address of 32 bits: hexadecimal after 0x, or decimal");
+    }
+}
+
 struct OptionEntry {
     std::string_view name;
     unsigned commands; // bits of the commands that take it
     void (*apply)(HostOptions&, std::string_view);
 };
 
-constexpr std::array<OptionEntry, 6> kOptions{{
-    {"--ram", bitOf(Command::Edit) | bitOf(Command::Convert) | bitOf(Command::Info), applyRam},
+constexpr unsigned kFileCommands = bitOf(Command::Edit) | bitOf(Command::Convert) | bitOf(Command::Info);
+
+constexpr std::array<OptionEntry, 8> kOptions{{
+    {"--ram", kFileCommands, applyRam},
     {"--radix", bitOf(Command::Edit), applyRadix},
     {"--screenshot", bitOf(Command::Edit), applyScreenshot},
     {"--from", bitOf(Command::Convert), applyFrom},
     {"--to", bitOf(Command::Convert), applyTo},
     {"--format", bitOf(Command::Convert), applyFormat},
+    {"--input-format", kFileCommands, applyInputFormat},
+    {"--base", kFileCommands, applyBase},
 }};
 
 std::string_view commandName(Command command)
@@ -250,17 +271,19 @@ std::string HostOptions::usage()
 {
     return "Usage:\n"
            "  zoziri-host [edit] [FILE] [--ram WDxWW[/RDxRW]] [--radix ADDR,DATA] [--screenshot PNG]\n"
+           "                     [--base ADDR] [--input-format EXT]\n"
            "  zoziri-host convert IN OUT [--ram WDxWW[/RDxRW]] [--from write|read] [--to write|read]\n"
-           "                     [--format EXT]\n"
-           "  zoziri-host info FILE [--ram WDxWW[/RDxRW]]\n"
+           "                     [--format EXT] [--base ADDR] [--input-format EXT]\n"
+           "  zoziri-host info FILE [--ram WDxWW[/RDxRW]] [--base ADDR] [--input-format EXT]\n"
            "  zoziri-host --help | --version\n"
            "\n"
            "Commands:\n"
            "  edit      edit the RAM's content; without FILE the example RAM, with FILE its content,\n"
            "            imported through the write port and written back to FILE after OK\n"
            "  convert   import IN through one port and export OUT through the other; IN's format comes\n"
-           "            from its content, OUT's from its extension or --format: .hex .ihex (Intel-Hex),\n"
-           "            .s .srec .s19 .s28 .s37 .mot (Motorola-S), .mem (Verilog memory)\n"
+           "            from its content (.bin: raw binary), OUT's from its extension or --format:\n"
+           "            .hex .ihex (Intel-Hex), .s .srec .s19 .s28 .s37 .mot (Motorola-S),\n"
+           "            .mem (Verilog memory), .bin (raw binary)\n"
            "  info      FILE's format, its records, and the addresses and words its data covers\n"
            "\n"
            "IN, OUT and info's FILE may be '-': standard input, or standard output (with --format).\n"
@@ -272,8 +295,14 @@ std::string HostOptions::usage()
            "  --screenshot PNG     render the editor to PNG and exit\n"
            "  --from PORT          the port convert imports through: write or read; default write\n"
            "  --to PORT            the port convert exports through: write or read; default write\n"
-           "  --format EXT         OUT's format, named by one of its extensions (hex, s, mem, ...),\n"
+           "  --format EXT         OUT's format, named by one of its extensions (hex, s, mem, bin, ...),\n"
            "                       whatever OUT's name; needed for OUT '-'\n"
+           "  --input-format EXT   the input's format, named as --format names it, never told from its\n"
+           "                       content; needed for raw binary read from '-' or a name without .bin\n"
+           "  --base ADDR          the byte address of the RAM's first byte in Intel-Hex and Motorola-S\n"
+           "                       files (hexadecimal after 0x, or decimal): reading moves the file's\n"
+           "                       ADDR to the RAM's byte 0, writing puts byte 0 at ADDR; default 0.\n"
+           "                       Verilog memory and raw binary files start at the RAM's byte 0\n"
            "\n"
            "Exit status: 0 success, 1 a failed file operation, 2 bad arguments.\n";
 }

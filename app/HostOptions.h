@@ -1,8 +1,10 @@
 #pragma once
 // The command line of zoziri-host:
-//   zoziri-host [edit] [FILE] [--ram WDxWW[/RDxRW]] [--radix ADDR,DATA] [--screenshot PNG]
-//   zoziri-host convert IN OUT [--ram ...] [--from write|read] [--to write|read] [--format EXT]
-//   zoziri-host info FILE [--ram ...]
+//   zoziri-host [edit] [FILE] [--ram WDxWW[/RDxRW]] [--radix ADDR,DATA] [--screenshot PNG] [--base ADDR]
+//                [--input-format EXT]
+//   zoziri-host convert IN OUT [--ram ...] [--from write|read] [--to write|read] [--format EXT] [--base ADDR]
+//                [--input-format EXT]
+//   zoziri-host info FILE [--ram ...] [--base ADDR] [--input-format EXT]
 //   zoziri-host --help | --version
 
 #include "NumGeneral.h"
@@ -34,6 +36,9 @@ struct HostOptions {
     std::string input;  // convert
     std::string output; // convert
     std::string outputFormat; // convert: an extension naming OUT's format, for an OUT without one
+    std::string inputFormat;  // an extension naming the input's format, which is then not told from its content
+    // The byte address of the RAM's byte 0 in Intel-Hex and Motorola-S files, read and written.
+    std::uint32_t baseAddress = 0;
     // The example RAM's shape: write 1024 x 8, read 256 x 32.
     OrvaneCascade::CascadeCalculator::UserLayerConfig ram{256, 32, 1024, 8, 0, 0};
     NumGeneral::NumFormat addressRadix = NumGeneral::HEXADECIMAL;

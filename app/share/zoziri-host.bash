@@ -4,9 +4,9 @@
 _zoziri_host_options()
 {
     case $1 in
-        convert) echo "--ram --from --to --format" ;;
-        info) echo "--ram" ;;
-        *) echo "--ram --radix --screenshot" ;;
+        convert) echo "--ram --from --to --format --base --input-format" ;;
+        info) echo "--ram --base --input-format" ;;
+        *) echo "--ram --radix --screenshot --base --input-format" ;;
     esac
 }
 
@@ -32,8 +32,11 @@ _zoziri_host()
         --from | --to)
             COMPREPLY=($(compgen -W "write read" -- "$cur"))
             return ;;
-        --format)
-            COMPREPLY=($(compgen -W "hex ihex s srec s19 s28 s37 mot mem" -- "$cur"))
+        --format | --input-format)
+            COMPREPLY=($(compgen -W "hex ihex s srec s19 s28 s37 mot mem bin" -- "$cur"))
+            return ;;
+        --base)
+            COMPREPLY=($(compgen -W "0x00000000 0x80000000" -- "$cur"))
             return ;;
         --screenshot)
             compopt -o filenames 2>/dev/null

@@ -56,7 +56,8 @@ TEST(BatchCommands, OutputFormatComesFromTheExtension)
         {"a.s", CascadeConverter::MOTOROLA_S},   {"a.srec", CascadeConverter::MOTOROLA_S},
         {"a.s19", CascadeConverter::MOTOROLA_S}, {"a.S28", CascadeConverter::MOTOROLA_S},
         {"a.s37", CascadeConverter::MOTOROLA_S}, {"a.mot", CascadeConverter::MOTOROLA_S},
-        {"a.mem", CascadeConverter::VERILOG_MEM}, {"a.bin", CascadeConverter::UNKNOWN_FORMAT},
+        {"a.mem", CascadeConverter::VERILOG_MEM}, {"a.BIN", CascadeConverter::RAW_BINARY},
+        {"a.elf", CascadeConverter::UNKNOWN_FORMAT},
         {"hex", CascadeConverter::UNKNOWN_FORMAT}, {"dir.hex/a", CascadeConverter::UNKNOWN_FORMAT},
     };
     for (const auto& [path, format] : cases)
@@ -104,10 +105,38 @@ TEST(BatchCommands, FailedConvertNamesFileAndLineAndLeavesTheOutputAlone)
     EXPECT_EQ(readText(out), "old\n");
 }
 
+// A program linked at 0x80000000 into a 4096 x 32 RAM and back to the same addresses, and a
+// raw image read by its name or by --input-format.
+TEST(BatchCommands, BaseAndRawBinaryCarryAFirmwareImage)
+{
+    ScratchDir dir;
+    const std::string linked = dir.write("fw.hex", ihex(0, 4, {0x80, 0x00}) + ihex(0, 0, {1, 2, 3, 4, 5}) + ihexEnd());
+    const std::string ram = "4096x32";
+    EXPECT_EQ(convert({"convert", linked, dir.path("fw.bin"), "--ram", ram, "--base", "0x80000000"}).status, 0);
+    std::string image(16384, '\0');
+    image.replace(0, 5, "\x01\x02\x03\x04\x05");
+    EXPECT_EQ(readText(dir.path("fw.bin")), image);
+
+    EXPECT_EQ(convert({"convert", dir.path("fw.bin"), dir.path("back.s"), "--ram", ram, "--base", "2147483648"}).status, 0);
+    const std::string back = readText(dir.path("back.s"));
+    EXPECT_EQ(back.substr(back.find('\n') + 1, 14), "S3258000000001");
+
+    const std::string renamed = dir.write("fw.img", image);
+    EXPECT_EQ(convert({"convert", renamed, dir.path("x.hex"), "--ram", ram}).status, 1);
+    EXPECT_EQ(convert({"convert", renamed, dir.path("x.hex"), "--ram", ram, "--input-format", "bin"}).status, 0);
+    EXPECT_THROW(convert({"convert", renamed, dir.path("x.hex"), "--input-format", "elf"}), HostOptions::UsageError);
+
+    const CommandRun unbased = convert({"convert", linked, dir.path("x.hex"), "--ram", ram});
+    EXPECT_EQ(unbased.status, 1);
+    const CommandRun shown = info({"info", linked, "--ram", ram, "--base", "0x80000000"});
+    EXPECT_EQ(shown.status, 0) << shown.err;
+    EXPECT_NE(shown.out.find("bytes: 5 in 1 range: 0x80000000-0x80000004\n"), std::string::npos) << shown.out;
+}
+
 TEST(BatchCommands, OutputWithoutAKnownExtensionIsABadArgument)
 {
     ScratchDir dir;
-    const CommandRun run = convert({"convert", dir.write("in.hex", ihexEnd()), dir.path("out.bin")});
+    const CommandRun run = convert({"convert", dir.write("in.hex", ihexEnd()), dir.path("out.elf")});
     EXPECT_EQ(run.status, 2);
     EXPECT_NE(run.err.find("cannot tell the format of"), std::string::npos);
     EXPECT_EQ(dir.names(), std::vector<std::string>{"in.hex"});

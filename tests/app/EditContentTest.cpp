@@ -38,14 +38,10 @@ struct EditRun {
     bool editorShown;
 };
 
-// Runs the edit of file; steps act on the editor once it is shown (none left it open: Cancel).
-EditRun edit(const std::string& file, const std::function<void(CMemEditDlg&)>& steps,
-             const UserLayerConfig& shape = ZoziriHost::HostOptions().ram)
+// Runs the edit of options.file; steps act on the editor once it is shown (none left it open: Cancel).
+EditRun edit(const ZoziriHost::HostOptions& options, const std::function<void(CMemEditDlg&)>& steps)
 {
     application();
-    ZoziriHost::HostOptions options;
-    options.file = file;
-    options.ram = shape;
     bool shown = false;
     QTimer poll;
     poll.setInterval(10);
@@ -63,6 +59,15 @@ EditRun edit(const std::string& file, const std::function<void(CMemEditDlg&)>& s
     std::ostringstream err;
     const int status = ZoziriHost::editContent(options, err);
     return {status, err.str(), shown};
+}
+
+EditRun edit(const std::string& file, const std::function<void(CMemEditDlg&)>& steps,
+             const UserLayerConfig& shape = ZoziriHost::HostOptions().ram)
+{
+    ZoziriHost::HostOptions options;
+    options.file = file;
+    options.ram = shape;
+    return edit(options, steps);
 }
 
 // The user's edit: 5A into address 1, then OK.
@@ -92,6 +97,30 @@ TEST(EditContent, OkWritesTheEditsBackThroughALinkThatStays)
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_TRUE(fs::is_symlink(dir.path("link.hex")));
     EXPECT_EQ(firstWords(dir.path("real.hex")), "07 5A");
+}
+
+// A program linked at 0x80000000 and a raw image, each into a 4096 x 32 RAM and back to
+// where it came from.
+TEST(EditContent, OkWritesBackAtTheBaseAndInRawBinary)
+{
+    ScratchDir dir;
+    ZoziriHost::HostOptions options;
+    options.ram = ram(4096, 32, 4096, 32);
+    options.baseAddress = 0x80000000;
+    options.file = dir.write("fw.hex", ihex(0, 4, {0x80, 0x00}) + ihex(0, 0, {1, 2, 3, 4}) + ContentFileTest::ihexEnd());
+    EXPECT_EQ(edit(options, type5AAndOk).status, 0);
+    const std::string text = readText(options.file);
+    EXPECT_EQ(text.substr(0, 33), ihex(0, 4, {0x80, 0x00}) + ":1000000001020304") << text;
+    CascadeConverter back(ram(4096, 32, 4096, 32));
+    ASSERT_EQ(back.readAll({options.file, CascadeConverter::UNKNOWN_FORMAT, 0x80000000}, kWrite),
+              CascadeConverter::FILE_SUCCESS);
+    EXPECT_EQ(wordAt(back, kWrite, 1), "0000005A");
+
+    options.file = dir.write("fw.bin", std::string("\x01\x02\x03\x04", 4));
+    EXPECT_EQ(edit(options, type5AAndOk).status, 0);
+    std::string image(16384, '\0');
+    image.replace(0, 8, std::string("\x01\x02\x03\x04\x5A\0\0\0", 8));
+    EXPECT_EQ(readText(options.file), image);
 }
 
 struct ChangedOnDiskCase {

@@ -93,6 +93,11 @@ TEST(HostOptions, BadCommandLinesAreRefusedSayingWhy)
         {{"--radix", "hex"}, "not ADDR,DATA"},
         {{"--radix", "hex,oct"}, "unknown radix 'oct'"},
         {{"convert", "a", "b", "--to", "both"}, "unknown port 'both'"},
+        {{"info", "f.hex", "--base", "0x"}, "--base: '0x' is not a byte address of 32 bits"},
+        {{"info", "f.hex", "--base", "0x100000000"}, "--base: '0x100000000' is not a byte address"},
+        {{"info", "f.hex", "--base", "4294967296"}, "--base: '4294967296' is not a byte address"},
+        {{"info", "f.hex", "--base", "80000000h"}, "--base: '80000000h' is not a byte address"},
+        {{"info", "f.hex", "--base", "-1"}, "--base: '-1' is not a byte address"},
     };
     for (const BadLine& c : cases) {
         try {
@@ -102,6 +107,17 @@ TEST(HostOptions, BadCommandLinesAreRefusedSayingWhy)
             EXPECT_NE(std::string(error.what()).find(c.says), std::string::npos) << error.what();
         }
     }
+}
+
+// Hexadecimal after 0x, as linker maps write byte addresses, or decimal; every file command takes it.
+TEST(HostOptions, BaseIsHexadecimalAfter0xOrDecimal)
+{
+    EXPECT_EQ(parse({"edit", "fw.hex", "--base", "0x80000000"}).baseAddress, 0x80000000u);
+    EXPECT_EQ(parse({"info", "fw.hex", "--base=0XfffFFFFF"}).baseAddress, 0xFFFFFFFFu);
+    EXPECT_EQ(parse({"convert", "a.hex", "b.s", "--base", "65536"}).baseAddress, 65536u);
+    EXPECT_EQ(parse({"convert", "a.hex", "b.s", "--base", "0010"}).baseAddress, 10u);
+    EXPECT_EQ(parse({"convert", "-", "b.s", "--input-format", "bin"}).inputFormat, "bin");
+    EXPECT_EQ(parse({"convert", "a.hex", "b.s"}).baseAddress, 0u);
 }
 
 TEST(HostOptions, RamThatNoMemoryCanHaveIsAUsageErrorWhenBuilt)

@@ -532,7 +532,7 @@ TEST(ContentFileOutput, DescriptorsAndFifosAreWrittenInPlace)
     ASSERT_EQ(::pipe(fds), 0);
     std::string piped;
     std::thread reader([&] { piped = drain(fds[0]); });
-    EXPECT_EQ(OrvaneCascade::writeContentToDescriptor(converter, WRITE, CascadeConverter::INTEL_HEX, "", fds[1], "pipe"),
+    EXPECT_EQ(OrvaneCascade::writeContentToDescriptor(converter, WRITE, CascadeConverter::INTEL_HEX, "", 0, fds[1], "pipe"),
               CascadeConverter::FILE_SUCCESS);
     ::close(fds[1]);
     reader.join();

@@ -365,6 +365,105 @@ TEST(ContentFileRead, RecordCasesTellWhatIsWrong)
     }
 }
 
+// A base address moves the record formats' addresses onto the RAM's byte 0; the formats
+// without addresses start at byte 0 whatever it is. What the base leaves outside is refused
+// like data beyond the memory, with its line.
+TEST(ContentFileRead, BaseAddressMovesTheFileOntoTheRam)
+{
+    using C = CascadeConverter;
+    struct Case {
+        const char* name;
+        std::string text;
+        C::FileFormat format;
+        std::uint32_t base;
+        int status;
+        std::string result; // the 16 words of the write port, or the message
+    };
+    const std::string linked = ihex(0, 4, {0x80, 0x00}) + ihex(0x0004, 0, {1, 2});
+    const std::vector<Case> cases = {
+        {"intel_hex_at_the_base", linked, C::UNKNOWN_FORMAT, 0x80000000, C::FILE_SUCCESS,
+         "EE EE EE EE 01 02 EE EE EE EE EE EE EE EE EE EE"},
+        {"s3_at_the_base", srec('3', 0x8000000F, {7}), C::UNKNOWN_FORMAT, 0x80000000, C::FILE_SUCCESS,
+         "EE EE EE EE EE EE EE EE EE EE EE EE EE EE EE 07"},
+        {"near_the_end_of_32_bits", ihex(0, 4, {0xFF, 0xFF}) + ihex(0xFFFF, 0, {9}), C::UNKNOWN_FORMAT, 0xFFFFFFF0,
+         C::FILE_SUCCESS, "EE EE EE EE EE EE EE EE EE EE EE EE EE EE EE 09"},
+        {"mem_ignores_the_base", "@1 AA\n", C::UNKNOWN_FORMAT, 0x80000000, C::FILE_SUCCESS,
+         "EE AA EE EE EE EE EE EE EE EE EE EE EE EE EE EE"},
+        {"binary_ignores_the_base", "\x05\x06", C::RAW_BINARY, 0x80000000, C::FILE_SUCCESS,
+         "05 06 EE EE EE EE EE EE EE EE EE EE EE EE EE EE"},
+        {"below_the_base", linked, C::UNKNOWN_FORMAT, 0x80000005, C::FILE_BEYOND_MEMORY,
+         "line 2: data at byte address 0x80000004 lies below the base address 0x80000005"},
+        {"beyond_the_ram_from_the_base", linked + ihex(0x0010, 0, {3}), C::UNKNOWN_FORMAT, 0x80000000,
+         C::FILE_BEYOND_MEMORY,
+         "line 3: data at byte address 0x80000010 lies beyond the memory of 16 words of 8 bits from base address "
+         "0x80000000"},
+        {"linked_file_without_a_base", linked, C::UNKNOWN_FORMAT, 0, C::FILE_BEYOND_MEMORY,
+         "line 2: data at byte address 2147483652 lies beyond the memory of 16 words of 8 bits"},
+    };
+    ScratchDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CascadeConverter converter = makeConverter(16, 8, 4, 32);
+        converter.setDefaultWord(OrvaneUtils::UnlimitedVoid(0xEE, 8), WRITE);
+        const std::string path = dir.write("in", c.text);
+        ASSERT_EQ(converter.readAll({path, c.format, c.base}, WRITE), c.status)
+            << CascadeConverter::getLastFileStatus().text;
+        if (c.status != C::FILE_SUCCESS) {
+            EXPECT_EQ(CascadeConverter::getLastFileStatus().text, path + ", " + c.result);
+            continue;
+        }
+        std::string words;
+        for (const std::string& word : allWords(converter, WRITE))
+            words += (words.empty() ? "" : " ") + word;
+        EXPECT_EQ(words, c.result);
+    }
+}
+
+// A raw binary image: bytes from the RAM's byte 0, never told from the content, a shorter file
+// leaving the rest unwritten, a longer one or one setting a word's unused bits refused.
+TEST(ContentFileRead, RawBinaryFillsTheRamFromItsFirstByte)
+{
+    using C = CascadeConverter;
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::uint32_t width; // of both ports, 4 words deep
+        int status;
+        std::string result; // the words, or the message after the file's name
+    };
+    const std::vector<Case> cases = {
+        {"whole_ram", std::string("\x01\x02\x03\x04", 4), 8, C::FILE_SUCCESS, "01 02 03 04"},
+        {"shorter_leaves_the_rest", std::string("\x7F", 1), 8, C::FILE_SUCCESS, "7F EE EE EE"},
+        {"text_is_bytes_too", ":00000001FF", 32, C::FILE_SUCCESS, "3030303A 30303030 00464631 00EEEEEE"},
+        {"low_byte_first", std::string("\x34\x01\xFF\x01", 4), 9, C::FILE_SUCCESS, "134 1FF 0EE 0EE"},
+        {"seven_bits", std::string("\x7F\x00\x55", 3), 7, C::FILE_SUCCESS, "7F 00 55 6E"},
+        {"longer_than_the_ram", std::string(5, '\0'), 8, C::FILE_BEYOND_MEMORY,
+         "the file's 5 bytes do not fit the memory's 4 bytes"},
+        {"unused_bit_set", std::string("\x7F\x80", 2), 7, C::FILE_WORD_TOO_WIDE,
+         "the byte at byte address 1 sets bits above bit 6 of word 1"},
+        {"empty", "", 8, C::FILE_MALFORMED, "the file is empty"},
+    };
+    ScratchDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CascadeConverter converter = makeConverter(4, c.width, 4, c.width);
+        converter.setDefaultWord(OrvaneUtils::UnlimitedVoid(0xEEEEEE, c.width), WRITE);
+        const std::string path = dir.write("in.bin", c.bytes);
+        ASSERT_EQ(converter.readAll({path, C::RAW_BINARY}, WRITE), c.status)
+            << CascadeConverter::getLastFileStatus().text;
+        if (c.status != C::FILE_SUCCESS) {
+            EXPECT_EQ(CascadeConverter::getLastFileStatus().text, path + ": " + c.result);
+            continue;
+        }
+        std::string words;
+        for (const std::string& word : allWords(converter, WRITE))
+            words += (words.empty() ? "" : " ") + word;
+        EXPECT_EQ(words, c.result);
+    }
+    std::istringstream binary(std::string("\x01\x02", 2));
+    EXPECT_EQ(CascadeConverter::detectFileFormat(binary), C::UNKNOWN_FORMAT);
+}
+
 TEST(ContentFileRead, FileFormatGivenByTheCallerIsUsedEvenAgainstTheContent)
 {
     ScratchDir dir;

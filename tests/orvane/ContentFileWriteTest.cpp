@@ -119,6 +119,61 @@ TEST(ContentFileWrite, MotorolaSRecordKindsFollowTheHighestAddressAndTheCount)
     }
 }
 
+// The base address moves the records: the S-record kind follows the highest address, Intel
+// HEX starts with the base's extended linear address and ends records at 64 KiB boundaries,
+// and the formats without addresses start at the RAM's byte 0 whatever the base.
+TEST(ContentFileWrite, BaseAddressPlacesTheRecords)
+{
+    CascadeConverter converter = makeConverter(16, 8, 4, 32);
+    for (std::uint32_t a = 0; a < 16; ++a)
+        setWord(converter, WRITE, a, {static_cast<std::uint8_t>(a)});
+    const auto written = [&](CascadeConverter::FileFormat format, std::uint32_t base) {
+        ScratchDir dir;
+        auto output = outputIn(dir, "out", format);
+        output.baseAddress = base;
+        EXPECT_EQ(converter.writeAll(output, WRITE), CascadeConverter::FILE_SUCCESS)
+            << CascadeConverter::getLastFileStatus().text;
+        return readText(dir.path("out." + output.fileExtension));
+    };
+    struct Case {
+        std::uint32_t base;
+        std::string data;
+        std::string end;
+    };
+    for (const Case& c : {Case{0, "S113000000", "S9"}, Case{0xFFF0, "S113FFF000", "S9"},
+                          Case{0xFFF1, "S21400FFF100", "S8"}, Case{0xFFFFF0, "S214FFFFF000", "S8"},
+                          Case{0xFFFFF1, "S31500FFFFF100", "S7"}, Case{0xFFFFFFF0, "S315FFFFFFF000", "S7"}}) {
+        SCOPED_TRACE(c.base);
+        const std::string text = written(CascadeConverter::MOTOROLA_S, c.base);
+        EXPECT_EQ(text.substr(text.find('\n') + 1, c.data.size()), c.data);
+        EXPECT_EQ(text.substr(text.rfind('\n', text.size() - 2) + 1, 2), c.end);
+    }
+    EXPECT_EQ(written(CascadeConverter::INTEL_HEX, 0x80000000),
+              ihex(0, 4, {0x80, 0x00}) + ihex(0, 0, counting(16)) + ihexEnd());
+    EXPECT_EQ(written(CascadeConverter::INTEL_HEX, 0x1FFF8),
+              ihex(0, 4, {0x00, 0x01}) + ihex(0xFFF8, 0, counting(8)) + ihex(0, 4, {0x00, 0x02})
+                  + ihex(0, 0, counting(8, 8)) + ihexEnd());
+    for (const auto format : {CascadeConverter::VERILOG_MEM, CascadeConverter::RAW_BINARY})
+        EXPECT_EQ(written(format, 0x80000000), written(format, 0));
+}
+
+// A base from which the RAM would end past 0xFFFFFFFF cannot be written in a format with
+// addresses: refused before any file is made.
+TEST(ContentFileWrite, BaseAddressThatTheRecordsCannotReachIsRefused)
+{
+    const CascadeConverter converter = makeConverter(16, 8, 4, 32);
+    for (const auto format : {CascadeConverter::INTEL_HEX, CascadeConverter::MOTOROLA_S}) {
+        ScratchDir dir;
+        auto output = outputIn(dir, "out", format);
+        output.baseAddress = 0xFFFFFFF1;
+        EXPECT_EQ(converter.writeAll(output, WRITE), CascadeConverter::FILE_CANNOT_WRITE);
+        EXPECT_EQ(CascadeConverter::getLastFileStatus().text,
+                  dir.path("out." + output.fileExtension) + ": the memory's 16 bytes from base address 0xFFFFFFF1 end past "
+                      "0xFFFFFFFF, the highest address of a " + CascadeConverter::getFormatNameString(format) + " file");
+        EXPECT_TRUE(dir.names().empty());
+    }
+}
+
 TEST(ContentFileWrite, VerilogMemoryHasOneWordPerLineOfCeilWidthOver4Digits)
 {
     CascadeConverter converter = makeConverter(2, 13, 2, 13);
@@ -141,7 +196,8 @@ struct Shape {
     std::uint32_t writeDepth, writeWidth, readDepth, readWidth;
 };
 
-// Every format carries every word of either port, written or default, at any width.
+// Every format carries every word of either port, written or default, at any width, from
+// any base address, one near the end of 32-bit addresses and off any record's alignment included.
 TEST(ContentFileWrite, EveryFormatRoundTripsEveryPortAtEveryWidth)
 {
     const std::vector<Shape> shapes = {
@@ -150,22 +206,29 @@ TEST(ContentFileWrite, EveryFormatRoundTripsEveryPortAtEveryWidth)
     };
     for (const Shape& shape : shapes)
         for (const auto port : {WRITE, READ})
-            for (const auto format :
-                 {CascadeConverter::INTEL_HEX, CascadeConverter::MOTOROLA_S, CascadeConverter::VERILOG_MEM}) {
-                SCOPED_TRACE(std::to_string(shape.writeDepth) + "x" + std::to_string(shape.writeWidth) + "/"
-                             + std::to_string(shape.readDepth) + "x" + std::to_string(shape.readWidth) + " port "
-                             + std::to_string(port) + " format " + std::to_string(format));
-                CascadeConverter source = makeConverter(shape.writeDepth, shape.writeWidth, shape.readDepth, shape.readWidth);
-                fillRandomly(source, port, shape.writeWidth * 7 + port);
-                ScratchDir dir;
-                const auto output = outputIn(dir, "round", format);
-                ASSERT_EQ(source.writeAll(output, port), CascadeConverter::FILE_SUCCESS);
-                CascadeConverter target = makeConverter(shape.writeDepth, shape.writeWidth, shape.readDepth, shape.readWidth);
-                ASSERT_EQ(target.readAll({dir.path("round." + output.fileExtension), CascadeConverter::UNKNOWN_FORMAT}, port),
-                          CascadeConverter::FILE_SUCCESS)
-                    << CascadeConverter::getLastFileStatus().text;
-                EXPECT_EQ(allWords(target, port), allWords(source, port));
-            }
+            for (const auto format : {CascadeConverter::INTEL_HEX, CascadeConverter::MOTOROLA_S,
+                                      CascadeConverter::VERILOG_MEM, CascadeConverter::RAW_BINARY})
+                for (const std::uint32_t base : {0u, 0x80000000u, 0xFFFF0007u}) {
+                    SCOPED_TRACE(std::to_string(shape.writeDepth) + "x" + std::to_string(shape.writeWidth) + "/"
+                                 + std::to_string(shape.readDepth) + "x" + std::to_string(shape.readWidth) + " port "
+                                 + std::to_string(port) + " format " + std::to_string(format) + " base "
+                                 + std::to_string(base));
+                    CascadeConverter source =
+                        makeConverter(shape.writeDepth, shape.writeWidth, shape.readDepth, shape.readWidth);
+                    fillRandomly(source, port, shape.writeWidth * 7 + port);
+                    ScratchDir dir;
+                    auto output = outputIn(dir, "round", format);
+                    output.baseAddress = base;
+                    ASSERT_EQ(source.writeAll(output, port), CascadeConverter::FILE_SUCCESS);
+                    CascadeConverter target =
+                        makeConverter(shape.writeDepth, shape.writeWidth, shape.readDepth, shape.readWidth);
+                    // Raw binary is never told from the content.
+                    const auto named = format == CascadeConverter::RAW_BINARY ? format : CascadeConverter::UNKNOWN_FORMAT;
+                    ASSERT_EQ(target.readAll({dir.path("round." + output.fileExtension), named, base}, port),
+                              CascadeConverter::FILE_SUCCESS)
+                        << CascadeConverter::getLastFileStatus().text;
+                    EXPECT_EQ(allWords(target, port), allWords(source, port));
+                }
 }
 
 // The fast path (SIMD digits, the image taken as byte runs where every word is written) writes
@@ -228,8 +291,10 @@ TEST(ContentFileWrite, FormatNamesAndExtensions)
     EXPECT_EQ(CascadeConverter::getFileExtensionString(CascadeConverter::INTEL_HEX), "hex");
     EXPECT_EQ(CascadeConverter::getFileExtensionString(CascadeConverter::MOTOROLA_S), "s");
     EXPECT_EQ(CascadeConverter::getFileExtensionString(CascadeConverter::VERILOG_MEM), "mem");
+    EXPECT_EQ(CascadeConverter::getFormatNameString(CascadeConverter::RAW_BINARY), "Raw Binary");
+    EXPECT_EQ(CascadeConverter::getFileExtensionString(CascadeConverter::RAW_BINARY), "bin");
     EXPECT_THROW(CascadeConverter::getFormatNameString(CascadeConverter::UNKNOWN_FORMAT), std::invalid_argument);
-    EXPECT_THROW(CascadeConverter::getFileExtensionString(static_cast<CascadeConverter::FileFormat>(4)),
+    EXPECT_THROW(CascadeConverter::getFileExtensionString(static_cast<CascadeConverter::FileFormat>(5)),
                  std::invalid_argument);
 }
 

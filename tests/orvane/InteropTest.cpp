@@ -238,6 +238,124 @@ TEST_P(PeerReadsOurFile, ToTheSameImage)
 INSTANTIATE_TEST_SUITE_P(Interop, PeerReadsOurFile, ::testing::ValuesIn(peerReaders()),
                          [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
+// One RAM seen through both ports: write 16384 x 8, read 4096 x 32, as firmware linked at
+// 0x80000000 meets it.
+constexpr std::uint32_t kBase = 0x80000000;
+
+struct BasePeer {
+    const char* name;
+    std::string peer;
+    CascadeConverter::FileFormat format;
+    std::string make; // {bin} an image to {out}, placed at {base}
+    std::string read; // {in} a file of ours back to the image {bin}, from {base}
+};
+
+void PrintTo(const BasePeer& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+const std::vector<BasePeer>& basePeers()
+{
+    static const std::vector<BasePeer> peers = {
+        {"srec_cat_intel", "srec_cat", CascadeConverter::INTEL_HEX,
+         "srec_cat {bin} -binary -offset {base} -o {out} -intel", "srec_cat {in} -intel -offset -{base} -o {bin} -binary"},
+        {"srec_cat_motorola", "srec_cat", CascadeConverter::MOTOROLA_S,
+         "srec_cat {bin} -binary -offset {base} -o {out} -motorola -address-length=4",
+         "srec_cat {in} -motorola -offset -{base} -o {bin} -binary"},
+        {"objcopy_ihex", "objcopy", CascadeConverter::INTEL_HEX,
+         "objcopy -I binary -O ihex --change-addresses {base} {bin} {out}",
+         "objcopy -I ihex -O binary --change-addresses -{base} {in} {bin}"},
+        {"objcopy_srec", "objcopy", CascadeConverter::MOTOROLA_S,
+         "objcopy -I binary -O srec --change-addresses {base} {bin} {out}",
+         "objcopy -I srec -O binary --change-addresses -{base} {in} {bin}"},
+    };
+    return peers;
+}
+
+class BaseAddressPeer : public ::testing::TestWithParam<BasePeer> {};
+
+// The peer's file at the base imports to the RAM's first bytes, and ours exported at the base
+// is read by the peer, shifted back, to the same image; both ports.
+TEST_P(BaseAddressPeer, RoundTripsThroughEitherPort)
+{
+    const BasePeer& c = GetParam();
+    if (!havePeer(c.peer))
+        GTEST_SKIP() << c.peer << " is not installed";
+    for (const auto port : {CascadeConverter::WRITE_PORT, CascadeConverter::READ_PORT}) {
+        SCOPED_TRACE(port == WRITE ? "write port" : "read port");
+        ScratchDir dir;
+        const Bytes image = randomImage(16384, 8, 7 + port);
+        const std::string bin = dir.path("image.bin");
+        writeBinary(bin, image);
+        const std::string peerFile = dir.path("peer.file");
+        const std::vector<std::pair<std::string, std::string>> base{{"{base}", std::to_string(kBase)}};
+        run(expand(c.make, {{"{bin}", quoted(bin)}, {"{out}", quoted(peerFile)}, base[0]}));
+
+        CascadeConverter converter = makeConverter(16384, 8, 4096, 32);
+        ASSERT_EQ(converter.readAll({peerFile, CascadeConverter::UNKNOWN_FORMAT, kBase}, port),
+                  CascadeConverter::FILE_SUCCESS)
+            << CascadeConverter::getLastFileStatus().text;
+        EXPECT_TRUE(portBytes(converter, port) == image);
+
+        const std::string extension = CascadeConverter::getFileExtensionString(c.format);
+        ASSERT_EQ(converter.writeAll({dir.directory(), "ours", extension, c.format, kBase}, port),
+                  CascadeConverter::FILE_SUCCESS);
+        const std::string back = dir.path("back.bin");
+        run(expand(c.read, {{"{in}", quoted(dir.path("ours." + extension))}, {"{bin}", quoted(back)}, base[0]}));
+        EXPECT_TRUE(readBinary(back) == image);
+        // objcopy writes a binary from the file's lowest address: ours starts at the base.
+        run("objcopy -I " + std::string(c.format == CascadeConverter::INTEL_HEX ? "ihex" : "srec") + " -O binary "
+            + quoted(dir.path("ours." + extension)) + " " + quoted(back));
+        EXPECT_TRUE(readBinary(back) == image);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Interop, BaseAddressPeer, ::testing::ValuesIn(basePeers()),
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+// objcopy's raw binary and ours are the same bytes both ways, at widths whose words leave
+// bits unused (1, 7) and at the widest, through either port.
+TEST(InteropRawBinary, AgreesWithObjcopyBothWaysThroughEitherPort)
+{
+    if (!havePeer("objcopy"))
+        GTEST_SKIP() << "objcopy is not installed";
+    struct Shape {
+        std::uint32_t writeDepth, writeWidth, readDepth, readWidth;
+    };
+    for (const Shape& shape : {Shape{1024, 1, 128, 8}, Shape{512, 7, 128, 28}, Shape{64, 576, 128, 288},
+                               Shape{128, 288, 64, 576}}) {
+        for (const auto port : {CascadeConverter::WRITE_PORT, CascadeConverter::READ_PORT}) {
+            const std::uint32_t depth = port == WRITE ? shape.writeDepth : shape.readDepth;
+            const unsigned width = port == WRITE ? shape.writeWidth : shape.readWidth;
+            SCOPED_TRACE(std::to_string(depth) + "x" + std::to_string(width));
+            ScratchDir dir;
+            const Bytes image = randomImage(depth, width, depth + width);
+            const std::string bin = dir.path("image.bin");
+            writeBinary(bin, image);
+
+            CascadeConverter ours = makeConverter(shape.writeDepth, shape.writeWidth, shape.readDepth, shape.readWidth);
+            ASSERT_EQ(ours.readAll({bin, CascadeConverter::RAW_BINARY}, port), CascadeConverter::FILE_SUCCESS)
+                << CascadeConverter::getLastFileStatus().text;
+            EXPECT_TRUE(portBytes(ours, port) == image);
+
+            run("objcopy -I binary -O ihex " + quoted(bin) + " " + quoted(dir.path("peer.hex")));
+            CascadeConverter theirs = makeConverter(shape.writeDepth, shape.writeWidth, shape.readDepth, shape.readWidth);
+            ASSERT_EQ(theirs.readAll({dir.path("peer.hex"), CascadeConverter::UNKNOWN_FORMAT}, port),
+                      CascadeConverter::FILE_SUCCESS);
+            EXPECT_EQ(allWords(theirs, port), allWords(ours, port));
+
+            ASSERT_EQ(ours.writeAll({dir.directory(), "ours", "bin", CascadeConverter::RAW_BINARY}, port),
+                      CascadeConverter::FILE_SUCCESS);
+            EXPECT_TRUE(readBinary(dir.path("ours.bin")) == image);
+            ASSERT_EQ(ours.writeAll({dir.directory(), "ours", "hex", CascadeConverter::INTEL_HEX}, port),
+                      CascadeConverter::FILE_SUCCESS);
+            run("objcopy -I ihex -O binary " + quoted(dir.path("ours.hex")) + " " + quoted(dir.path("peer.bin")));
+            EXPECT_TRUE(readBinary(dir.path("peer.bin")) == readBinary(dir.path("ours.bin")));
+        }
+    }
+}
+
 // $readmemh gives the words we wrote; $writememh's file, with its address comment, reads back.
 TEST(InteropVerilog, ReadmemhLoadsOurWordsAndWritememhReadsBack)
 {

@@ -21,12 +21,15 @@ struct FormatEntry {
     CascadeConverter::FileFormat format;
     const char* name;
     const char* extension;
+    // Whether the file gives byte addresses, which a base address moves.
+    bool addressed;
 };
 
-constexpr std::array<FormatEntry, 3> kFormats{{
-    {CascadeConverter::INTEL_HEX, "Intel-Hex", "hex"},
-    {CascadeConverter::MOTOROLA_S, "Motorola-S", "s"},
-    {CascadeConverter::VERILOG_MEM, "Verilog Memory", "mem"},
+constexpr std::array<FormatEntry, 4> kFormats{{
+    {CascadeConverter::INTEL_HEX, "Intel-Hex", "hex", true},
+    {CascadeConverter::MOTOROLA_S, "Motorola-S", "s", true},
+    {CascadeConverter::VERILOG_MEM, "Verilog Memory", "mem", false},
+    {CascadeConverter::RAW_BINARY, "Raw Binary", "bin", false},
 }};
 
 const FormatEntry* findFormat(CascadeConverter::FileFormat format)
@@ -42,6 +45,16 @@ const FormatEntry& formatEntry(CascadeConverter::FileFormat format)
     if (const FormatEntry* entry = findFormat(format))
         return *entry;
     throw std::invalid_argument("EXCEPTION: Unknown file format!");
+}
+
+// The highest byte address an Intel-Hex or S-record file can give.
+constexpr std::uint64_t kHighestFileAddress = 0xFFFFFFFF;
+
+// The base a format takes: 0 for one without addresses.
+std::uint64_t baseFor(CascadeConverter::FileFormat format, std::uint32_t base)
+{
+    const FormatEntry* entry = findFormat(format);
+    return entry && entry->addressed ? base : 0;
 }
 
 // The first character that is not a blank tells the format.
@@ -69,6 +82,11 @@ class ValidationSink final : public ContentRecordSink {
 public:
     void putBytes(std::uint64_t, const std::uint8_t*, std::size_t) override {}
     std::uint32_t wordWidth() const override { return CascadeConverter::kMaxWidth; }
+    std::uint64_t byteCount() const override
+    {
+        return std::uint64_t{CascadeConverter::kMaxDepth} * CascadeConverter::kMaxWordBytes;
+    }
+    void setBaseAddress(std::uint64_t) override {}
 };
 
 std::string outputFileName(const CascadeConverter::OutputFileDescriptionStruct& output)
@@ -90,7 +108,18 @@ std::uint64_t streamLength(std::istream& in)
 ContentFileError unknownFormat()
 {
     return {CascadeConverter::FILE_UNKNOWN_FORMAT, 0,
-            "not an Intel-Hex, Motorola-S or Verilog memory file"};
+            "not an Intel-Hex, Motorola-S, Verilog memory or raw binary file"};
+}
+
+// Refused before anything is written: the file could not give the addresses.
+void requireAddressable(CascadeConverter::FileFormat format, std::uint64_t base, std::uint64_t bytes)
+{
+    if (base + bytes - 1 > kHighestFileAddress)
+        throw ContentFileError{CascadeConverter::FILE_CANNOT_WRITE, 0,
+                               "the memory's " + std::to_string(bytes) + " bytes from base address "
+                                   + ContentFileReader::hexText(base, 8) + " end past "
+                                   + ContentFileReader::hexText(kHighestFileAddress, 8) + ", the highest address of a "
+                                   + formatEntry(format).name + " file"};
 }
 
 } // namespace
@@ -155,7 +184,7 @@ int ContentFileIO::readAll(Converter& converter, const Converter::InputFileDescr
         stagedImage = converter.m_image;
     ContentImageSink sink(direct ? converter.m_image : stagedImage, depth, width);
     try {
-        readFile(input.fileName, input.fileFormat, sink, observer);
+        readFile(input, sink, observer);
     } catch (const ContentFileError& error) {
         if (direct)
             converter.eraseContent();
@@ -179,14 +208,17 @@ int ContentFileIO::readAll(Converter& converter, const Converter::InputFileDescr
 
 template <typename Write>
 int ContentFileIO::writeWith(const Converter& converter, Converter::MemoryPort port, Converter::FileFormat format,
-                             const std::string& header, const std::string& name, FileProgressObserver* observer,
-                             Write write)
+                             const std::string& header, std::uint32_t baseAddress, const std::string& name,
+                             FileProgressObserver* observer, Write write)
 {
     const PortWords words(converter, port);
     const auto writer = ContentFileWriter::create(format, words, observer, header);
     if (!writer)
         return report(unknownFormat(), name);
     try {
+        const std::uint64_t base = baseFor(format, baseAddress);
+        requireAddressable(format, base, std::uint64_t{words.depth()} * ((words.width() + 7) / 8));
+        writer->setBaseAddress(base);
         write(*writer);
     } catch (const ContentFileError& error) {
         return report(error, name);
@@ -198,14 +230,14 @@ int ContentFileIO::writeAll(const Converter& converter, const Converter::OutputF
                             Converter::MemoryPort port, FileProgressObserver* observer)
 {
     const std::string path = outputFileName(output);
-    return writeWith(converter, port, output.fileFormat, output.filePrefix, path, observer,
+    return writeWith(converter, port, output.fileFormat, output.filePrefix, output.baseAddress, path, observer,
                      [&](ContentFileWriter& writer) { writer.writeFile(path); });
 }
 
 int ContentFileIO::writeTo(const Converter& converter, Converter::MemoryPort port, Converter::FileFormat format,
-                           const std::string& header, int fd, const std::string& name)
+                           const std::string& header, std::uint32_t baseAddress, int fd, const std::string& name)
 {
-    return writeWith(converter, port, format, header, name, nullptr,
+    return writeWith(converter, port, format, header, baseAddress, name, nullptr,
                      [fd](ContentFileWriter& writer) { writer.writeTo(fd); });
 }
 
@@ -280,11 +312,12 @@ CascadeConverter::FileStatusInfo& ContentFileIO::lastStatus()
     return status;
 }
 
-ContentFileIO::ReadReport ContentFileIO::readFile(const std::string& fileName, Converter::FileFormat format,
+ContentFileIO::ReadReport ContentFileIO::readFile(const Converter::InputFileDescriptionStruct& input,
                                                   ContentRecordSink& sink, FileProgressObserver* observer)
 {
+    const Converter::FileFormat format = input.fileFormat;
     // Read once from its start, whatever it is: a pipe cannot be rewound after the format was told.
-    ContentInputFile file(fileName);
+    ContentInputFile file(input.fileName);
     std::istream in(&file);
     // A read error then reaches the reader as the file's own fault, with its reason.
     in.exceptions(std::ios::badbit);
@@ -299,6 +332,7 @@ ContentFileIO::ReadReport ContentFileIO::readFile(const std::string& fileName, C
     if (!reader)
         throw unknownFormat();
     reader->skipLines(file.linesDropped());
+    sink.setBaseAddress(baseFor(result.format, input.baseAddress));
     reader->setProgressObserver(observer, file.size());
     // A file cut or rewritten while it was read may still parse: its change is the fault.
     try {
@@ -340,10 +374,10 @@ int checkContentFileWritable(const std::string& fileName)
 }
 
 int writeContentToDescriptor(const CascadeConverter& converter, CascadeConverter::MemoryPort port,
-                             CascadeConverter::FileFormat format, const std::string& header, int fd,
-                             const std::string& name)
+                             CascadeConverter::FileFormat format, const std::string& header, std::uint32_t baseAddress,
+                             int fd, const std::string& name)
 {
-    return ContentFileIO::writeTo(converter, port, format, header, fd, name);
+    return ContentFileIO::writeTo(converter, port, format, header, baseAddress, fd, name);
 }
 
 } // namespace OrvaneCascade

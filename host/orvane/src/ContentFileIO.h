@@ -24,7 +24,7 @@ public:
                         Converter::MemoryPort port, FileProgressObserver* observer);
     // In place to an open descriptor; name is the output's in messages.
     static int writeTo(const Converter& converter, Converter::MemoryPort port, Converter::FileFormat format,
-                       const std::string& header, int fd, const std::string& name);
+                       const std::string& header, std::uint32_t baseAddress, int fd, const std::string& name);
     static int checkWritable(const std::string& fileName);
     static int predictOutputFiles(const Converter::OutputFileDescriptionStruct& output,
                                   std::vector<Converter::FileContentDescriptionStruct>* files);
@@ -40,9 +40,9 @@ public:
         std::uint64_t lines = 0;
         std::vector<std::pair<std::string, std::uint64_t>> records; // kinds read at least once
     };
-    // Opens fileName and runs the reader of format (taken from the content when unknown)
-    // over it into sink. Throws ContentFileError.
-    static ReadReport readFile(const std::string& fileName, Converter::FileFormat format, ContentRecordSink& sink,
+    // Opens the input's file and runs the reader of its format (taken from the content when
+    // unknown) over it into sink, from its base address. Throws ContentFileError.
+    static ReadReport readFile(const Converter::InputFileDescriptionStruct& input, ContentRecordSink& sink,
                                FileProgressObserver* observer);
     // Records the failure as the last status, naming the file and line, and returns its status.
     static int report(const ContentFileError& error, const std::string& fileName);
@@ -53,8 +53,8 @@ private:
     // Runs write(writer) with the port's writer of format and reports the outcome for name.
     template <typename Write>
     static int writeWith(const Converter& converter, Converter::MemoryPort port, Converter::FileFormat format,
-                         const std::string& header, const std::string& name, FileProgressObserver* observer,
-                         Write write);
+                         const std::string& header, std::uint32_t baseAddress, const std::string& name,
+                         FileProgressObserver* observer, Write write);
 };
 
 } // namespace OrvaneCascade

@@ -3,6 +3,7 @@
 #include "IntelHexReader.h"
 #include "MotorolaSReader.h"
 #include "NumGeneral.h"
+#include "RawBinaryReader.h"
 #include "UnknownFormatReader.h"
 #include "VerilogMemReader.h"
 
@@ -52,6 +53,8 @@ std::unique_ptr<ContentFileReader> ContentFileReader::create(CascadeConverter::F
         return std::make_unique<MotorolaSReader>(in, sink);
     case CascadeConverter::VERILOG_MEM:
         return std::make_unique<VerilogMemReader>(in, sink);
+    case CascadeConverter::RAW_BINARY:
+        return std::make_unique<RawBinaryReader>(in, sink);
     case CascadeConverter::UNKNOWN_FORMAT:
         return std::make_unique<UnknownFormatReader>(in, sink);
     }
@@ -67,7 +70,7 @@ void ContentFileReader::setProgressObserver(FileProgressObserver* observer, std:
 void ContentFileReader::read()
 {
     try {
-        readLines();
+        readContent();
         flushRun();
     } catch (ContentFileError& error) {
         if (error.line == 0)
@@ -89,6 +92,11 @@ inline bool ContentFileReader::handleLine(std::string_view line)
     if (line.front() == kCtrlZ)
         return false;
     return parseLine(line);
+}
+
+void ContentFileReader::readContent()
+{
+    readLines();
 }
 
 void ContentFileReader::readLines()
@@ -199,11 +207,17 @@ std::size_t ContentFileReader::refill(std::size_t begin, std::size_t end)
     } else {
         std::memmove(m_buffer.get(), m_buffer.get() + begin, kept);
     }
-    m_in.read(m_buffer.get() + kept, static_cast<std::streamsize>(m_capacity - kept));
+    const std::size_t got = readSome(m_buffer.get() + kept, m_capacity - kept);
+    m_streamFilledBuffer = got == m_capacity - kept;
+    return got;
+}
+
+std::size_t ContentFileReader::readSome(char* out, std::size_t count)
+{
+    m_in.read(out, static_cast<std::streamsize>(count));
     const auto got = static_cast<std::size_t>(m_in.gcount());
     if (m_in.bad())
         fail(CascadeConverter::FILE_CANNOT_OPEN, "the file could not be read");
-    m_streamFilledBuffer = got == m_capacity - kept;
     m_bytesRead += got;
     if (m_observer && got != 0)
         m_observer->onProgress(m_bytesRead, std::max(m_bytesRead, m_totalBytes));

@@ -53,7 +53,12 @@ public:
     virtual std::span<const std::string_view> recordKindNames() const = 0;
     std::uint64_t recordCount(std::size_t kind) const noexcept { return m_counts[kind]; }
 
+    // For messages: "0x" and at least digits upper-case digits; a character as the user can read it.
+    static std::string hexText(std::uint64_t value, int digits);
+
 protected:
+    // The whole stream, line by line through parseLine; a format without lines reads its own way.
+    virtual void readContent();
     // One line without its line end and trailing blanks, never empty. Returns false after
     // an end record: the rest of the stream is not read.
     virtual bool parseLine(std::string_view line) = 0;
@@ -144,11 +149,13 @@ protected:
         m_runBytes += count;
         m_runParts[m_runPartCount++] = {m_line, count};
     }
-    void countRecord(std::size_t kind) noexcept { ++m_counts[kind]; }
+    void countRecord(std::size_t kind, std::uint64_t count = 1) noexcept { m_counts[kind] += count; }
     std::uint32_t sinkWordWidth() const { return m_sink.wordWidth(); }
+    std::uint64_t sinkByteCount() const { return m_sink.byteCount(); }
+    // Up to count bytes of the stream into out, as many as come; 0 at its end. Tells the
+    // progress observer.
+    std::size_t readSome(char* out, std::size_t count);
 
-    // For messages: "0x" and at least digits upper-case digits; a character as the user can read it.
-    static std::string hexText(std::uint64_t value, int digits);
     static std::string describeChar(char c);
 
 private:

@@ -49,7 +49,7 @@ std::uint64_t collectRanges(std::uint64_t count, IsSet isSet, Uniform uniform, s
 } // namespace
 
 int summarizeContentFile(const CascadeConverter& converter, CascadeConverter::MemoryPort port,
-                         const std::string& fileName, ContentFileSummary& summary)
+                         const CascadeConverter::InputFileDescriptionStruct& input, ContentFileSummary& summary)
 {
     const OrvaneMemory::MemoryInterface& memory = converter.getMemory(port);
     const std::uint32_t depth = memory.getDataDepth();
@@ -58,9 +58,9 @@ int summarizeContentFile(const CascadeConverter& converter, CascadeConverter::Me
     ContentImageSink sink(image, depth, width);
     ContentFileIO::ReadReport read;
     try {
-        read = ContentFileIO::readFile(fileName, CascadeConverter::UNKNOWN_FORMAT, sink, nullptr);
+        read = ContentFileIO::readFile(input, sink, nullptr);
     } catch (const ContentFileError& error) {
-        return ContentFileIO::report(error, fileName);
+        return ContentFileIO::report(error, input.fileName);
     }
     summary = ContentFileSummary{};
     summary.format = read.format;

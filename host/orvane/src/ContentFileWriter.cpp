@@ -5,6 +5,7 @@
 #include "ContentFileWriteBehind.h"
 #include "IntelHexWriter.h"
 #include "MotorolaSWriter.h"
+#include "RawBinaryWriter.h"
 #include "VerilogMemWriter.h"
 
 #include <array>
@@ -301,6 +302,8 @@ std::unique_ptr<ContentFileWriter> ContentFileWriter::create(CascadeConverter::F
         return std::make_unique<MotorolaSWriter>(words, observer, std::move(header));
     case CascadeConverter::VERILOG_MEM:
         return std::make_unique<VerilogMemWriter>(words, observer);
+    case CascadeConverter::RAW_BINARY:
+        return std::make_unique<RawBinaryWriter>(words, observer);
     case CascadeConverter::UNKNOWN_FORMAT:
         break;
     }

@@ -36,6 +36,9 @@ public:
                                                      const ContentWordSource& words, FileProgressObserver* observer,
                                                      std::string header);
 
+    // The byte address of the port's byte 0 in a format with addresses; 0 unless set.
+    void setBaseAddress(std::uint64_t base) noexcept { m_base = base; }
+
     // Each throws ContentFileError with FILE_CANNOT_WRITE.
     void writeFile(const std::string& path);
     // In place from where fd stands, for an output that has no name to replace (standard
@@ -79,11 +82,13 @@ protected:
     static char* putHex(char* out, std::uint64_t value, unsigned digits) noexcept;
 
     // Calls fn(first byte address, bytes, count) over the port's words as one byte stream,
-    // in blocks whose byte counts are multiples of alignment (the last may be shorter).
+    // in blocks whose byte counts are multiples of alignment (the last may be shorter); the
+    // addresses start at the base address.
     template <typename Fn>
     void forEachByteBlock(std::size_t alignment, Fn fn);
 
     std::uint64_t totalBytes() const noexcept { return std::uint64_t{m_words.depth()} * wordBytes(); }
+    std::uint64_t highestAddress() const noexcept { return m_base + totalBytes() - 1; }
     std::size_t wordBytes() const noexcept { return (m_words.width() + 7) / 8; }
 
     const ContentWordSource& m_words;
@@ -109,6 +114,7 @@ private:
     void startWriteback();
 
     FileProgressObserver* m_observer;
+    std::uint64_t m_base = 0;
     std::vector<char> m_out;
     std::vector<char> m_spare;
     std::size_t m_used = 0;
@@ -137,7 +143,7 @@ void ContentFileWriter::forEachByteBlock(std::size_t alignment, Fn fn)
     const std::uint32_t depth = m_words.depth();
     for (std::uint32_t first = 0; first < depth; first += blockWords) {
         const std::uint32_t count = std::min(blockWords, depth - first);
-        fn(std::uint64_t{first} * bytes, m_words.readWords(first, count, m_block.data()), std::size_t{count} * bytes);
+        fn(m_base + std::uint64_t{first} * bytes, m_words.readWords(first, count, m_block.data()), std::size_t{count} * bytes);
         if (m_observer)
             m_observer->onProgress(first + count, depth);
     }

@@ -2,6 +2,7 @@
 
 #include "BitImage.h"
 #include "ContentFileError.h"
+#include "ContentFileReader.h"
 #include "OrvaneCascade.h"
 
 #include <algorithm>
@@ -9,6 +10,15 @@
 #include <string>
 
 namespace OrvaneCascade {
+
+namespace {
+
+std::string hexAddress(std::uint64_t address)
+{
+    return ContentFileReader::hexText(address, 8);
+}
+
+} // namespace
 
 ContentImageSink::ContentImageSink(CopyOnWriteBytes& image, std::uint32_t depth, std::uint32_t width)
     : m_image(image), m_depth(depth), m_width(width), m_wordBytes((width + 7) / 8),
@@ -21,6 +31,9 @@ void ContentImageSink::putBytes(std::uint64_t address, const std::uint8_t* bytes
 {
     if (count == 0)
         return;
+    if (address < m_base)
+        belowBase(address);
+    address -= m_base;
     if (address >= m_totalBytes || count > m_totalBytes - address)
         beyondMemory(address >= m_totalBytes ? address : m_totalBytes);
     // With whole-byte words the byte address is the image's byte index.
@@ -82,10 +95,21 @@ void ContentImageSink::putByte(std::uint64_t address, std::uint8_t value)
 
 void ContentImageSink::beyondMemory(std::uint64_t address) const
 {
+    const std::string memory = "the memory of " + std::to_string(m_depth) + (m_depth == 1 ? " word of " : " words of ")
+                               + std::to_string(m_width) + " bits";
+    if (m_base == 0)
+        throw ContentFileError{CascadeConverter::FILE_BEYOND_MEMORY, 0,
+                               "data at byte address " + std::to_string(address) + " lies beyond " + memory};
     throw ContentFileError{CascadeConverter::FILE_BEYOND_MEMORY, 0,
-                           "data at byte address " + std::to_string(address) + " lies beyond the memory of "
-                               + std::to_string(m_depth) + (m_depth == 1 ? " word of " : " words of ") + std::to_string(m_width)
-                               + " bits"};
+                           "data at byte address " + hexAddress(m_base + address) + " lies beyond " + memory
+                               + " from base address " + hexAddress(m_base)};
+}
+
+void ContentImageSink::belowBase(std::uint64_t address) const
+{
+    throw ContentFileError{CascadeConverter::FILE_BEYOND_MEMORY, 0,
+                           "data at byte address " + hexAddress(address) + " lies below the base address "
+                               + hexAddress(m_base)};
 }
 
 void ContentImageSink::commit(CopyOnWriteBytes& written, std::uint32_t unitWidth,

@@ -21,6 +21,8 @@ public:
 
     void putBytes(std::uint64_t address, const std::uint8_t* bytes, std::size_t count) override;
     std::uint32_t wordWidth() const override { return m_width; }
+    std::uint64_t byteCount() const override { return m_totalBytes; }
+    void setBaseAddress(std::uint64_t base) override { m_base = base; }
     std::size_t wordBytes() const noexcept { return m_wordBytes; }
 
     // Marks written (one bit per unit of unitWidth bits) every word the file touched. In a
@@ -40,13 +42,16 @@ private:
     void putByte(std::uint64_t address, std::uint8_t value);
     void fillDefault(std::uint32_t word, const CopyOnWriteBytes& written, std::uint32_t unitWidth,
                      std::span<const std::uint8_t> defaultWord) const;
+    // address is the memory's; the message names the file's.
     [[noreturn]] void beyondMemory(std::uint64_t address) const;
+    [[noreturn]] void belowBase(std::uint64_t address) const;
 
     CopyOnWriteBytes& m_image;
     std::uint32_t m_depth;
     std::uint32_t m_width;
     std::size_t m_wordBytes;
     std::uint64_t m_totalBytes;
+    std::uint64_t m_base = 0;
     CopyOnWriteBytes m_covered;
     std::vector<std::uint32_t> m_coveredInPage;
     std::uint64_t m_coveredCount = 0;

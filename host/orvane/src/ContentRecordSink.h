@@ -16,6 +16,10 @@ public:
     // Bits per word of the memory behind the sink; word-oriented files hand whole words of
     // ceil(width / 8) bytes.
     virtual std::uint32_t wordWidth() const = 0;
+    // Bytes of the memory behind the sink, from byte address 0.
+    virtual std::uint64_t byteCount() const = 0;
+    // The file's byte address that lands on byte 0 of the memory; data below it are refused.
+    virtual void setBaseAddress(std::uint64_t base) = 0;
 };
 
 } // namespace OrvaneCascade

@@ -1,5 +1,6 @@
 #include "IntelHexWriter.h"
 
+#include <algorithm>
 #include <array>
 
 namespace OrvaneCascade {
@@ -17,7 +18,7 @@ void IntelHexWriter::writeBody()
 {
     std::uint64_t upper = 0;
     forEachByteBlock(kRecordBytes, [&](std::uint64_t first, const std::uint8_t* bytes, std::size_t count) {
-        for (std::size_t done = 0; done < count; done += kRecordBytes) {
+        for (std::size_t done = 0; done < count;) {
             const std::uint64_t address = first + done;
             if (address >> 16 != upper) {
                 upper = address >> 16;
@@ -25,8 +26,12 @@ void IntelHexWriter::writeBody()
                                                        static_cast<std::uint8_t>(upper)};
                 putRecord(kExtendedLinearAddress, 0, high.data(), high.size());
             }
-            putRecord(kData, static_cast<std::uint32_t>(address & 0xFFFF), bytes + done,
-                      std::min(kRecordBytes, count - done));
+            // A record ends at a 64 KiB boundary, which a base address need not be aligned to:
+            // readers that wrap the offset inside its segment then read it as we meant it.
+            const auto offset = static_cast<std::uint32_t>(address & 0xFFFF);
+            const std::size_t part = std::min({kRecordBytes, count - done, std::size_t{0x10000 - offset}});
+            putRecord(kData, offset, bytes + done, part);
+            done += part;
         }
     });
     putRecord(kEnd, 0, nullptr, 0);

@@ -46,7 +46,7 @@ void MotorolaSWriter::writeBody()
     const std::string_view header = std::string_view(m_header).substr(0, kMaxHeaderBytes);
     putRecord('0', 2, 0, reinterpret_cast<const std::uint8_t*>(header.data()), header.size());
 
-    const std::uint64_t highest = totalBytes() - 1;
+    const std::uint64_t highest = highestAddress();
     const AddressSize& size = *std::find_if(kAddressSizes.begin(), kAddressSizes.end() - 1,
                                             [&](const AddressSize& entry) { return highest <= entry.highest; });
     std::uint64_t records = 0;

@@ -15,10 +15,10 @@ namespace OrvaneCascade {
 int checkContentFileWritable(const std::string& fileName);
 
 // Every word of the port in format to fd, from where it stands; header is the Motorola-S
-// header, name the output's name in messages. Returns the status writeAll would; a failure
-// part-way leaves what was written.
+// header, baseAddress the byte address of the port's byte 0, name the output's name in
+// messages. Returns the status writeAll would; a failure part-way leaves what was written.
 int writeContentToDescriptor(const CascadeConverter& converter, CascadeConverter::MemoryPort port,
-                             CascadeConverter::FileFormat format, const std::string& header, int fd,
-                             const std::string& name);
+                             CascadeConverter::FileFormat format, const std::string& header, std::uint32_t baseAddress,
+                             int fd, const std::string& name);
 
 } // namespace OrvaneCascade

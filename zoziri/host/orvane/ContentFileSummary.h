@@ -31,10 +31,10 @@ struct ContentFileSummary {
     std::uint64_t words = 0; // words of the port the data touches
 };
 
-// Reads fileName against the shape of the converter's port; the converter is not changed.
-// Returns FILE_SUCCESS, or the status readAll would give, with getLastFileStatus() telling
-// what failed.
+// Reads the input against the shape of the converter's port as readAll would; the converter
+// is not changed. The ranges are the port's byte addresses and words. Returns FILE_SUCCESS,
+// or the status readAll would give, with getLastFileStatus() telling what failed.
 int summarizeContentFile(const CascadeConverter& converter, CascadeConverter::MemoryPort port,
-                         const std::string& fileName, ContentFileSummary& summary);
+                         const CascadeConverter::InputFileDescriptionStruct& input, ContentFileSummary& summary);
 
 } // namespace OrvaneCascade

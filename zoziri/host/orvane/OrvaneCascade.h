@@ -56,7 +56,8 @@ class CascadePort;
 class CascadeConverter {
 public:
     enum MemoryPort : int { WRITE_PORT = 0, READ_PORT = 1 };
-    enum FileFormat : int { UNKNOWN_FORMAT = 0, INTEL_HEX = 1, MOTOROLA_S = 2, VERILOG_MEM = 3 };
+    // RAW_BINARY is never told from the content: a caller names it.
+    enum FileFormat : int { UNKNOWN_FORMAT = 0, INTEL_HEX = 1, MOTOROLA_S = 2, VERILOG_MEM = 3, RAW_BINARY = 4 };
 
     // Statuses of readAll, writeAll, predictOutputFiles and validateInputFile.
     enum FileStatus : int {
@@ -77,15 +78,20 @@ public:
     struct ConfigStruct {
         CascadeCalculator::UserLayerConfig userLayerConfig;
     };
+    // baseAddress: the byte address of the RAM's byte 0 in an Intel-Hex or Motorola-S file.
+    // A Verilog memory file indexes the array and a raw binary one starts at the RAM's byte 0,
+    // whatever the base.
     struct InputFileDescriptionStruct {
         std::string fileName;
         FileFormat fileFormat = UNKNOWN_FORMAT;
+        std::uint32_t baseAddress = 0;
     };
     struct OutputFileDescriptionStruct {
         std::string directory;
         std::string filePrefix;
         std::string fileExtension;
         FileFormat fileFormat = UNKNOWN_FORMAT;
+        std::uint32_t baseAddress = 0;
     };
     struct FileContentDescriptionStruct {
         std::string fileName;
