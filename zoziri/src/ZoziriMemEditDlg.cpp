@@ -1217,7 +1217,10 @@ const ContentFileTitles& titlesOf(CascadeConverter::MemoryPort port)
     throw std::invalid_argument("EXCEPTION: Unknown memory port encountered!");
 }
 
-constexpr char kImportFilter[] = "Intel-Hex (*.hex)|*.hex|Motorola-S (*.s)|*.s|All Files (*.*)|*.*||";
+// Every extension the host's command line knows; the format is told by the content.
+constexpr char kImportFilter[] = "Intel-Hex (*.hex *.ihex *.ihx)|*.hex;*.ihex;*.ihx|"
+                                 "Motorola-S (*.s *.s19 *.s28 *.s37 *.srec *.mot)|*.s;*.s19;*.s28;*.s37;*.srec;*.mot|"
+                                 "Verilog Memory (*.mem)|*.mem|All Files (*.*)|*.*||";
 constexpr char kSelectedFile[] = "selected file";
 
 // What the user is told of a file that the library refused to read; any fault not listed
