@@ -559,6 +559,8 @@ INSTANTIATE_TEST_SUITE_P(
                     DefaultTyping{"HexAboveFiveBits", ram(16, 5, 16, 5), NumGeneral::HEXADECIMAL, "3F", "3", "03", "03",
                                   1},
                     DefaultTyping{"NoHexDigits", ram(16, 8, 4, 32), NumGeneral::HEXADECIMAL, "xy", "", "00", "00", 2},
+                    // In the grid's case, as typed.
+                    DefaultTyping{"LowerCaseHex", ram(16, 8, 4, 32), NumGeneral::HEXADECIMAL, "a5", "A5", "A5", "A5", 0},
                     DefaultTyping{"BinaryWithATwo", ram(16, 8, 4, 32), NumGeneral::BINARY, "1021", "101", "05",
                                   "00000101", 1}),
     [](const testing::TestParamInfo<DefaultTyping>& p) { return p.param.name; });
