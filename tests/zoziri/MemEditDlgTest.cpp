@@ -744,6 +744,10 @@ TEST_F(MemEditDlgTest, DecimalIsRefusedOnlyWhenTheActivePortIsWiderThan32Bits)
             data->setFocus();
             QTest::keyClick(data, Qt::Key_End);
             EXPECT_EQ(data->GetCurSel(), c.refused ? 0 : 2);
+            if (!c.refused) {
+                EXPECT_EQ(cellText(gridOf(dialog, kRead), 1, 1), "Too large to display as decimal #")
+                    << "the wider port not shown";
+            }
         });
         EXPECT_EQ(config.dataFormat, c.refused ? NumGeneral::HEXADECIMAL : NumGeneral::DECIMAL);
         if (c.refused) {
