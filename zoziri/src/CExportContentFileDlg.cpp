@@ -24,6 +24,8 @@ constexpr std::array<CascadeConverter::FileFormat, 3> kExportFileFormats = {
     CascadeConverter::INTEL_HEX, CascadeConverter::MOTOROLA_S, CascadeConverter::VERILOG_MEM};
 
 constexpr char kBrowseCaption[] = "Select export folder";
+// The button reads "...": a screen reader says what it does.
+constexpr char kBrowseName[] = "Browse for export folder";
 constexpr char kSpecifiedDirectory[] = "specified directory";
 
 std::string toStd(const CString& text)
@@ -68,6 +70,7 @@ BOOL CExportContentFileDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
     SetWindowText(fromStd(m_title));
+    GetDlgItem(IDC_BUTTON_BROWSE)->setAccessibleName(QString::fromUtf8(kBrowseName));
     fillFileTypeCombo();
     // Setting the edits' texts runs their change handlers, which complete the description.
     m_filePrefixEdit.SetWindowText(fromStd(m_description->filePrefix));

@@ -8,6 +8,7 @@
 #include "ZoziriMessages.h"
 #include "ZoziriResources.h"
 
+#include <iterator>
 #include <stdexcept>
 #include <string>
 
@@ -19,6 +20,9 @@ constexpr WORD kCellEditorId = IDS_CUSTOM_GRID_EDIT;
 constexpr UINT kUpdateFlags = GX_UPDATENOW;
 constexpr UINT kCurrentCellFlags = GX_SCROLLINVIEW | GX_UPDATENOW;
 constexpr const char kDataValue[] = "data value";
+// The heading row is hidden (the dialog's group boxes show the headings), but it still names
+// the columns to assistive tools.
+constexpr const char* kColumnHeadings[] = {"Address", "Data"};
 
 // The kit's override and copy modes: the ones in which a cell's value is asked for or given.
 bool carriesValue(GXModifyType modifyType)
@@ -167,6 +171,9 @@ void CGridHexEditor::OnGridInitialUpdate()
     CGXGridWnd::OnGridInitialUpdate();
     RegisterControl(kCellEditorId, new CCustomGridEdit(this, kCellEditorId), FALSE, TRUE);
     reconfigureGrid();
+    for (ROWCOL col = 0; col < std::size(kColumnHeadings); ++col)
+        SetStyleRange(CGXRange().SetCols(col, col), CGXStyle().SetValue(kColumnHeadings[col]), gxOverride, 0,
+                      kUpdateFlags);
     SetStyleRange(CGXRange().SetCols(1), CGXStyle().SetControl(kCellEditorId), gxOverride, 0, kUpdateFlags);
 }
 

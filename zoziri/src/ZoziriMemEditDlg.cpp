@@ -81,6 +81,18 @@ constexpr char kRuleJoint[] = "\nAND\n";
 // The go-to label, edit and button lie on the tab control and must stay above it.
 constexpr int kGoToControls[] = {IDC_STATIC_GOTO_ADDRESS, IDC_EDIT_GOTO_ADDRESS, IDC_BUTTON_GO};
 
+// What a screen reader calls the controls that have no label of their own.
+struct AccessibleName {
+    int control;
+    const char* name;
+};
+constexpr AccessibleName kAccessibleNames[] = {
+    {IDC_COMBO_ADDRESS_NMODE, "Address radix"},
+    {IDC_COMBO_DATA_NMODE, "Data radix"},
+    {IDC_GRID_WRITE_PORT, "Write port data"},
+    {IDC_GRID_READ_PORT, "Read port data"},
+};
+
 constexpr char kHelpBook[] = "quillet";
 constexpr int kHelpTopic = 1310;
 
@@ -341,6 +353,8 @@ BOOL CMemEditDlg::OnInitDialog()
     bindDlgItem(IDC_GRID_READ_PORT, m_gridReadPort.get());
     m_gridWritePort->Initialize();
     m_gridReadPort->Initialize();
+    for (const AccessibleName& entry : kAccessibleNames)
+        GetDlgItem(entry.control)->setAccessibleName(QString::fromUtf8(entry.name));
 
     DtoU_editWriteDepth();
     DtoU_editWriteWidth();
