@@ -15,7 +15,8 @@ constexpr const char kGridClass[] = "GXWND";
 constexpr auto kConfigLabel = StyleVCentre;
 constexpr auto kConfigEdit = StyleReadOnly | StyleBorder | StyleNoTabStop;
 constexpr auto kGrid = StyleBorder | StyleVScroll | StyleHScroll;
-constexpr auto kDefaultDataEdit = StyleRight | StyleBorder;
+// Typed digits take the grid's case.
+constexpr auto kDefaultDataEdit = StyleRight | StyleBorder | StyleUpperCase;
 // The whole word, however long: read-only, scrolled to read the rest; like the other
 // read-only edits, reached by a click, not by Tab.
 constexpr auto kInspectorEdit = StyleReadOnly | StyleBorder | StyleAutoHScroll | StyleNoTabStop;
