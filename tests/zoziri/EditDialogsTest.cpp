@@ -50,7 +50,7 @@ struct FindCase {
 };
 
 const FindCase kFindCases[] = {
-    {"hex_word", NumGeneral::HEXADECIMAL, 8, "a5", "a5", {}, "A5"},
+    {"hex_word_in_the_grids_case", NumGeneral::HEXADECIMAL, 8, "a5", "A5", {}, "A5"},
     {"letters_beyond_the_radix_do_not_go_in", NumGeneral::HEXADECIMAL, 8, "xg1z", "1", {}, "01"},
     {"a_value_wider_than_the_port_does_not_go_in", NumGeneral::HEXADECIMAL, 4, "12", "1", {}, "1"},
     {"binary", NumGeneral::BINARY, 3, "1021", "101", {}, "5"},
