@@ -23,9 +23,10 @@ struct ExtensionEntry {
     CascadeConverter::FileFormat format;
 };
 
-constexpr std::array<ExtensionEntry, 10> kExtensions{{
+constexpr std::array<ExtensionEntry, 11> kExtensions{{
     {"hex", CascadeConverter::INTEL_HEX},
     {"ihex", CascadeConverter::INTEL_HEX},
+    {"ihx", CascadeConverter::INTEL_HEX},
     {"s", CascadeConverter::MOTOROLA_S},
     {"srec", CascadeConverter::MOTOROLA_S},
     {"s19", CascadeConverter::MOTOROLA_S},

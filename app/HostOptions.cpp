@@ -282,7 +282,7 @@ std::string HostOptions::usage()
            "            imported through the write port and written back to FILE after OK\n"
            "  convert   import IN through one port and export OUT through the other; IN's format comes\n"
            "            from its content (.bin: raw binary), OUT's from its extension or --format:\n"
-           "            .hex .ihex (Intel-Hex), .s .srec .s19 .s28 .s37 .mot (Motorola-S),\n"
+           "            .hex .ihex .ihx (Intel-Hex), .s .srec .s19 .s28 .s37 .mot (Motorola-S),\n"
            "            .mem (Verilog memory), .bin (raw binary)\n"
            "  info      FILE's format, its records, and the addresses and words its data covers\n"
            "\n"

@@ -33,7 +33,7 @@ _zoziri_host()
             COMPREPLY=($(compgen -W "write read" -- "$cur"))
             return ;;
         --format | --input-format)
-            COMPREPLY=($(compgen -W "hex ihex s srec s19 s28 s37 mot mem bin" -- "$cur"))
+            COMPREPLY=($(compgen -W "hex ihex ihx s srec s19 s28 s37 mot mem bin" -- "$cur"))
             return ;;
         --base)
             COMPREPLY=($(compgen -W "0x00000000 0x80000000" -- "$cur"))

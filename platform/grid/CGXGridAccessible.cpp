@@ -77,11 +77,29 @@ QAccessibleInterface* CGXGridAccessible::cellAt(int row, int column) const
 {
     if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount())
         return nullptr;
-    const auto key = std::pair(static_cast<ROWCOL>(row) + 1, static_cast<ROWCOL>(column));
+    return gridCell(static_cast<ROWCOL>(row) + 1, static_cast<ROWCOL>(column));
+}
+
+QAccessibleInterface* CGXGridAccessible::columnHeaderCell(int column) const
+{
+    if (column < 0 || column >= columnCount())
+        return nullptr;
+    return gridCell(0, static_cast<ROWCOL>(column));
+}
+
+QString CGXGridAccessible::columnDescription(int column) const
+{
+    QAccessibleInterface* heading = columnHeaderCell(column);
+    return heading ? heading->text(QAccessible::Name) : QString();
+}
+
+QAccessibleInterface* CGXGridAccessible::gridCell(ROWCOL row, ROWCOL col) const
+{
+    const auto key = std::pair(row, col);
     const auto found = m_cells.find(key);
     if (found != m_cells.end())
         return QAccessible::accessibleInterface(found->second);
-    auto* cell = new CGXGridAccessibleCell(grid(), key.first, key.second);
+    auto* cell = new CGXGridAccessibleCell(grid(), row, col);
     m_cells.emplace(key, QAccessible::registerAccessibleInterface(cell));
     return cell;
 }

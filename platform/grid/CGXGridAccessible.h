@@ -35,7 +35,8 @@ public:
     QAccessibleInterface* cellAt(int row, int column) const override;
     int selectedCellCount() const override;
     QList<QAccessibleInterface*> selectedCells() const override;
-    QString columnDescription(int) const override { return QString(); }
+    // A column's heading, the value of its heading row (row 0) cell, shown or not.
+    QString columnDescription(int column) const override;
     QString rowDescription(int) const override { return QString(); }
     int selectedColumnCount() const override { return 0; }
     int selectedRowCount() const override { return 0; }
@@ -53,8 +54,12 @@ public:
     // Cells name grid rows, not model rows: a change of the model's window changes none.
     void modelChange(QAccessibleTableModelChangeEvent*) override {}
 
+    // The heading cell of a column (grid row 0), or null.
+    QAccessibleInterface* columnHeaderCell(int column) const;
+
 private:
     CGXGridWnd* grid() const;
+    QAccessibleInterface* gridCell(ROWCOL row, ROWCOL col) const;
 
     mutable std::map<std::pair<ROWCOL, ROWCOL>, QAccessible::Id> m_cells;
 };

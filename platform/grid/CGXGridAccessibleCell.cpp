@@ -1,7 +1,10 @@
 #include "CGXGridAccessibleCell.h"
 
+#include "CGXGridAccessible.h"
 #include "CGXGridWnd.h"
 #include "CGXStyle.h"
+
+#include <QHeaderView>
 
 CGXGridAccessibleCell::CGXGridAccessibleCell(CGXGridWnd* grid, ROWCOL row, ROWCOL col)
     : m_grid(grid), m_row(row), m_col(col)
@@ -10,7 +13,7 @@ CGXGridAccessibleCell::CGXGridAccessibleCell(CGXGridWnd* grid, ROWCOL row, ROWCO
 
 bool CGXGridAccessibleCell::isValid() const
 {
-    return m_grid && m_row >= 1 && m_row <= m_grid->GetRowCount() && m_col <= m_grid->GetColCount();
+    return m_grid && m_row <= m_grid->GetRowCount() && m_col <= m_grid->GetColCount();
 }
 
 QAccessibleInterface* CGXGridAccessibleCell::parent() const
@@ -22,17 +25,43 @@ QString CGXGridAccessibleCell::text(QAccessible::Text t) const
 {
     if (t != QAccessible::Name || !isValid())
         return QString();
+    const QString text = value(m_row, m_col);
+    const QString rowHeading = value(0, 0);
+    if (m_row == 0 || m_col == 0 || rowHeading.isEmpty())
+        return text;
+    return QStringLiteral("%1 %2: %3").arg(rowHeading, value(m_row, 0), text);
+}
+
+QString CGXGridAccessibleCell::value(ROWCOL row, ROWCOL col) const
+{
     CGXStyle style;
-    m_grid->ComposeStyleRowCol(m_row, m_col, style);
+    m_grid->ComposeStyleRowCol(row, col, style);
     return QString::fromStdString(style.GetValue());
+}
+
+QRect CGXGridAccessibleCell::shownRect() const
+{
+    if (m_row == 0) {
+        const QHeaderView* headings = m_grid->horizontalHeader();
+        if (headings->isHidden())
+            return QRect();
+        const int col = static_cast<int>(m_col);
+        return QRect(headings->sectionViewportPosition(col), 0, headings->sectionSize(col), headings->height());
+    }
+    const QRect cell = m_grid->CalcRectFromRowCol(m_row, m_col);
+    return m_grid->viewport()->rect().intersects(cell) ? cell : QRect();
 }
 
 QRect CGXGridAccessibleCell::rect() const
 {
     if (!isValid())
         return QRect();
-    const QRect cell = m_grid->CalcRectFromRowCol(m_row, m_col);
-    return QRect(m_grid->viewport()->mapToGlobal(cell.topLeft()), cell.size());
+    const QRect shown = shownRect();
+    if (shown.isEmpty())
+        return QRect();
+    const QWidget* surface = m_row == 0 ? static_cast<QWidget*>(m_grid->horizontalHeader()->viewport())
+                                        : m_grid->viewport();
+    return QRect(surface->mapToGlobal(shown.topLeft()), shown.size());
 }
 
 QAccessible::State CGXGridAccessibleCell::state() const
@@ -42,11 +71,12 @@ QAccessible::State CGXGridAccessibleCell::state() const
         state.invalid = true;
         return state;
     }
-    const QRect cell = m_grid->CalcRectFromRowCol(m_row, m_col);
-    if (!m_grid->viewport()->rect().intersects(cell)) {
+    if (shownRect().isEmpty()) {
         state.invisible = true;
         state.offscreen = true;
     }
+    if (m_row == 0)
+        return state;
     CGXStyle style;
     m_grid->ComposeStyleRowCol(m_row, m_col, style);
     if (m_col == 0 || !style.GetEnabled()) {
@@ -59,6 +89,13 @@ QAccessible::State CGXGridAccessibleCell::state() const
     state.selected = isCurrent();
     state.focused = state.selected && m_grid->hasFocus();
     return state;
+}
+
+QList<QAccessibleInterface*> CGXGridAccessibleCell::columnHeaderCells() const
+{
+    const auto* grid = dynamic_cast<const CGXGridAccessible*>(parent());
+    QAccessibleInterface* heading = grid && m_row != 0 ? grid->columnHeaderCell(static_cast<int>(m_col)) : nullptr;
+    return heading ? QList<QAccessibleInterface*>{heading} : QList<QAccessibleInterface*>{};
 }
 
 void* CGXGridAccessibleCell::interface_cast(QAccessible::InterfaceType type)

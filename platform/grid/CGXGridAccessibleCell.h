@@ -1,7 +1,9 @@
 #pragma once
 // One cell of the grid as assistive tools see it: grid row and column, its text and its place
 // on the screen, read from the grid whenever asked. A cell does not depend on the rows the
-// grid's model exposes, so any row can be read.
+// grid's model exposes, so any row can be read. Row 0 is the heading row: its cells are the
+// column headers. Where the row-heading column has a heading, a cell's name says its row by
+// it ("Address 1F: 3C").
 
 #include "GXDefs.h"
 
@@ -24,12 +26,12 @@ public:
     QString text(QAccessible::Text t) const override;
     void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override;
-    QAccessible::Role role() const override { return QAccessible::Cell; }
+    QAccessible::Role role() const override { return m_row == 0 ? QAccessible::ColumnHeader : QAccessible::Cell; }
     QAccessible::State state() const override;
     void* interface_cast(QAccessible::InterfaceType type) override;
 
     bool isSelected() const override;
-    QList<QAccessibleInterface*> columnHeaderCells() const override { return {}; }
+    QList<QAccessibleInterface*> columnHeaderCells() const override;
     QList<QAccessibleInterface*> rowHeaderCells() const override { return {}; }
     // Rows and columns as the table counts them: from 0, the row-heading column first.
     int columnIndex() const override { return static_cast<int>(m_col); }
@@ -40,6 +42,10 @@ public:
 
 private:
     bool isCurrent() const;
+    QString value(ROWCOL row, ROWCOL col) const;
+    // The cell's place in the viewport (the heading row's in the grid); empty where it is
+    // not on the screen.
+    QRect shownRect() const;
 
     QPointer<CGXGridWnd> m_grid;
     ROWCOL m_row;

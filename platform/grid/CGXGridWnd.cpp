@@ -178,8 +178,11 @@ void CGXGridWnd::ComposeStyleRowCol(ROWCOL row, ROWCOL col, CGXStyle& style)
     }
     style.Free();
     GetStyleRowCol(0, col, style, gxCopy, 0);
-    if (row != 0)
+    if (row != 0) {
+        // The heading row's value is the column's heading, not a value for its cells.
+        style.SetIncludeValue(FALSE);
         GetStyleRowCol(row, col, style, gxOverride, 0);
+    }
     if (m_painting)
         m_paintedCell = ComposedCell{row, col, style};
 }

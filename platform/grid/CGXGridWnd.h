@@ -54,7 +54,8 @@ public:
     // Styles of whole columns, kept by the grid as the base of every cell of the column.
     BOOL SetStyleRange(const CGXRange& range, const CGXStyle& style, GXModifyType modifyType = gxOverride,
                        int styleKind = 0, UINT flags = GX_UPDATENOW);
-    // The style a cell is drawn and edited with: its column's, then GetStyleRowCol's.
+    // The style a cell is drawn and edited with: its column's (without the column's value,
+    // which is its heading), then GetStyleRowCol's.
     void ComposeStyleRowCol(ROWCOL row, ROWCOL col, CGXStyle& style);
     // Hands an edited text to StoreStyleRowCol; focus changes while it runs (a message box)
     // are no focus loss.

@@ -32,6 +32,15 @@ CGXStyle& CGXStyle::SetValue(const std::string& value)
     return *this;
 }
 
+CGXStyle& CGXStyle::SetIncludeValue(BOOL include)
+{
+    if (!include)
+        m_value.reset();
+    else if (!m_value)
+        m_value.emplace();
+    return *this;
+}
+
 const std::string& CGXStyle::GetValue() const
 {
     static const std::string empty;

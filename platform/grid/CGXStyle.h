@@ -14,6 +14,8 @@ public:
     CGXStyle& SetValue(const std::string& value);
     const std::string& GetValue() const;
     bool GetIncludeValue() const { return m_value.has_value(); }
+    // FALSE takes the value out, so that another style's value shows through.
+    CGXStyle& SetIncludeValue(BOOL include);
 
     CGXStyle& SetEnabled(BOOL enabled);
     BOOL GetEnabled() const { return m_enabled.value_or(TRUE); }

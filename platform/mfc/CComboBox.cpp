@@ -1,7 +1,14 @@
 #include "CComboBox.h"
 
+#include "CComboBoxAccessible.h"
+
+#include <mutex>
+
 CComboBox::CComboBox() : CWnd(this)
 {
+    // A list that carries a name says it to assistive tools.
+    static std::once_flag accessible;
+    std::call_once(accessible, [] { QAccessible::installFactory(&CComboBoxAccessible::create); });
     setEditable(false);
     connect(this, &QComboBox::activated, this, [this] { NotifyParent(CBN_SELCHANGE); });
 }

@@ -478,8 +478,16 @@ void CDialog::nameEdits()
             label = control;
         else if (control->tmpl->kind == mfc::ControlKind::Edit && label && control->widget
                  && control->widget->accessibleName().isEmpty())
-            control->widget->setAccessibleName(QString::fromUtf8(label->tmpl->text).remove(QLatin1Char('&')));
+            nameControl(control->widget, QString::fromUtf8(label->tmpl->text).remove(QLatin1Char('&')));
     }
+}
+
+void CDialog::nameControl(QWidget* control, const QString& name)
+{
+    control->setAccessibleName(name);
+    // The part that takes the focus (a multi-line edit's view) is what a reader lands on.
+    if (QWidget* part = control->focusProxy())
+        part->setAccessibleName(name);
 }
 
 const CDialog::Control* CDialog::findControl(int id) const

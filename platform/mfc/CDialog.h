@@ -104,6 +104,7 @@ private:
     void colourControls();
     // Gives every edit its label's text as its accessible name.
     void nameEdits();
+    static void nameControl(QWidget* control, const QString& name);
     const Control* findControl(int id) const;
     void pressReturn();
     void connectMenu(QWidget* menu);

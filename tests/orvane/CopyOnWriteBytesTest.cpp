@@ -96,6 +96,34 @@ TEST(CopyOnWriteBytes, PagesOfOnesShareOneStoreUntilWritten)
 
 // A buffer of several megabytes takes its pages from one reservation; copies still share and
 // copy pages as small buffers do, and no two objects are handed the same memory.
+// Small buffers take their pages from the heap, large ones from one reserve: both are kept.
+TEST(CopyOnWriteBytes, TakenPagesKeepTheirBytesWhateverTheBufferWritesAfter)
+{
+    for (const std::size_t size : {std::size_t{3} * CopyOnWriteBytes::kMaxPageBytes, std::size_t{4} << 20}) {
+        CopyOnWriteBytes bytes(size);
+        const CopyOnWriteBytes::TakenPage never = bytes.takePage(0);
+        EXPECT_EQ(never.bytes, 0u) << "a page never written costs nothing to keep";
+        bytes.mutablePage(0)[0] = 1;
+        const CopyOnWriteBytes::TakenPage first = bytes.takePage(0);
+        EXPECT_EQ(first.bytes, CopyOnWriteBytes::kMaxPageBytes);
+        bytes.givePage(0, never);
+        EXPECT_EQ(bytes.page(0)[0], 0);
+        // The page given back as never written must not take the place the kept page has.
+        bytes.mutablePage(0)[0] = 2;
+        EXPECT_EQ(first.data.get()[0], 1) << size;
+        bytes.givePage(0, first);
+        EXPECT_EQ(bytes.page(0)[0], 1);
+        bytes.mutablePage(0)[0] = 3;
+        EXPECT_EQ(first.data.get()[0], 1) << "a page given back is shared until written";
+        bytes.fillPageWithZeros(1);
+        EXPECT_TRUE(allZero(bytes.page(1)));
+        EXPECT_EQ(bytes.takePage(1).bytes, 0u);
+        bytes.mutablePage(1)[5] = 9;
+        EXPECT_EQ(bytes.page(1)[5], 9);
+        EXPECT_TRUE(allZero(bytes.page(2)));
+    }
+}
+
 TEST(CopyOnWriteBytes, LargeBuffersKeepEveryRuleOfTheSmallOnes)
 {
     constexpr std::size_t kPage = CopyOnWriteBytes::kMaxPageBytes;

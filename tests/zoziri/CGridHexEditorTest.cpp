@@ -251,7 +251,7 @@ TEST_F(GridHexEditor, AddressColumnAndHeadingRowNeverReachMemory)
 
     CGXStyle heading;
     h.grid.GetStyleRowCol(0, 1, heading, gxCopy, 0);
-    EXPECT_FALSE(heading.GetIncludeValue()) << "row 0 is no memory row";
+    EXPECT_EQ(heading.GetValue(), "Data") << "row 0 is no memory row: it holds the column's heading";
     EXPECT_EQ(heading.GetControl(), IDS_CUSTOM_GRID_EDIT);
 
     CGXStyle style;

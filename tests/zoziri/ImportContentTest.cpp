@@ -3,6 +3,7 @@
 
 #include "ContentFileDialogTestSupport.h"
 
+#include <QFileSystemModel>
 #include <QMessageBox>
 
 #include <algorithm>
@@ -192,6 +193,73 @@ TEST_F(ImportContentTest, TheProgressWindowIsGoneBeforeARefusalIsTold)
     EXPECT_EQ(progressWindows, (std::vector<std::size_t>{0, 0}));
     ASSERT_FALSE(progress.shown.empty()) << "the check without delay showed its progress";
     EXPECT_EQ(progress.shown.front().label, "Checking " + garbage + " ...");
+}
+
+// Each filter lists every extension of its format that the command line knows.
+TEST_F(ImportContentTest, TheFiltersListEveryExtensionOfTheirFormat)
+{
+    CascadeConverter converter = smallRam();
+    CMemEditDlg::ConfigStruct config;
+    CMemEditDlg dialog(&converter, &config, nullptr);
+    const QStringList filters = {"Intel-Hex (*.hex *.ihex *.ihx)", "Motorola-S (*.s *.s19 *.s28 *.s37 *.srec *.mot)",
+                                 "Verilog Memory (*.mem)", "All Files (*)"};
+    struct Listed {
+        int filter;
+        const char* name;
+    };
+    constexpr Listed listed[] = {{0, "fw.hex"},  {0, "fw.ihex"}, {0, "fw.ihx"}, {1, "fw.s"},  {1, "fw.s19"},
+                                 {1, "fw.s28"},  {1, "r576.s37"}, {1, "fw.srec"}, {1, "fw.mot"}, {2, "r.mem"},
+                                 {3, "notes.txt"}};
+    runModal(dialog, [&] {
+        onNextModal<QFileDialog>([&](QFileDialog& files) {
+            EXPECT_EQ(files.nameFilters(), filters);
+            EXPECT_EQ(files.selectedNameFilter(), filters[0]);
+            auto* model = files.findChild<QFileSystemModel*>();
+            ASSERT_NE(model, nullptr);
+            for (const Listed& l : listed) {
+                files.selectNameFilter(filters[l.filter]);
+                EXPECT_TRUE(QDir::match(model->nameFilters(), l.name)) << l.name;
+                if (l.filter != 0) {
+                    files.selectNameFilter(filters[0]);
+                    EXPECT_FALSE(QDir::match(model->nameFilters(), l.name)) << l.name;
+                }
+            }
+        });
+        click(dialog.GetDlgItem(IDC_BUTTON_IMPORT));
+    });
+}
+
+// Removes a file as the file dialog that accepted it closes.
+class RemoveOnClose : public QObject {
+public:
+    explicit RemoveOnClose(std::string path) : m_path(std::move(path)) { QApplication::instance()->installEventFilter(this); }
+    ~RemoveOnClose() override { QApplication::instance()->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Hide && qobject_cast<QFileDialog*>(watched))
+            std::remove(m_path.c_str());
+        return false;
+    }
+
+private:
+    std::string m_path;
+};
+
+// A file gone between its check and its reading cannot be opened: that is what the user is told.
+TEST_F(ImportContentTest, AFileGoneBeforeItIsReadIsToldAsUnableToOpen)
+{
+    CascadeConverter converter = smallRam();
+    CMemEditDlg::ConfigStruct config;
+    CMemEditDlg dialog(&converter, &config, nullptr);
+    const ConverterState before = stateOf(converter);
+    const std::string path = folder.write("gone.hex", kIntelHexFile);
+    const RemoveOnClose remover(path);
+    runModal(dialog, [&] { importThroughButton(dialog, path); });
+    ASSERT_EQ(recorder.identifiers(), std::vector<std::string>{"UNABLE_TO_OPEN"});
+    EXPECT_EQ(recorder.queries[0].arguments, (std::vector<MdbArgument>{std::string("selected file")}));
+    EXPECT_TRUE(stateOf(converter) == before);
 }
 
 struct Refusal {

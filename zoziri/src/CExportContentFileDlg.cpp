@@ -27,6 +27,8 @@ constexpr std::array<CascadeConverter::FileFormat, 4> kExportFileFormats = {
 
 constexpr char kBrowseCaption[] = "Select export folder";
 constexpr char kMaxBaseText[] = "FFFFFFFF";
+// The button reads "...": a screen reader says what it does.
+constexpr char kBrowseName[] = "Browse for export folder";
 constexpr char kSpecifiedDirectory[] = "specified directory";
 
 std::string toStd(const CString& text)
@@ -73,6 +75,7 @@ BOOL CExportContentFileDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
     SetWindowText(fromStd(m_title));
+    GetDlgItem(IDC_BUTTON_BROWSE)->setAccessibleName(QString::fromUtf8(kBrowseName));
     fillFileTypeCombo();
     // Setting the edits' texts runs their change handlers, which complete the description.
     m_filePrefixEdit.SetWindowText(fromStd(m_description->filePrefix));

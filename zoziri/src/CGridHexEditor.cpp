@@ -1,13 +1,13 @@
 #include "CGridHexEditor.h"
 
 #include "CCustomGridEdit.h"
-#include "MdbMessages.h"
 #include "OrvaneUtils.h"
 #include "Win32Functions.h"
 #include "WordCodec.h"
-#include "ZoziriMessages.h"
+#include "WordRefusalMessage.h"
 #include "ZoziriResources.h"
 
+#include <iterator>
 #include <stdexcept>
 #include <string>
 
@@ -19,6 +19,9 @@ constexpr WORD kCellEditorId = IDS_CUSTOM_GRID_EDIT;
 constexpr UINT kUpdateFlags = GX_UPDATENOW;
 constexpr UINT kCurrentCellFlags = GX_SCROLLINVIEW | GX_UPDATENOW;
 constexpr const char kDataValue[] = "data value";
+// The heading row is hidden (the dialog's group boxes show the headings), but it still names
+// the columns to assistive tools.
+constexpr const char* kColumnHeadings[] = {"Address", "Data"};
 
 // The kit's override and copy modes: the ones in which a cell's value is asked for or given.
 bool carriesValue(GXModifyType modifyType)
@@ -167,6 +170,9 @@ void CGridHexEditor::OnGridInitialUpdate()
     CGXGridWnd::OnGridInitialUpdate();
     RegisterControl(kCellEditorId, new CCustomGridEdit(this, kCellEditorId), FALSE, TRUE);
     reconfigureGrid();
+    for (ROWCOL col = 0; col < std::size(kColumnHeadings); ++col)
+        SetStyleRange(CGXRange().SetCols(col, col), CGXStyle().SetValue(kColumnHeadings[col]), gxOverride, 0,
+                      kUpdateFlags);
     SetStyleRange(CGXRange().SetCols(1), CGXStyle().SetControl(kCellEditorId), gxOverride, 0, kUpdateFlags);
 }
 
@@ -187,6 +193,8 @@ BOOL CGridHexEditor::GetStyleRowCol(ROWCOL row, ROWCOL col, CGXStyle& style, GXM
             style.SetValue(codec.encode(m_memory[address])).SetEnabled(TRUE);
         else
             style.SetValue(WordCodec::kDecimalPlaceholder).SetEnabled(FALSE);
+        // A word never written shows the default and follows it: quieter than one the file fixes.
+        style.SetQuietText(m_contentRange && !m_contentRange->isWritten(address));
     }
     return result;
 }
@@ -205,37 +213,26 @@ BOOL CGridHexEditor::StoreStyleRowCol(ROWCOL row, ROWCOL col, const CGXStyle* st
 
     const std::string text = style->GetValue().empty() ? std::string("0") : style->GetValue();
     OrvaneUtils::UnlimitedVoid word;
-    switch (dataCodec().decode(text, word)) {
-    case WordCodec::WORD_VALID:
-        // The memory has the last word on what it holds.
-        switch (m_memory.validateMemData(word)) {
-        case 1:
-            m_memory[address] = word;
-            emit wordStored();
-            return result;
-        case 2:
-            ZoziriMsgTooLarge(this, MdbOK, kDataValue);
-            return FALSE;
-        default:
-            MessageBox(this, "Internal Error: Unknown Error!");
-            return FALSE;
-        }
-    case WordCodec::WORD_TOO_WIDE:
-        ZoziriMsgTooLarge(this, MdbOK, kDataValue);
-        return FALSE;
-    case WordCodec::WORD_NOT_A_NUMBER:
-        ZoziriMsgBadNumberString(this, MdbOK, kDataValue, NumGeneral::numFormatToFormatName(m_dataNumFormat).c_str());
-        return FALSE;
-    case WordCodec::WORD_INVALID:
-        ZoziriMsgInvalidParameter(this, MdbOK, kDataValue);
-        return FALSE;
-    case WordCodec::WORD_TOO_LARGE_FOR_DEC:
-        ZoziriMsgTooLargeForDec(this, MdbOK, kDataValue);
-        return FALSE;
-    default:
-        MessageBox(this, "Internal Error: Unknown error!");
+    const WordCodec codec = dataCodec();
+    const int status = codec.decode(text, word);
+    if (status != WordCodec::WORD_VALID) {
+        WordRefusalMessage::raise(this, status, codec, kDataValue);
         return FALSE;
     }
+    // The memory has the last word on what it holds: 2 is a word too wide for it.
+    switch (m_memory.validateMemData(word)) {
+    case 1:
+        break;
+    case 2:
+        WordRefusalMessage::raise(this, WordCodec::WORD_TOO_WIDE, codec, kDataValue);
+        return FALSE;
+    default:
+        MessageBox(this, "Internal Error: Unknown Error!");
+        return FALSE;
+    }
+    m_memory[address] = word;
+    emit wordStored();
+    return result;
 }
 
 BOOL CGridHexEditor::SetCurrentCell(ROWCOL row, ROWCOL col, UINT flags)

@@ -49,7 +49,9 @@ void ContentFileProgress::showDialog()
     m_dialog = std::make_unique<QProgressDialog>(m_owner);
     m_dialog->setLabelText(m_label);
     m_dialog->setCancelButton(nullptr);
-    m_dialog->setWindowTitle(QString());
+    // The window says whose work it is; a screen reader reads what is being done.
+    m_dialog->setWindowTitle(m_owner ? m_owner->window()->windowTitle() : QString());
+    m_dialog->setAccessibleName(m_label);
     m_dialog->setRange(0, kSteps);
     // Not modal: a modal progress dialog lets every event in while it repaints.
     m_dialog->setWindowModality(Qt::NonModal);

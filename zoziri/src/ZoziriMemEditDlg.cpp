@@ -1,11 +1,15 @@
 #include "ZoziriMemEditDlg.h"
 
 #include "CExportContentFileDlg.h"
+#include "CFillSelectionDlg.h"
+#include "CFindWordDlg.h"
 #include "CGridHexEditor.h"
 #include "CImportContentFileDlg.h"
 #include "ContentFileProgress.h"
 #include "CustomDrawingAndFormatting.h"
 #include "EditStatusText.h"
+#include "WordListText.h"
+#include "WordRefusalMessage.h"
 #include "WordCodec.h"
 #include "WordInspectorText.h"
 #include "ZoziriMessages.h"
@@ -25,6 +29,7 @@
 #include "WhlpHelp.h"
 
 #include "ContentFileSummary.h"
+#include "OrvaneRange.h"
 #include "OrvaneUtils.h"
 
 #include <QClipboard>
@@ -82,6 +87,18 @@ constexpr char kRuleJoint[] = "\nAND\n";
 
 // The go-to label, edit and button lie on the tab control and must stay above it.
 constexpr int kGoToControls[] = {IDC_STATIC_GOTO_ADDRESS, IDC_EDIT_GOTO_ADDRESS, IDC_BUTTON_GO};
+
+// What a screen reader calls the controls that have no label of their own.
+struct AccessibleName {
+    int control;
+    const char* name;
+};
+constexpr AccessibleName kAccessibleNames[] = {
+    {IDC_COMBO_ADDRESS_NMODE, "Address radix"},
+    {IDC_COMBO_DATA_NMODE, "Data radix"},
+    {IDC_GRID_WRITE_PORT, "Write port data"},
+    {IDC_GRID_READ_PORT, "Read port data"},
+};
 
 constexpr char kHelpBook[] = "quillet";
 constexpr int kHelpTopic = 1310;
@@ -204,7 +221,27 @@ constexpr mfc::MessageMapEntry<CMemEditDlg> CMemEditDlg::messageMap[] = {
     {IDC_EDIT_READ_WIDTH, EN_CHANGE, &CMemEditDlg::OnEnChangeEditReadWidth},
     {IDC_EDIT_DEFAULT_DATA_WRITE, EN_CHANGE, &CMemEditDlg::OnEnChangeEditDefaultDataWrite},
     {IDC_EDIT_DEFAULT_DATA_READ, EN_CHANGE, &CMemEditDlg::OnEnChangeEditDefaultDataRead},
+    {ID_EDIT_COPY, CN_COMMAND, &CMemEditDlg::OnEditCopy},
+    {ID_EDIT_PASTE, CN_COMMAND, &CMemEditDlg::OnEditPaste},
+    {ID_EDIT_FILL, CN_COMMAND, &CMemEditDlg::OnEditFill},
+    {ID_EDIT_CLEAR, CN_COMMAND, &CMemEditDlg::OnEditClear},
     {ID_EDIT_SELECT_ALL, CN_COMMAND, &CMemEditDlg::OnEditSelectAll},
+    {ID_EDIT_FIND, CN_COMMAND, &CMemEditDlg::OnEditFind},
+    {ID_EDIT_FIND_NEXT, CN_COMMAND, &CMemEditDlg::OnEditFindNext},
+    {ID_EDIT_FIND_PREVIOUS, CN_COMMAND, &CMemEditDlg::OnEditFindPrevious},
+};
+
+struct CMemEditDlg::EditState {
+    EditState(CascadeConverter& converter)
+        : writeRange(converter, CascadeConverter::WRITE_PORT), readRange(converter, CascadeConverter::READ_PORT)
+    {
+    }
+    OrvaneCascade::CascadeRange writeRange;
+    OrvaneCascade::CascadeRange readRange;
+    // What Find looks for, as typed in the data radix.
+    std::optional<UnlimitedVoid> findWord;
+    std::string findText;
+    CFillSelectionDlg::Texts fillTexts;
 };
 
 // When each Edit command can act; null for always.
@@ -214,7 +251,10 @@ struct CMemEditDlg::EditCommand {
 };
 
 constexpr CMemEditDlg::EditCommand CMemEditDlg::kEditCommands[] = {
-    {ID_EDIT_SELECT_ALL, nullptr},
+    {ID_EDIT_COPY, &CMemEditDlg::showsTargetWords},   {ID_EDIT_PASTE, &CMemEditDlg::canPaste},
+    {ID_EDIT_FILL, &CMemEditDlg::showsTargetWords},   {ID_EDIT_CLEAR, &CMemEditDlg::hasTargetWords},
+    {ID_EDIT_SELECT_ALL, nullptr},                    {ID_EDIT_FIND, &CMemEditDlg::showsWords},
+    {ID_EDIT_FIND_NEXT, &CMemEditDlg::canFindAgain},  {ID_EDIT_FIND_PREVIOUS, &CMemEditDlg::canFindAgain},
 };
 
 // ---------------------------------------------------------------------------------------
@@ -244,6 +284,9 @@ CMemEditDlg::CMemEditDlg(CascadeConverter* const converter, ConfigStruct* const 
     m_gridWritePort = std::make_unique<CGridHexEditor>(m_converter->getMemory(CascadeConverter::WRITE_PORT),
                                                        HEXADECIMAL, HEXADECIMAL);
 
+    m_edit = std::make_unique<EditState>(*m_converter);
+    m_gridWritePort->setContentRange(&m_edit->writeRange);
+    m_gridReadPort->setContentRange(&m_edit->readRange);
     for (CGridHexEditor* grid : {m_gridWritePort.get(), m_gridReadPort.get()}) {
         QObject::connect(grid, &CGXGridWnd::selectedRowsChanged, this, [this] { DtoU_editView(); });
         QObject::connect(grid, &CGXGridWnd::currentCellMoved, this, [this] { DtoU_editView(); });
@@ -318,6 +361,7 @@ BOOL CMemEditDlg::OnInitDialog()
         SetMenu(&m_menu);
     }
     m_history.clear();
+    m_edit->findWord.reset();
 
     SetIcon(m_icon, TRUE);
     SetIcon(m_icon, FALSE);
@@ -343,6 +387,8 @@ BOOL CMemEditDlg::OnInitDialog()
     bindDlgItem(IDC_GRID_READ_PORT, m_gridReadPort.get());
     m_gridWritePort->Initialize();
     m_gridReadPort->Initialize();
+    for (const AccessibleName& entry : kAccessibleNames)
+        GetDlgItem(entry.control)->setAccessibleName(QString::fromUtf8(entry.name));
 
     DtoU_editWriteDepth();
     DtoU_editWriteWidth();
@@ -1187,6 +1233,169 @@ void CMemEditDlg::updateEditCommands()
     }
 }
 
+void CMemEditDlg::showEditNote(const std::string& text)
+{
+    m_staticEditStatus.SetWindowText(fromStd(text));
+}
+
+bool CMemEditDlg::hasTargetWords() const
+{
+    std::uint32_t first = 0;
+    std::uint32_t last = 0;
+    return getActiveGrid()->getTargetAddresses(first, last);
+}
+
+bool CMemEditDlg::showsWords() const
+{
+    return getActiveGrid()->showsWords();
+}
+
+bool CMemEditDlg::showsTargetWords() const
+{
+    return hasTargetWords() && showsWords();
+}
+
+bool CMemEditDlg::canPaste() const
+{
+    return showsTargetWords() && !QGuiApplication::clipboard()->text().isEmpty();
+}
+
+bool CMemEditDlg::canFindAgain() const
+{
+    return showsWords() && m_edit->findWord.has_value();
+}
+
+OrvaneCascade::CascadeRange& CMemEditDlg::rangeOf(MemoryPort port) const
+{
+    return port == CascadeConverter::WRITE_PORT ? m_edit->writeRange : m_edit->readRange;
+}
+
+void CMemEditDlg::DtoU_changedWords()
+{
+    getActiveGrid()->Redraw(kLayoutFlags, TRUE);
+    DtoU_inspector();
+}
+
+void CMemEditDlg::OnEditCopy()
+{
+    std::uint32_t first = 0;
+    std::uint32_t last = 0;
+    if (!showsWords() || !getActiveGrid()->getTargetAddresses(first, last))
+        return;
+    const std::string text = WordListText::copyText(rangeOf(m_activePort), first, last, dataCodec(m_activePort));
+    QGuiApplication::clipboard()->setText(QString::fromStdString(text));
+}
+
+// The whole text is checked before a word is stored: a refusal is told once and stores nothing.
+void CMemEditDlg::OnEditPaste()
+{
+    std::uint32_t first = 0;
+    std::uint32_t last = 0;
+    if (!showsWords() || !getActiveGrid()->getTargetAddresses(first, last))
+        return;
+    const WordCodec codec = dataCodec(m_activePort);
+    const WordListText::ParsedWords words =
+        WordListText::parseText(QGuiApplication::clipboard()->text().toStdString(), codec);
+    const WordListText::PastePlan plan =
+        WordListText::planPaste(first, last, words.count, memoryOf(m_activePort).getDataDepth());
+    const WordListText::Refusal& refusal = words.refusal.refused() ? words.refusal : plan.refusal;
+    if (refusal.status == WordListText::PAST_LAST_ADDRESS) {
+        const std::uint32_t depth = memoryOf(m_activePort).getDataDepth();
+        ZoziriMsgBadRangeTexts(GetSafeHwnd(), MdbOK, "The pasted word's address",
+                               numberText(std::uint32_t(first + refusal.position - 1), m_config->addressFormat).c_str(),
+                               "0", numberText(depth - 1, m_config->addressFormat).c_str());
+        return;
+    }
+    if (refusal.refused()) {
+        WordRefusalMessage::raise(GetSafeHwnd(), refusal.status, codec, "pasted word",
+                                  WordListText::refusalDetails(refusal).c_str());
+        return;
+    }
+    WordListText::storePaste(rangeOf(m_activePort), plan, words);
+    getActiveGrid()->selectAddresses(plan.first, plan.last);
+    DtoU_changedWords();
+}
+
+void CMemEditDlg::OnEditFill()
+{
+    std::uint32_t first = 0;
+    std::uint32_t last = 0;
+    if (!getActiveGrid()->getTargetAddresses(first, last))
+        return;
+    CFillSelectionDlg dialog(dataCodec(m_activePort), EditStatusText::selection(first, last, m_config->addressFormat),
+                             m_edit->fillTexts, this);
+    if (dialog.DoModal() != IDOK)
+        return;
+    m_edit->fillTexts = dialog.getTexts();
+    OrvaneCascade::CascadeRange& range = rangeOf(m_activePort);
+    switch (m_edit->fillTexts.kind) {
+    case CFillSelectionDlg::CONSTANT:
+        range.fill(first, last, dialog.getValue());
+        break;
+    case CFillSelectionDlg::INCREMENT:
+    case CFillSelectionDlg::DECREMENT:
+        range.fillSequence(first, last, dialog.getValue(), dialog.getStep(),
+                           m_edit->fillTexts.kind == CFillSelectionDlg::DECREMENT);
+        break;
+    case CFillSelectionDlg::REPEAT:
+        range.fillPattern(first, last, dialog.getPattern());
+        break;
+    }
+    DtoU_changedWords();
+}
+
+void CMemEditDlg::OnEditClear()
+{
+    std::uint32_t first = 0;
+    std::uint32_t last = 0;
+    if (!getActiveGrid()->getTargetAddresses(first, last))
+        return;
+    rangeOf(m_activePort).clear(first, last);
+    DtoU_changedWords();
+}
+
+void CMemEditDlg::OnEditFind()
+{
+    CFindWordDlg dialog(dataCodec(m_activePort), m_edit->findText, this);
+    if (dialog.DoModal() != IDOK)
+        return;
+    m_edit->findWord = dialog.getWord();
+    m_edit->findText = dialog.getText();
+    findWord(true);
+}
+
+void CMemEditDlg::OnEditFindNext()
+{
+    findWord(true);
+}
+
+void CMemEditDlg::OnEditFindPrevious()
+{
+    findWord(false);
+}
+
+// From the word after (or before) the current one, around the ends; the found word becomes
+// current and selected, with the focus in its grid.
+void CMemEditDlg::findWord(bool forward)
+{
+    if (!m_edit->findWord)
+        return;
+    CGridHexEditor* grid = getActiveGrid();
+    const std::uint32_t depth = memoryOf(m_activePort).getDataDepth();
+    std::uint32_t from = 0;
+    const bool placed = grid->getInspectedAddress(from);
+    const std::uint32_t start = !placed ? (forward ? 0 : depth - 1)
+                                        : forward ? (from + 1) % depth
+                                                  : (from + depth - 1) % depth;
+    const std::optional<std::uint32_t> found = rangeOf(m_activePort).find(*m_edit->findWord, start, forward);
+    if (!found) {
+        showEditNote(EditStatusText::notFound());
+        return;
+    }
+    grid->showWord(*found);
+    grid->setFocus(Qt::OtherFocusReason);
+}
+
 void CMemEditDlg::OnEditSelectAll()
 {
     CGridHexEditor* grid = getActiveGrid();
@@ -1219,8 +1428,11 @@ const ContentFileTitles& titlesOf(CascadeConverter::MemoryPort port)
     throw std::invalid_argument("EXCEPTION: Unknown memory port encountered!");
 }
 
-constexpr char kImportFilter[] =
-    "Intel-Hex (*.hex)|*.hex|Motorola-S (*.s)|*.s|Raw Binary (*.bin)|*.bin|All Files (*.*)|*.*||";
+// Every extension the host's command line knows; the format is told by the content, but for
+// raw binary, which only its name tells.
+constexpr char kImportFilter[] = "Intel-Hex (*.hex *.ihex *.ihx)|*.hex;*.ihex;*.ihx|"
+                                 "Motorola-S (*.s *.s19 *.s28 *.s37 *.srec *.mot)|*.s;*.s19;*.s28;*.s37;*.srec;*.mot|"
+                                 "Verilog Memory (*.mem)|*.mem|Raw Binary (*.bin)|*.bin|All Files (*.*)|*.*||";
 constexpr char kSelectedFile[] = "selected file";
 
 // What the user is told of a file that the library refused to read; any fault not listed

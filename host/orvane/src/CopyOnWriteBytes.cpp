@@ -51,6 +51,25 @@ std::shared_ptr<std::uint8_t> reserveBytes(std::size_t bytes)
     return {static_cast<std::uint8_t*>(data), [bytes](std::uint8_t* reserved) { ::munmap(reserved, bytes); }};
 }
 
+// Pages that many share and none ever owns alone (they are held here too), so that a write
+// to one copies it.
+const std::shared_ptr<std::uint8_t>& sharedOnes()
+{
+    static const std::shared_ptr<std::uint8_t> ones = [] {
+        std::shared_ptr<std::uint8_t> page = allocatePage(std::malloc(CopyOnWriteBytes::kMaxPageBytes));
+        std::memset(page.get(), 0xFF, CopyOnWriteBytes::kMaxPageBytes);
+        return page;
+    }();
+    return ones;
+}
+
+const std::shared_ptr<std::uint8_t>& sharedZeros()
+{
+    // Never written through: a write copies it first, as it copies every shared page.
+    static const std::shared_ptr<std::uint8_t> zeros(const_cast<std::uint8_t*>(kZeros), [](std::uint8_t*) {});
+    return zeros;
+}
+
 } // namespace
 
 CopyOnWriteBytes::CopyOnWriteBytes(const CopyOnWriteBytes& other)
@@ -135,18 +154,36 @@ void CopyOnWriteBytes::takenFromReserve(std::size_t index)
 
 void CopyOnWriteBytes::fillPageWithOnes(std::size_t index)
 {
-    // Held here as well, so that no page ever owns it alone and a write to one copies it.
-    static const std::shared_ptr<std::uint8_t> ones = [] {
-        std::shared_ptr<std::uint8_t> page = allocatePage(std::malloc(kMaxPageBytes));
-        std::memset(page.get(), 0xFF, kMaxPageBytes);
-        return page;
-    }();
+    replacePage(index, sharedOnes());
+}
+
+void CopyOnWriteBytes::fillPageWithZeros(std::size_t index)
+{
+    replacePage(index, sharedZeros());
+}
+
+CopyOnWriteBytes::TakenPage CopyOnWriteBytes::takePage(std::size_t index) const
+{
+    const std::shared_ptr<std::uint8_t>& page = m_pages[index];
+    const bool costsNothing = !page || page == sharedOnes() || page == sharedZeros();
+    return TakenPage{page, costsNothing ? 0 : pageSize(index)};
+}
+
+void CopyOnWriteBytes::givePage(std::size_t index, TakenPage page)
+{
+    // A page left empty would take its slice of the reserve again at its next write, while
+    // the slice may still be kept elsewhere: it becomes the shared zeros instead.
+    replacePage(index, page.data ? std::move(page.data) : sharedZeros());
+}
+
+void CopyOnWriteBytes::replacePage(std::size_t index, std::shared_ptr<std::uint8_t> replacement)
+{
     std::shared_ptr<std::uint8_t>& page = m_pages[index];
     // A slice of the reserve that no copy shares goes back to the system: the reserve itself
     // lives on for the other pages.
     if (page && m_reserve && page.get() >= m_reserve.get() && page.get() < m_reserve.get() + m_size && ownsAlone(page))
         ::madvise(page.get(), pageSize(index), MADV_DONTNEED);
-    page = ones;
+    page = std::move(replacement);
 }
 
 void CopyOnWriteBytes::swap(CopyOnWriteBytes& other) noexcept

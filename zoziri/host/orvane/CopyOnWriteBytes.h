@@ -19,6 +19,14 @@ class CopyOnWriteBytes {
 public:
     static constexpr std::size_t kMaxPageBytes = std::size_t{1} << 16;
 
+    // A page taken out of a buffer to be kept: it shares the page until the buffer writes it.
+    struct TakenPage {
+        std::shared_ptr<std::uint8_t> data;  // null for a page never written
+        // What keeping it costs once the buffer has written its own: nothing for a page never
+        // written or one of the shared pages of zeros or ones.
+        std::size_t bytes = 0;
+    };
+
     // size zero bytes in pages of pageBytes (1 ... kMaxPageBytes); the last page may be shorter.
     explicit CopyOnWriteBytes(std::size_t size = 0, std::size_t pageBytes = kMaxPageBytes);
     // A copy shares the pages, not the reserve they came from. Declared so that a move shares
@@ -38,6 +46,11 @@ public:
     void clear() noexcept;
     // Every byte of the page to 0xFF, in one page that all such pages share: it costs nothing.
     void fillPageWithOnes(std::size_t index);
+    // The same with zeros; the page's memory goes back at once.
+    void fillPageWithZeros(std::size_t index);
+    TakenPage takePage(std::size_t index) const;
+    // Puts back a page taken from this buffer or one of the same size and page size.
+    void givePage(std::size_t index, TakenPage page);
     void swap(CopyOnWriteBytes& other) noexcept;
 
 private:
@@ -50,6 +63,8 @@ private:
     // A page of the reserve written for the first time: a run of them in order has its
     // memory prefaulted ahead of it.
     void takenFromReserve(std::size_t index);
+    // Replaces the page, handing a slice of the reserve that nothing else holds back to the system.
+    void replacePage(std::size_t index, std::shared_ptr<std::uint8_t> page);
 
     // Zeroed by the system (calloc, or the reserve below), so that a page costs nothing until
     // it is written.

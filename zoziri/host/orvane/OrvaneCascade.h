@@ -52,6 +52,7 @@ public:
 
 class ContentFileIO;
 class CascadePort;
+class CascadeRange;
 
 class CascadeConverter {
 public:
@@ -157,6 +158,7 @@ public:
 private:
     friend class ContentFileIO;
     friend class CascadePort;
+    friend class CascadeRange;
 
     // The fast paths of the ports and the content files; no heap use.
     // Reads word `address` of the port into out, ceil(W/8) bytes; unwritten units read as the default.

@@ -1,0 +1,195 @@
+// The editor as a screen reader hears it: Qt's accessibility interfaces walked from the
+// dialog's window, as the platform's bridge (AT-SPI) reads them.
+
+#include "ContentFileDialogTestSupport.h"
+
+#include <QAccessible>
+
+using namespace contentfile;
+
+namespace {
+
+class MemEditDlgAccessibilityTest : public ExportFolderTest {};
+
+// The title and accessible name of the progress window that showed last.
+class ProgressSeen : public QObject {
+public:
+    ProgressSeen() { QApplication::instance()->installEventFilter(this); }
+    ~ProgressSeen() override { QApplication::instance()->removeEventFilter(this); }
+    QString title;
+    QString name;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (auto* progress = qobject_cast<QProgressDialog*>(watched); progress && event->type() == QEvent::Show) {
+            title = progress->windowTitle();
+            name = QAccessible::queryAccessibleInterface(progress)->text(QAccessible::Name);
+        }
+        return false;
+    }
+};
+
+// Every interface under root, depth first.
+void collect(QAccessibleInterface* root, std::vector<QAccessibleInterface*>& found)
+{
+    found.push_back(root);
+    if (root->tableInterface())
+        return;  // a table's children are its cells: read through the table
+    for (int i = 0; i < root->childCount(); ++i) {
+        if (QAccessibleInterface* child = root->child(i))
+            collect(child, found);
+    }
+}
+
+std::vector<QAccessibleInterface*> shownInterfaces(QWidget* window)
+{
+    std::vector<QAccessibleInterface*> all;
+    collect(QAccessible::queryAccessibleInterface(window), all);
+    std::erase_if(all, [](QAccessibleInterface* i) { return i->state().invisible; });
+    return all;
+}
+
+QAccessibleInterface* findNamed(QWidget* window, QAccessible::Role role, const QString& name)
+{
+    for (QAccessibleInterface* i : shownInterfaces(window)) {
+        if (i->role() == role && i->text(QAccessible::Name) == name)
+            return i;
+    }
+    ADD_FAILURE() << "nothing shown of role " << role << " named " << name.toStdString();
+    return nullptr;
+}
+
+// Controls a user acts on, which must say what they are.
+bool isControl(QAccessible::Role role)
+{
+    switch (role) {
+    case QAccessible::PushButton:
+    case QAccessible::ComboBox:
+    case QAccessible::EditableText:
+    case QAccessible::Table:
+    case QAccessible::PageTab:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void expectEveryControlNamed(QWidget* window)
+{
+    for (QAccessibleInterface* i : shownInterfaces(window)) {
+        const CWnd* control = CWnd::FromHandle(qobject_cast<QWidget*>(i->object()));
+        if (isControl(i->role())) {
+            EXPECT_FALSE(i->text(QAccessible::Name).isEmpty())
+                << "control " << (control ? control->GetDlgCtrlID() : 0) << " of role " << i->role() << " has no name";
+        }
+    }
+}
+
+TEST_F(MemEditDlgAccessibilityTest, EveryControlSaysWhatItIsAndTheGridReadsAsATable)
+{
+    CascadeConverter converter(ram(64, 8, 16, 32));
+    converter.getMemory(kWrite)[0x1F] = word(0x3C, 8);
+    CMemEditDlg::ConfigStruct config;
+    CMemEditDlg dialog(&converter, &config, nullptr);
+    runModal(dialog, [&] {
+        expectEveryControlNamed(&dialog);
+        QAccessibleInterface* addressRadix = findNamed(&dialog, QAccessible::ComboBox, "Address radix");
+        QAccessibleInterface* dataRadix = findNamed(&dialog, QAccessible::ComboBox, "Data radix");
+        ASSERT_TRUE(addressRadix && dataRadix);
+        EXPECT_EQ(addressRadix->text(QAccessible::Value), "HEX");
+        auto* list = item<CComboBox>(dialog, IDC_COMBO_DATA_NMODE);
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_Down);
+        EXPECT_EQ(dataRadix->text(QAccessible::Value), "BIN");
+        QTest::keyClick(list, Qt::Key_Up);
+
+        QAccessibleInterface* table = findNamed(&dialog, QAccessible::Table, "Write port data");
+        ASSERT_NE(table, nullptr);
+        QAccessibleTableInterface* cells = table->tableInterface();
+        ASSERT_NE(cells, nullptr);
+        EXPECT_EQ(cells->rowCount(), 64);
+        EXPECT_EQ(cells->columnCount(), 2);
+        EXPECT_EQ(cells->columnDescription(0), "Address");
+        EXPECT_EQ(cells->columnDescription(1), "Data");
+        QAccessibleInterface* cell = cells->cellAt(0x1F, 1);
+        ASSERT_NE(cell, nullptr);
+        EXPECT_EQ(cell->text(QAccessible::Name), "Address 1F: 3C");
+        const QList<QAccessibleInterface*> headers = cell->tableCellInterface()->columnHeaderCells();
+        ASSERT_EQ(headers.size(), 1);
+        EXPECT_EQ(headers[0]->role(), QAccessible::ColumnHeader);
+        EXPECT_EQ(headers[0]->text(QAccessible::Name), "Data");
+        EXPECT_EQ(cells->cellAt(0x1F, 0)->text(QAccessible::Name), "1F");
+
+        selectTab(dialog, 1);
+        EXPECT_NE(findNamed(&dialog, QAccessible::Table, "Read port data"), nullptr);
+        expectEveryControlNamed(&dialog);
+    });
+}
+
+// On the deepest RAM a cell is reported where it is painted, and one outside the viewport has
+// no place on the screen.
+TEST_F(MemEditDlgAccessibilityTest, CellsOfTheDeepestRamReportWhereTheyArePainted)
+{
+    constexpr std::uint32_t kDepth = CascadeConverter::kMaxDepth;
+    CascadeConverter converter(ram(kDepth, 8, kDepth, 8));
+    CMemEditDlg::ConfigStruct config;
+    CMemEditDlg dialog(&converter, &config, nullptr);
+    runModal(dialog, [&] {
+        CGridHexEditor* grid = gridOf(dialog, kWrite);
+        QAccessibleTableInterface* cells = QAccessible::queryAccessibleInterface(grid)->tableInterface();
+        const QRect viewport(grid->viewport()->mapToGlobal(QPoint(0, 0)), grid->viewport()->size());
+        const auto expectPainted = [&](ROWCOL row) {
+            QAccessibleInterface* cell = cells->cellAt(int(row) - 1, 1);
+            const QModelIndex index = grid->indexOfCell(row, 1);
+            ASSERT_TRUE(index.isValid()) << "row " << row << " is painted";
+            const QRect painted = grid->visualRect(index);
+            const QRect reported = cell->rect();
+            EXPECT_EQ(reported.topLeft(), grid->viewport()->mapToGlobal(painted.topLeft())) << row;
+            EXPECT_EQ(reported.height(), painted.height() + 1) << row << ": the cell and its grid line";
+            EXPECT_TRUE(viewport.intersects(cell->rect())) << row;
+            EXPECT_FALSE(cell->state().offscreen) << row;
+        };
+        const auto expectOffscreen = [&](ROWCOL row) {
+            QAccessibleInterface* cell = cells->cellAt(int(row) - 1, 1);
+            EXPECT_TRUE(cell->rect().isEmpty()) << row;
+            EXPECT_TRUE(cell->state().offscreen) << row;
+            EXPECT_TRUE(cell->state().invisible) << row;
+        };
+        expectPainted(1);
+        expectOffscreen(kDepth);
+
+        clickCell(grid, 0);
+        QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
+        expectPainted(kDepth);
+        expectOffscreen(1);
+        expectOffscreen(kDepth / 2);
+        QAccessibleInterface* focus = QAccessible::queryAccessibleInterface(grid)->focusChild();
+        ASSERT_NE(focus, nullptr);
+        EXPECT_EQ(focus->text(QAccessible::Name), "Address FFFFE: 00");
+    });
+}
+
+TEST_F(MemEditDlgAccessibilityTest, TheExportDialogsBrowseButtonAndTheProgressWindowAreNamed)
+{
+    // Large enough for the write to report its progress on the way.
+    CascadeConverter converter(ram(1u << 18, 8, 1u << 16, 32));
+    CMemEditDlg::ConfigStruct config;
+    CMemEditDlg dialog(&converter, &config, nullptr);
+    MemEditDlgProbe::setProgressShowDelay(0);
+    ProgressSeen seen;
+    runModal(dialog, [&] {
+        onNextModal<CDialog>([&](CDialog& exporter) {
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&exporter));
+            expectEveryControlNamed(&exporter);
+            EXPECT_NE(findNamed(&exporter, QAccessible::PushButton, "Browse for export folder"), nullptr);
+            click(exporter.GetDlgItem(IDC_BUTTON_EXPORT));
+        });
+        triggerCommand(dialog, ID_EXPORTMEMORYCONTENT_THROUGHWRITEPORT);
+    });
+    MemEditDlgProbe::setProgressShowDelay(500);
+    EXPECT_EQ(seen.title, "Customize RAM Content");
+    EXPECT_TRUE(seen.name.startsWith("Writing ")) << seen.name.toStdString();
+}
+
+} // namespace
