@@ -202,14 +202,14 @@ TEST_F(ImportContentTest, TheFiltersListEveryExtensionOfTheirFormat)
     CMemEditDlg::ConfigStruct config;
     CMemEditDlg dialog(&converter, &config, nullptr);
     const QStringList filters = {"Intel-Hex (*.hex *.ihex *.ihx)", "Motorola-S (*.s *.s19 *.s28 *.s37 *.srec *.mot)",
-                                 "Verilog Memory (*.mem)", "All Files (*)"};
+                                 "Verilog Memory (*.mem)", "Raw Binary (*.bin)", "All Files (*)"};
     struct Listed {
         int filter;
         const char* name;
     };
     constexpr Listed listed[] = {{0, "fw.hex"},  {0, "fw.ihex"}, {0, "fw.ihx"}, {1, "fw.s"},  {1, "fw.s19"},
                                  {1, "fw.s28"},  {1, "r576.s37"}, {1, "fw.srec"}, {1, "fw.mot"}, {2, "r.mem"},
-                                 {3, "notes.txt"}};
+                                 {3, "image.bin"}, {4, "notes.txt"}};
     runModal(dialog, [&] {
         onNextModal<QFileDialog>([&](QFileDialog& files) {
             EXPECT_EQ(files.nameFilters(), filters);
@@ -406,24 +406,14 @@ TEST_F(ImportContentTest, AFileLinkedElsewhereIsOfferedItsBaseAndExportsBackTher
     MdbSetQueryHandler(recording);
 }
 
-// The import dialog lists raw binary under its own entry and reads a .bin file as one.
+// A .bin file is read as raw binary, never by its content: text bytes too.
 TEST_F(ImportContentTest, ARawBinaryFileIsReadFromTheRamsFirstByte)
 {
     const std::string path = folder.write("image.bin", std::string("\x01\x02\x03", 3));
     CascadeConverter converter = smallRam();
     CMemEditDlg::ConfigStruct config;
     CMemEditDlg dialog(&converter, &config, nullptr);
-    QStringList filters;
-    runModal(dialog, [&] {
-        onNextModal<QFileDialog>([&](QFileDialog& files) {
-            filters = files.nameFilters();
-            confirmName(files, path);
-        });
-        click(dialog.GetDlgItem(IDC_BUTTON_IMPORT));
-    });
-    ASSERT_GE(filters.size(), 2);
-    EXPECT_EQ(filters[filters.size() - 2].toStdString(), "Raw Binary (*.bin)");
-    EXPECT_TRUE(filters.back().startsWith("All Files")) << filters.back().toStdString();
+    runModal(dialog, [&] { importThroughButton(dialog, path); });
     EXPECT_EQ(wordAt(converter, kWrite, 0), "01");
     EXPECT_EQ(wordAt(converter, kWrite, 2), "03");
     EXPECT_EQ(wordAt(converter, kWrite, 3), "00");
