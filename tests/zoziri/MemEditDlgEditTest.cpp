@@ -3,6 +3,7 @@
 
 #include "ContentFileDialogTestSupport.h"
 
+#include "CComboBox.h"
 #include "CEdit.h"
 #include "CStatic.h"
 
@@ -11,6 +12,7 @@
 #include <QMenuBar>
 
 using namespace memedit;
+using contentfile::onNextModal;
 using contentfile::triggerCommand;
 
 namespace {
@@ -190,6 +192,110 @@ TEST_F(MemEditDlgEditTest, TheDataColumnsContextMenuHoldsTheEditCommands)
         QTest::keyClick(grid, Qt::Key_Menu);
         EXPECT_NE(std::find(commands.begin(), commands.end(), ID_EDIT_SELECT_ALL), commands.end());
         EXPECT_EQ(status(dialog), "Selected 0\u2013F (16 words)");
+    });
+}
+
+// Delete makes the selected words unwritten: they read as the default, follow its changes, and
+// are drawn quieter than written ones.
+TEST_F(MemEditDlgEditTest, ClearToDefaultMakesTheSelectedWordsFollowTheDefault)
+{
+    CMemEditDlg dialog(&converter, &config, nullptr);
+    runModal(dialog, [&] {
+        CGridHexEditor* grid = gridOf(dialog, kWrite);
+        CGXStyle style;
+        grid->ComposeStyleRowCol(16, 1, style);
+        EXPECT_TRUE(style.GetQuietText()) << "word 15 was never written";
+        grid->ComposeStyleRowCol(4, 1, style);
+        EXPECT_FALSE(style.GetQuietText());
+        clickCell(grid, 3);
+        shiftClickCell(grid, 5);
+        QTest::keyClick(grid, Qt::Key_Delete);
+        for (std::uint32_t a = 3; a <= 5; ++a) {
+            EXPECT_EQ(wordAt(converter, kWrite, a), "00") << a;
+            grid->ComposeStyleRowCol(a + 1, 1, style);
+            EXPECT_TRUE(style.GetQuietText()) << a;
+        }
+        EXPECT_EQ(wordAt(converter, kWrite, 6), "16") << "beyond the selection";
+        EXPECT_EQ(inspected(dialog)[0], "00");
+        retype(dialog.GetDlgItem(IDC_EDIT_DEFAULT_DATA_WRITE), "5A");
+        EXPECT_EQ(wordAt(converter, kWrite, 4), "5A") << "a cleared word follows the default";
+        EXPECT_EQ(wordAt(converter, kWrite, 2), "12");
+    });
+}
+
+// F3 and Shift+F3 go around the ends; the found word is current, selected and in view.
+TEST_F(MemEditDlgEditTest, FindLooksFromTheCurrentWordBothWaysAroundTheEnds)
+{
+    for (const std::uint32_t a : {1u, 9u, 12u})
+        converter.getMemory(kWrite)[a] = word(0xAB, 8);
+    CMemEditDlg dialog(&converter, &config, nullptr);
+    runModal(dialog, [&] {
+        CGridHexEditor* grid = gridOf(dialog, kWrite);
+        const auto current = [&] {
+            std::uint32_t address = 99;
+            grid->getCurrentAddress(address);
+            return address;
+        };
+        clickCell(grid, 10);
+        onNextModal<CDialog>([](CDialog& find) {
+            QTest::keyClicks(find.GetDlgItem(IDC_EDIT_FIND_WORD), "ab");
+            QTest::keyClick(find.GetDlgItem(IDC_EDIT_FIND_WORD), Qt::Key_Return);
+        });
+        QTest::keyClick(grid, Qt::Key_F, Qt::ControlModifier);
+        dialog.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        EXPECT_EQ(current(), 12u);
+        EXPECT_EQ(status(dialog), "Selected C (1 word)");
+        EXPECT_TRUE(grid->hasFocus() || grid->isAncestorOf(QApplication::focusWidget()));
+        QTest::keyClick(grid, Qt::Key_F3);
+        EXPECT_EQ(current(), 1u) << "around the end";
+        QTest::keyClick(grid, Qt::Key_F3, Qt::ShiftModifier);
+        EXPECT_EQ(current(), 12u) << "around the start";
+        QTest::keyClick(grid, Qt::Key_F3, Qt::ShiftModifier);
+        EXPECT_EQ(current(), 9u);
+
+        onNextModal<CDialog>([](CDialog& find) {
+            retype(find.GetDlgItem(IDC_EDIT_FIND_WORD), "77");
+            QTest::keyClick(find.GetDlgItem(IDC_EDIT_FIND_WORD), Qt::Key_Return);
+        });
+        triggerCommand(dialog, ID_EDIT_FIND);
+        EXPECT_EQ(status(dialog), "Not found") << "told in the status line";
+    });
+    EXPECT_TRUE(recorder.queries.empty()) << "no message box for a word not found";
+}
+
+// The fill dialog names the words it fills; OK fills them, Cancel changes nothing.
+TEST_F(MemEditDlgEditTest, FillSelectionFillsTheSelectedWordsOnlyWhenConfirmed)
+{
+    CMemEditDlg dialog(&converter, &config, nullptr);
+    runModal(dialog, [&] {
+        CGridHexEditor* grid = gridOf(dialog, kWrite);
+        clickCell(grid, 2);
+        shiftClickCell(grid, 5);
+        const ConverterState before = stateOf(converter);
+        onNextModal<CDialog>([](CDialog& fill) {
+            retype(fill.GetDlgItem(IDC_EDIT_FILL_VALUE), "77");
+            click(fill.GetDlgItem(IDCANCEL));
+        });
+        QTest::keyClick(grid, Qt::Key_L, Qt::ControlModifier);
+        EXPECT_TRUE(stateOf(converter) == before) << "Cancel filled";
+
+        std::string named;
+        onNextModal<CDialog>([&](CDialog& fill) {
+            named = fill.GetDlgItem(IDC_STATIC_FILL_RANGE)->property("text").toString().toStdString();
+            QWidget* kinds = fill.GetDlgItem(IDC_COMBO_FILL_KIND);
+            kinds->setFocus();
+            QTest::keyClick(kinds, Qt::Key_Down);
+            retype(fill.GetDlgItem(IDC_EDIT_FILL_VALUE), "FE");
+            retype(fill.GetDlgItem(IDC_EDIT_FILL_STEP), "1");
+            QTest::keyClick(fill.GetDlgItem(IDC_EDIT_FILL_STEP), Qt::Key_Return);
+        });
+        triggerCommand(dialog, ID_EDIT_FILL);
+        EXPECT_EQ(named, "Selected 2\u20135 (4 words)");
+        const std::vector<std::string> filled = {wordAt(converter, kWrite, 2), wordAt(converter, kWrite, 3),
+                                                 wordAt(converter, kWrite, 4), wordAt(converter, kWrite, 5)};
+        EXPECT_EQ(filled, (std::vector<std::string>{"FE", "FF", "00", "01"})) << "the sequence wraps at the width";
+        EXPECT_EQ(wordAt(converter, kWrite, 6), "16");
     });
 }
 

@@ -8,6 +8,7 @@
 #include "CGXGridWnd.h"
 #include "NumGeneral.h"
 #include "OrvaneMemory.h"
+#include "OrvaneRange.h"
 
 #include <cstdint>
 #include <optional>
@@ -49,6 +50,9 @@ public:
     void showWord(std::uint32_t address);
     // FALSE while the cells show the decimal placeholder instead of the words.
     BOOL showsWords() const;
+    // Where the grid asks whether a word was written, to draw those never written quieter;
+    // without one every word is drawn as written. Not owned.
+    void setContentRange(const OrvaneCascade::CascadeRange* range) { m_contentRange = range; }
 
     void OnGridInitialUpdate() override;
     BOOL GetStyleRowCol(ROWCOL row, ROWCOL col, CGXStyle& style, GXModifyType modifyType, int styleKind) override;
@@ -77,6 +81,7 @@ private:
     NumGeneral::NumFormat m_dataNumFormat;
     std::uint32_t m_focusHoldCount;
     std::optional<std::uint32_t> m_lastCurrentAddress;
+    const OrvaneCascade::CascadeRange* m_contentRange = nullptr;
 };
 
 } // namespace ZoziriEditor

@@ -1,6 +1,8 @@
 #include "ZoziriMemEditDlg.h"
 
 #include "CExportContentFileDlg.h"
+#include "CFillSelectionDlg.h"
+#include "CFindWordDlg.h"
 #include "CGridHexEditor.h"
 #include "CImportContentFileDlg.h"
 #include "ContentFileProgress.h"
@@ -24,6 +26,7 @@
 #include "SysPaths.h"
 #include "WhlpHelp.h"
 
+#include "OrvaneRange.h"
 #include "OrvaneUtils.h"
 
 #include <QClipboard>
@@ -34,6 +37,7 @@
 #include <algorithm>
 #include <utility>
 #include <array>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -214,7 +218,25 @@ constexpr mfc::MessageMapEntry<CMemEditDlg> CMemEditDlg::messageMap[] = {
     {IDC_EDIT_READ_WIDTH, EN_CHANGE, &CMemEditDlg::OnEnChangeEditReadWidth},
     {IDC_EDIT_DEFAULT_DATA_WRITE, EN_CHANGE, &CMemEditDlg::OnEnChangeEditDefaultDataWrite},
     {IDC_EDIT_DEFAULT_DATA_READ, EN_CHANGE, &CMemEditDlg::OnEnChangeEditDefaultDataRead},
+    {ID_EDIT_FILL, CN_COMMAND, &CMemEditDlg::OnEditFill},
+    {ID_EDIT_CLEAR, CN_COMMAND, &CMemEditDlg::OnEditClear},
     {ID_EDIT_SELECT_ALL, CN_COMMAND, &CMemEditDlg::OnEditSelectAll},
+    {ID_EDIT_FIND, CN_COMMAND, &CMemEditDlg::OnEditFind},
+    {ID_EDIT_FIND_NEXT, CN_COMMAND, &CMemEditDlg::OnEditFindNext},
+    {ID_EDIT_FIND_PREVIOUS, CN_COMMAND, &CMemEditDlg::OnEditFindPrevious},
+};
+
+struct CMemEditDlg::EditState {
+    EditState(CascadeConverter& converter)
+        : writeRange(converter, CascadeConverter::WRITE_PORT), readRange(converter, CascadeConverter::READ_PORT)
+    {
+    }
+    OrvaneCascade::CascadeRange writeRange;
+    OrvaneCascade::CascadeRange readRange;
+    // What Find looks for, as typed in the data radix.
+    std::optional<UnlimitedVoid> findWord;
+    std::string findText;
+    CFillSelectionDlg::Texts fillTexts;
 };
 
 // When each Edit command can act; null for always.
@@ -224,7 +246,9 @@ struct CMemEditDlg::EditCommand {
 };
 
 constexpr CMemEditDlg::EditCommand CMemEditDlg::kEditCommands[] = {
-    {ID_EDIT_SELECT_ALL, nullptr},
+    {ID_EDIT_FILL, &CMemEditDlg::showsTargetWords},   {ID_EDIT_CLEAR, &CMemEditDlg::hasTargetWords},
+    {ID_EDIT_SELECT_ALL, nullptr},                    {ID_EDIT_FIND, &CMemEditDlg::showsWords},
+    {ID_EDIT_FIND_NEXT, &CMemEditDlg::canFindAgain},  {ID_EDIT_FIND_PREVIOUS, &CMemEditDlg::canFindAgain},
 };
 
 // ---------------------------------------------------------------------------------------
@@ -254,6 +278,9 @@ CMemEditDlg::CMemEditDlg(CascadeConverter* const converter, ConfigStruct* const 
     m_gridWritePort = std::make_unique<CGridHexEditor>(m_converter->getMemory(CascadeConverter::WRITE_PORT),
                                                        HEXADECIMAL, HEXADECIMAL);
 
+    m_edit = std::make_unique<EditState>(*m_converter);
+    m_gridWritePort->setContentRange(&m_edit->writeRange);
+    m_gridReadPort->setContentRange(&m_edit->readRange);
     for (CGridHexEditor* grid : {m_gridWritePort.get(), m_gridReadPort.get()}) {
         QObject::connect(grid, &CGXGridWnd::selectedRowsChanged, this, [this] { DtoU_editView(); });
         QObject::connect(grid, &CGXGridWnd::currentCellMoved, this, [this] { DtoU_editView(); });
@@ -328,6 +355,7 @@ BOOL CMemEditDlg::OnInitDialog()
         SetMenu(&m_menu);
     }
     m_history.clear();
+    m_edit->findWord.reset();
 
     SetIcon(m_icon, TRUE);
     SetIcon(m_icon, FALSE);
@@ -1197,6 +1225,124 @@ void CMemEditDlg::updateEditCommands()
         if (QAction* action = m_menu.findCommand(UINT(command.id)))
             action->setEnabled(!command.canAct || (this->*command.canAct)());
     }
+}
+
+void CMemEditDlg::showEditNote(const std::string& text)
+{
+    m_staticEditStatus.SetWindowText(fromStd(text));
+}
+
+bool CMemEditDlg::hasTargetWords() const
+{
+    std::uint32_t first = 0;
+    std::uint32_t last = 0;
+    return getActiveGrid()->getTargetAddresses(first, last);
+}
+
+bool CMemEditDlg::showsWords() const
+{
+    return getActiveGrid()->showsWords();
+}
+
+bool CMemEditDlg::showsTargetWords() const
+{
+    return hasTargetWords() && showsWords();
+}
+
+bool CMemEditDlg::canFindAgain() const
+{
+    return showsWords() && m_edit->findWord.has_value();
+}
+
+OrvaneCascade::CascadeRange& CMemEditDlg::rangeOf(MemoryPort port) const
+{
+    return port == CascadeConverter::WRITE_PORT ? m_edit->writeRange : m_edit->readRange;
+}
+
+void CMemEditDlg::DtoU_changedWords()
+{
+    getActiveGrid()->Redraw(kLayoutFlags, TRUE);
+    DtoU_inspector();
+}
+
+void CMemEditDlg::OnEditFill()
+{
+    std::uint32_t first = 0;
+    std::uint32_t last = 0;
+    if (!getActiveGrid()->getTargetAddresses(first, last))
+        return;
+    CFillSelectionDlg dialog(dataCodec(m_activePort), EditStatusText::selection(first, last, m_config->addressFormat),
+                             m_edit->fillTexts, this);
+    if (dialog.DoModal() != IDOK)
+        return;
+    m_edit->fillTexts = dialog.getTexts();
+    OrvaneCascade::CascadeRange& range = rangeOf(m_activePort);
+    switch (m_edit->fillTexts.kind) {
+    case CFillSelectionDlg::CONSTANT:
+        range.fill(first, last, dialog.getValue());
+        break;
+    case CFillSelectionDlg::INCREMENT:
+    case CFillSelectionDlg::DECREMENT:
+        range.fillSequence(first, last, dialog.getValue(), dialog.getStep(),
+                           m_edit->fillTexts.kind == CFillSelectionDlg::DECREMENT);
+        break;
+    case CFillSelectionDlg::REPEAT:
+        range.fillPattern(first, last, dialog.getPattern());
+        break;
+    }
+    DtoU_changedWords();
+}
+
+void CMemEditDlg::OnEditClear()
+{
+    std::uint32_t first = 0;
+    std::uint32_t last = 0;
+    if (!getActiveGrid()->getTargetAddresses(first, last))
+        return;
+    rangeOf(m_activePort).clear(first, last);
+    DtoU_changedWords();
+}
+
+void CMemEditDlg::OnEditFind()
+{
+    CFindWordDlg dialog(dataCodec(m_activePort), m_edit->findText, this);
+    if (dialog.DoModal() != IDOK)
+        return;
+    m_edit->findWord = dialog.getWord();
+    m_edit->findText = dialog.getText();
+    findWord(true);
+}
+
+void CMemEditDlg::OnEditFindNext()
+{
+    findWord(true);
+}
+
+void CMemEditDlg::OnEditFindPrevious()
+{
+    findWord(false);
+}
+
+// From the word after (or before) the current one, around the ends; the found word becomes
+// current and selected, with the focus in its grid.
+void CMemEditDlg::findWord(bool forward)
+{
+    if (!m_edit->findWord)
+        return;
+    CGridHexEditor* grid = getActiveGrid();
+    const std::uint32_t depth = memoryOf(m_activePort).getDataDepth();
+    std::uint32_t from = 0;
+    const bool placed = grid->getInspectedAddress(from);
+    const std::uint32_t start = !placed ? (forward ? 0 : depth - 1)
+                                        : forward ? (from + 1) % depth
+                                                  : (from + depth - 1) % depth;
+    const std::optional<std::uint32_t> found = rangeOf(m_activePort).find(*m_edit->findWord, start, forward);
+    if (!found) {
+        showEditNote(EditStatusText::notFound());
+        return;
+    }
+    grid->showWord(*found);
+    grid->setFocus(Qt::OtherFocusReason);
 }
 
 void CMemEditDlg::OnEditSelectAll()

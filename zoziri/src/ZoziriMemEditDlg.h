@@ -20,6 +20,10 @@
 #include "NumGeneral.h"
 #include "OrvaneCascade.h"
 
+namespace OrvaneCascade {
+class CascadeRange;
+}
+
 #include <QUndoStack>
 
 #include <cstdint>
@@ -99,7 +103,12 @@ public:
     void OnEnChangeEditReadWidth();
     void OnEnChangeEditDefaultDataWrite();
     void OnEnChangeEditDefaultDataRead();
+    void OnEditFill();
+    void OnEditClear();
     void OnEditSelectAll();
+    void OnEditFind();
+    void OnEditFindNext();
+    void OnEditFindPrevious();
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
@@ -200,6 +209,15 @@ private:
     void DtoU_editStatus();
     void DtoU_inspector();
     void updateEditCommands();
+    void showEditNote(const std::string& text);
+    bool hasTargetWords() const;
+    bool showsTargetWords() const;
+    bool showsWords() const;
+    bool canFindAgain() const;
+    OrvaneCascade::CascadeRange& rangeOf(MemoryPort port) const;
+    // After a change of the active port's words: the grid and the inspector show it.
+    void DtoU_changedWords();
+    void findWord(bool forward);
 
     CascadeConverter* m_converter;
     CascadeConverter m_savedConverter;
@@ -239,6 +257,9 @@ private:
     CMenu m_menu;
     // Every change of content since the dialog opened; Cancel drops it with the changes.
     QUndoStack m_history;
+    // The ports' words as ranges, and what Find and Fill were given last.
+    struct EditState;
+    std::unique_ptr<EditState> m_edit;
 
 };
 
