@@ -8,6 +8,8 @@
 #include "CStatic.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -298,5 +300,75 @@ TEST_F(MemEditDlgEditTest, FillSelectionFillsTheSelectedWordsOnlyWhenConfirmed)
         EXPECT_EQ(wordAt(converter, kWrite, 6), "16");
     });
 }
+
+// Copy then paste elsewhere gives the same words; the keys of either kind do it.
+TEST_F(MemEditDlgEditTest, CopiedWordsPasteBackTheSameElsewhere)
+{
+    CMemEditDlg dialog(&converter, &config, nullptr);
+    runModal(dialog, [&] {
+        CGridHexEditor* grid = gridOf(dialog, kWrite);
+        clickCell(grid, 1);
+        shiftClickCell(grid, 3);
+        QTest::keyClick(grid, Qt::Key_C, Qt::ControlModifier);
+        EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "11\n12\n13\n");
+        clickCell(grid, 15);
+        QTest::keyClick(grid, Qt::Key_Insert, Qt::ControlModifier);
+        EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "00\n") << "an unwritten word as the default";
+        QGuiApplication::clipboard()->setText("11\n12\n13\n");
+        clickCell(grid, 8);
+        QTest::keyClick(grid, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ((std::vector<std::string>{wordAt(converter, kWrite, 8), wordAt(converter, kWrite, 9),
+                                            wordAt(converter, kWrite, 10), wordAt(converter, kWrite, 11)}),
+                  (std::vector<std::string>{"11", "12", "13", "1B"}));
+        EXPECT_EQ(status(dialog), "Selected 8\u2013A (3 words)") << "the pasted words are selected";
+
+        // One word into a longer selection fills it; a spreadsheet's row goes in as it is.
+        QGuiApplication::clipboard()->setText("0x7e\r\n");
+        clickCell(grid, 12);
+        shiftClickCell(grid, 14);
+        QTest::keyClick(grid, Qt::Key_Insert, Qt::ShiftModifier);
+        EXPECT_EQ(wordAt(converter, kWrite, 12) + wordAt(converter, kWrite, 13) + wordAt(converter, kWrite, 14),
+                  "7E7E7E");
+    });
+    EXPECT_TRUE(recorder.queries.empty());
+}
+
+struct RefusedPaste {
+    const char* name;
+    const char* clipboard;
+    std::uint32_t at;
+    const char* identifier;
+    const char* details;  // null: not checked
+};
+
+const RefusedPaste kRefusedPastes[] = {
+    {"not_a_number", "1 2 3G 4", 0, "BAD_NUMBER_STRING", "word 3: \"3G\""},
+    {"too_wide", "1, 2, 100", 0, "TOO_LARGE", "word 3: \"100\""},
+    {"past_the_last_address", "1 2 3", 14, "BAD_RANGE", nullptr},
+};
+
+class PasteRefusal : public MemEditDlgEditTest, public testing::WithParamInterface<RefusedPaste> {};
+
+// The whole text is checked first: one message, and not a word stored.
+TEST_P(PasteRefusal, StoresNothingAndSaysWhichWord)
+{
+    const RefusedPaste& c = GetParam();
+    CMemEditDlg dialog(&converter, &config, nullptr);
+    runModal(dialog, [&] {
+        const ConverterState before = stateOf(converter);
+        QGuiApplication::clipboard()->setText(c.clipboard);
+        CGridHexEditor* grid = gridOf(dialog, kWrite);
+        clickCell(grid, c.at);
+        QTest::keyClick(grid, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_TRUE(stateOf(converter) == before);
+    });
+    ASSERT_EQ(recorder.identifiers(), (std::vector<std::string>{c.identifier}));
+    if (c.details) {
+        EXPECT_EQ(recorder.queries[0].details, c.details);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, PasteRefusal, testing::ValuesIn(kRefusedPastes),
+                         [](const testing::TestParamInfo<RefusedPaste>& p) { return std::string(p.param.name); });
 
 } // namespace

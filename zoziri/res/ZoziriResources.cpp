@@ -170,6 +170,8 @@ constexpr MenuItemTemplate kEditItems[] = {
     {"&Undo\tCtrl+Z", ID_EDIT_UNDO},
     {"&Redo\tCtrl+Y; Ctrl+Shift+Z", ID_EDIT_REDO},
     {nullptr, 0},
+    {"&Copy\tCtrl+C; Ctrl+Ins", ID_EDIT_COPY},
+    {"&Paste\tCtrl+V; Shift+Ins", ID_EDIT_PASTE},
     {"&Fill Selection...\tCtrl+L", ID_EDIT_FILL},
     {"C&lear to Default\tDel", ID_EDIT_CLEAR},
     {"Select &All\tCtrl+A", ID_EDIT_SELECT_ALL},

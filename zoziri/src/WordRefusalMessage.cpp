@@ -14,13 +14,13 @@ void WordRefusalMessage::raise(HWND owner, int status, const WordCodec& codec, c
         ZoziriMsgTooLarge(owner, MdbOK, given, details);
         break;
     case WordCodec::WORD_NOT_A_NUMBER:
-        ZoziriMsgBadNumberString(owner, MdbOK, given, NumGeneral::numFormatToFormatName(codec.format()).c_str());
+        ZoziriMsgBadNumberString(owner, MdbOK, given, NumGeneral::numFormatToFormatName(codec.format()).c_str(), details);
         break;
     case WordCodec::WORD_INVALID:
-        ZoziriMsgInvalidParameter(owner, MdbOK, given);
+        ZoziriMsgInvalidParameter(owner, MdbOK, given, details);
         break;
     case WordCodec::WORD_TOO_LARGE_FOR_DEC:
-        ZoziriMsgTooLargeForDec(owner, MdbOK, given);
+        ZoziriMsgTooLargeForDec(owner, MdbOK, given, details);
         break;
     default:
         MessageBox(owner, "Internal Error: Unknown error!");

@@ -8,6 +8,8 @@
 #include "ContentFileProgress.h"
 #include "CustomDrawingAndFormatting.h"
 #include "EditStatusText.h"
+#include "WordListText.h"
+#include "WordRefusalMessage.h"
 #include "WordCodec.h"
 #include "WordInspectorText.h"
 #include "ZoziriMessages.h"
@@ -218,6 +220,8 @@ constexpr mfc::MessageMapEntry<CMemEditDlg> CMemEditDlg::messageMap[] = {
     {IDC_EDIT_READ_WIDTH, EN_CHANGE, &CMemEditDlg::OnEnChangeEditReadWidth},
     {IDC_EDIT_DEFAULT_DATA_WRITE, EN_CHANGE, &CMemEditDlg::OnEnChangeEditDefaultDataWrite},
     {IDC_EDIT_DEFAULT_DATA_READ, EN_CHANGE, &CMemEditDlg::OnEnChangeEditDefaultDataRead},
+    {ID_EDIT_COPY, CN_COMMAND, &CMemEditDlg::OnEditCopy},
+    {ID_EDIT_PASTE, CN_COMMAND, &CMemEditDlg::OnEditPaste},
     {ID_EDIT_FILL, CN_COMMAND, &CMemEditDlg::OnEditFill},
     {ID_EDIT_CLEAR, CN_COMMAND, &CMemEditDlg::OnEditClear},
     {ID_EDIT_SELECT_ALL, CN_COMMAND, &CMemEditDlg::OnEditSelectAll},
@@ -246,6 +250,7 @@ struct CMemEditDlg::EditCommand {
 };
 
 constexpr CMemEditDlg::EditCommand CMemEditDlg::kEditCommands[] = {
+    {ID_EDIT_COPY, &CMemEditDlg::showsTargetWords},   {ID_EDIT_PASTE, &CMemEditDlg::canPaste},
     {ID_EDIT_FILL, &CMemEditDlg::showsTargetWords},   {ID_EDIT_CLEAR, &CMemEditDlg::hasTargetWords},
     {ID_EDIT_SELECT_ALL, nullptr},                    {ID_EDIT_FIND, &CMemEditDlg::showsWords},
     {ID_EDIT_FIND_NEXT, &CMemEditDlg::canFindAgain},  {ID_EDIT_FIND_PREVIOUS, &CMemEditDlg::canFindAgain},
@@ -1249,6 +1254,11 @@ bool CMemEditDlg::showsTargetWords() const
     return hasTargetWords() && showsWords();
 }
 
+bool CMemEditDlg::canPaste() const
+{
+    return showsTargetWords() && !QGuiApplication::clipboard()->text().isEmpty();
+}
+
 bool CMemEditDlg::canFindAgain() const
 {
     return showsWords() && m_edit->findWord.has_value();
@@ -1263,6 +1273,46 @@ void CMemEditDlg::DtoU_changedWords()
 {
     getActiveGrid()->Redraw(kLayoutFlags, TRUE);
     DtoU_inspector();
+}
+
+void CMemEditDlg::OnEditCopy()
+{
+    std::uint32_t first = 0;
+    std::uint32_t last = 0;
+    if (!showsWords() || !getActiveGrid()->getTargetAddresses(first, last))
+        return;
+    const std::string text = WordListText::copyText(rangeOf(m_activePort), first, last, dataCodec(m_activePort));
+    QGuiApplication::clipboard()->setText(QString::fromStdString(text));
+}
+
+// The whole text is checked before a word is stored: a refusal is told once and stores nothing.
+void CMemEditDlg::OnEditPaste()
+{
+    std::uint32_t first = 0;
+    std::uint32_t last = 0;
+    if (!showsWords() || !getActiveGrid()->getTargetAddresses(first, last))
+        return;
+    const WordCodec codec = dataCodec(m_activePort);
+    const WordListText::ParsedWords words =
+        WordListText::parseText(QGuiApplication::clipboard()->text().toStdString(), codec);
+    const WordListText::PastePlan plan =
+        WordListText::planPaste(first, last, words.count, memoryOf(m_activePort).getDataDepth());
+    const WordListText::Refusal& refusal = words.refusal.refused() ? words.refusal : plan.refusal;
+    if (refusal.status == WordListText::PAST_LAST_ADDRESS) {
+        const std::uint32_t depth = memoryOf(m_activePort).getDataDepth();
+        ZoziriMsgBadRangeTexts(GetSafeHwnd(), MdbOK, "The pasted word's address",
+                               numberText(std::uint32_t(first + refusal.position - 1), m_config->addressFormat).c_str(),
+                               "0", numberText(depth - 1, m_config->addressFormat).c_str());
+        return;
+    }
+    if (refusal.refused()) {
+        WordRefusalMessage::raise(GetSafeHwnd(), refusal.status, codec, "pasted word",
+                                  WordListText::refusalDetails(refusal).c_str());
+        return;
+    }
+    WordListText::storePaste(rangeOf(m_activePort), plan, words);
+    getActiveGrid()->selectAddresses(plan.first, plan.last);
+    DtoU_changedWords();
 }
 
 void CMemEditDlg::OnEditFill()

@@ -103,6 +103,8 @@ public:
     void OnEnChangeEditReadWidth();
     void OnEnChangeEditDefaultDataWrite();
     void OnEnChangeEditDefaultDataRead();
+    void OnEditCopy();
+    void OnEditPaste();
     void OnEditFill();
     void OnEditClear();
     void OnEditSelectAll();
@@ -213,6 +215,7 @@ private:
     bool hasTargetWords() const;
     bool showsTargetWords() const;
     bool showsWords() const;
+    bool canPaste() const;
     bool canFindAgain() const;
     OrvaneCascade::CascadeRange& rangeOf(MemoryPort port) const;
     // After a change of the active port's words: the grid and the inspector show it.
