@@ -7,6 +7,8 @@
 #include "CEdit.h"
 #include "CStatic.h"
 
+#include <QTabBar>
+
 #include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
@@ -370,5 +372,58 @@ TEST_P(PasteRefusal, StoresNothingAndSaysWhichWord)
 
 INSTANTIATE_TEST_SUITE_P(Texts, PasteRefusal, testing::ValuesIn(kRefusedPastes),
                          [](const testing::TestParamInfo<RefusedPaste>& p) { return std::string(p.param.name); });
+
+// Each change is one step: undo gives back words, written flags and default, moves the current
+// cell to the change and tells it; redo repeats it; Cancel after any of it restores everything.
+TEST_F(MemEditDlgEditTest, UndoAndRedoGiveEachChangeBackAndCancelStillRestoresAll)
+{
+    const ConverterState start = stateOf(converter);
+    CMemEditDlg dialog(&converter, &config, nullptr);
+    runModal(dialog, [&] {
+        CGridHexEditor* grid = gridOf(dialog, kWrite);
+        QAction* undo = dialog.findChild<QMenuBar*>()->actions()[1]->menu()->actions()[0];
+        QGuiApplication::clipboard()->setText("A1 A2 A3");
+        clickCell(grid, 4);
+        const ConverterState beforePaste = stateOf(converter);
+        QTest::keyClick(grid, Qt::Key_V, Qt::ControlModifier);
+        const ConverterState afterPaste = stateOf(converter);
+        EXPECT_EQ(wordAt(converter, kWrite, 5), "A2");
+        EXPECT_TRUE(undo->isEnabled());
+        EXPECT_EQ(undo->text().toStdString().rfind("&Undo", 0), 0u);
+
+        clickCell(grid, 15);
+        QTest::keyClick(grid, Qt::Key_Delete);  // an unwritten word, cleared: still one step
+        retype(dialog.GetDlgItem(IDC_EDIT_DEFAULT_DATA_WRITE), "3C");  // one visit: one step
+        EXPECT_EQ(wordAt(converter, kWrite, 15), "3C");
+
+        clickCell(grid, 0);
+        QTest::keyClick(grid, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(wordAt(converter, kWrite, 15), "00") << "the default came back";
+        EXPECT_EQ(item<CEdit>(dialog, IDC_EDIT_DEFAULT_DATA_WRITE)->GetWindowText().toStdString(), "0");
+        QTest::keyClick(grid, Qt::Key_Z, Qt::ControlModifier);
+        QTest::keyClick(grid, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_TRUE(stateOf(converter) == beforePaste);
+        EXPECT_EQ(status(dialog), "Undo: paste of 3 words at 4");
+        std::uint32_t address = 99;
+        EXPECT_TRUE(grid->getCurrentAddress(address) && address == 4) << "the current cell went to the change";
+        EXPECT_TRUE(grid->IsRowSelected(5) && grid->IsRowSelected(7) && !grid->IsRowSelected(8));
+
+        QTest::keyClick(grid, Qt::Key_Y, Qt::ControlModifier);
+        EXPECT_TRUE(stateOf(converter) == afterPaste);
+        EXPECT_EQ(status(dialog), "Redo: paste of 3 words at 4");
+        QTest::keyClick(grid, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_EQ(wordAt(converter, kWrite, 15), "00") << "Ctrl+Shift+Z redoes the clear";
+
+        // A step of the other port brings its tab.
+        selectTab(dialog, 1);
+        typeIntoCell(gridOf(dialog, kRead), 2, "CAFEF00D", dialog.GetDlgItem(IDC_EDIT_GOTO_ADDRESS));
+        selectTab(dialog, 0);
+        triggerCommand(dialog, ID_EDIT_UNDO);
+        EXPECT_EQ(item<QTabBar>(dialog, IDC_TAB_MEM_PORT)->currentIndex(), 1);
+        EXPECT_EQ(status(dialog), "Undo: edit of 1 word at 2");
+        click(dialog.GetDlgItem(IDC_BUTTON_CANCEL));
+    });
+    EXPECT_TRUE(stateOf(converter) == start) << "Cancel restores whatever was undone or redone";
+}
 
 } // namespace

@@ -230,7 +230,10 @@ BOOL CGridHexEditor::StoreStyleRowCol(ROWCOL row, ROWCOL col, const CGXStyle* st
         MessageBox(this, "Internal Error: Unknown Error!");
         return FALSE;
     }
-    m_memory[address] = word;
+    if (m_wordStore)
+        m_wordStore(address, word);
+    else
+        m_memory[address] = word;
     emit wordStored();
     return result;
 }

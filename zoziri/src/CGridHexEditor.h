@@ -11,6 +11,7 @@
 #include "OrvaneRange.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 namespace ZoziriEditor {
@@ -53,6 +54,10 @@ public:
     // Where the grid asks whether a word was written, to draw those never written quieter;
     // without one every word is drawn as written. Not owned.
     void setContentRange(const OrvaneCascade::CascadeRange* range) { m_contentRange = range; }
+    // Where an accepted cell's word goes (the history, which then writes it); without one the
+    // grid writes it into the memory itself.
+    using WordStore = std::function<void(std::uint32_t address, const OrvaneUtils::UnlimitedVoid& word)>;
+    void setWordStore(WordStore store) { m_wordStore = std::move(store); }
 
     void OnGridInitialUpdate() override;
     BOOL GetStyleRowCol(ROWCOL row, ROWCOL col, CGXStyle& style, GXModifyType modifyType, int styleKind) override;
@@ -82,6 +87,7 @@ private:
     std::uint32_t m_focusHoldCount;
     std::optional<std::uint32_t> m_lastCurrentAddress;
     const OrvaneCascade::CascadeRange* m_contentRange = nullptr;
+    WordStore m_wordStore;
 };
 
 } // namespace ZoziriEditor

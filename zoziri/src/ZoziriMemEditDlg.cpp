@@ -7,6 +7,8 @@
 #include "CImportContentFileDlg.h"
 #include "ContentFileProgress.h"
 #include "CustomDrawingAndFormatting.h"
+#include "ContentChangeCommand.h"
+#include "ContentHistory.h"
 #include "EditStatusText.h"
 #include "WordListText.h"
 #include "WordRefusalMessage.h"
@@ -231,12 +233,17 @@ constexpr mfc::MessageMapEntry<CMemEditDlg> CMemEditDlg::messageMap[] = {
 };
 
 struct CMemEditDlg::EditState {
-    EditState(CascadeConverter& converter)
-        : writeRange(converter, CascadeConverter::WRITE_PORT), readRange(converter, CascadeConverter::READ_PORT)
+    EditState(CascadeConverter& converter, QUndoStack& stack)
+        : writeRange(converter, CascadeConverter::WRITE_PORT),
+          readRange(converter, CascadeConverter::READ_PORT),
+          history(stack, ContentHistory::budgetFor(converter))
     {
     }
     OrvaneCascade::CascadeRange writeRange;
     OrvaneCascade::CascadeRange readRange;
+    ContentHistory history;
+    // The keystrokes of one visit to a default edit are one step.
+    int defaultVisit = 1;
     // What Find looks for, as typed in the data radix.
     std::optional<UnlimitedVoid> findWord;
     std::string findText;
@@ -283,9 +290,21 @@ CMemEditDlg::CMemEditDlg(CascadeConverter* const converter, ConfigStruct* const 
     m_gridWritePort = std::make_unique<CGridHexEditor>(m_converter->getMemory(CascadeConverter::WRITE_PORT),
                                                        HEXADECIMAL, HEXADECIMAL);
 
-    m_edit = std::make_unique<EditState>(*m_converter);
+    m_edit = std::make_unique<EditState>(*m_converter, m_history);
     m_gridWritePort->setContentRange(&m_edit->writeRange);
     m_gridReadPort->setContentRange(&m_edit->readRange);
+    for (const PortView& view : kPortViews) {
+        (this->*view.grid)->setWordStore([this, port = view.port](std::uint32_t address, const UnlimitedVoid& word) {
+            changeContent(port, ContentChangeCommand::EDIT, address, address,
+                          [this, port, address, word] { memoryOf(port)[address] = word; });
+        });
+    }
+    QObject::connect(&m_edit->history, &ContentHistory::stepped, this,
+                     [this](const ContentChangeCommand& step, bool undone) {
+                         showStep(step.port(), step.kind(), step.first(), step.last(), undone);
+                     });
+    QObject::connect(&m_edit->history, &ContentHistory::stepsDropped, this,
+                     [this](int) { showEditNote(EditStatusText::stepDropped()); });
     for (CGridHexEditor* grid : {m_gridWritePort.get(), m_gridReadPort.get()}) {
         QObject::connect(grid, &CGXGridWnd::selectedRowsChanged, this, [this] { DtoU_editView(); });
         QObject::connect(grid, &CGXGridWnd::currentCellMoved, this, [this] { DtoU_editView(); });
@@ -839,6 +858,8 @@ void CMemEditDlg::OnBnClickedButtonApply()
         return;
     }
     m_refusedConfigTexts.clear();
+    // A new shape leaves no step that could be given back.
+    m_history.clear();
     DtoU_editWriteDepth();
     DtoU_editWriteWidth();
     DtoU_editReadDepth();
@@ -980,10 +1001,16 @@ CMemEditDlg::ExchangeStat CMemEditDlg::UtoD_editDefaultData(MemoryPort port)
 void CMemEditDlg::onDefaultDataChanged(MemoryPort port)
 {
     // Only an empty edit means zero: an undo leaves its restored text selected.
-    if (getDefaultDataEdit(port)->GetWindowTextLength() == 0)
-        m_converter->setDefaultWord(UnlimitedVoid(0, memoryOf(port).getDataWidth()), port);
-    else
-        UtoD_editDefaultData(port);
+    UnlimitedVoid word(0, memoryOf(port).getDataWidth());
+    if (getDefaultDataEdit(port)->GetWindowTextLength() != 0 &&
+        (dataCodec(port).decode(toStd(getDefaultDataEdit(port)->GetWindowText()), word) != WordCodec::WORD_VALID ||
+         m_converter->validateDefaultWord(word, port) != CascadeConverter::DEFAULT_VALID))
+        return;
+    if (word == m_converter->getDefaultWord(port))
+        return;
+    m_edit->history.push(std::make_unique<ContentChangeCommand>(
+        *m_converter, port, ContentChangeCommand::DEFAULT_VALUE, 0, memoryOf(port).getDataDepth() - 1,
+        [this, port, word] { m_converter->setDefaultWord(word, port); }, m_edit->defaultVisit));
     getMemoryGrid(port)->Redraw(kLayoutFlags, TRUE);
     DtoU_inspector();
 }
@@ -1000,6 +1027,7 @@ void CMemEditDlg::OnEnChangeEditDefaultDataRead()
 
 void CMemEditDlg::OnEnKillfocusEditDefaultData()
 {
+    ++m_edit->defaultVisit;
     // The end of a long value, its least significant digits, stays in sight.
     for (const PortView& view : kPortViews) {
         CEdit* edit = getDefaultDataEdit(view.port);
@@ -1029,9 +1057,11 @@ CRetAbleEdit::HandlerStat CMemEditDlg::OnEnterDefaultData()
 
 void CMemEditDlg::OnFileReset()
 {
-    memoryOf(CascadeConverter::READ_PORT).eraseAllData();
-    m_converter->setDefaultWord(UnlimitedVoid(0, memoryOf(CascadeConverter::READ_PORT).getDataWidth()),
-                                CascadeConverter::READ_PORT);
+    const MemoryPort port = CascadeConverter::READ_PORT;
+    changeContent(port, ContentChangeCommand::RESET, 0, memoryOf(port).getDataDepth() - 1, [this, port] {
+        memoryOf(port).eraseAllData();
+        m_converter->setDefaultWord(UnlimitedVoid(0, memoryOf(port).getDataWidth()), port);
+    });
     DtoU_updateAll();
 }
 
@@ -1172,6 +1202,7 @@ void CMemEditDlg::Setup_editCommands()
         if (!menu)
             continue;
         action->setShortcuts(item->shortcuts());
+        action->setData(id);
         menu->insertAction(item, action);
         delete item;
     }
@@ -1275,6 +1306,33 @@ void CMemEditDlg::DtoU_changedWords()
     DtoU_inspector();
 }
 
+void CMemEditDlg::changeContent(MemoryPort port, int kind, std::uint32_t first, std::uint32_t last,
+                                const std::function<void()>& action)
+{
+    // The action runs once, inside push: what it refers to is still alive then.
+    m_edit->history.push(std::make_unique<ContentChangeCommand>(
+        *m_converter, port, ContentChangeCommand::Kind(kind), first, last, action));
+}
+
+void CMemEditDlg::showStep(MemoryPort port, int kind, std::uint32_t first, std::uint32_t last, bool undone)
+{
+    if (port != m_activePort) {
+        m_tabMemPort.SetCurSel(memoryPortToTabNum(port));
+        switchToPort(port);
+    }
+    for (const PortView& view : kPortViews) {
+        Setup_editDefaultData(view.port);
+        DtoU_editDefaultData(view.port);
+        getMemoryGrid(view.port)->Redraw(kLayoutFlags, TRUE);
+    }
+    CGridHexEditor* grid = getActiveGrid();
+    grid->showWord(first);
+    grid->selectAddresses(first, last);
+    DtoU_inspector();
+    showEditNote(EditStatusText::step(undone, ContentChangeCommand::kindName(ContentChangeCommand::Kind(kind)), first,
+                                      last - first + 1, m_config->addressFormat));
+}
+
 void CMemEditDlg::OnEditCopy()
 {
     std::uint32_t first = 0;
@@ -1310,7 +1368,8 @@ void CMemEditDlg::OnEditPaste()
                                   WordListText::refusalDetails(refusal).c_str());
         return;
     }
-    WordListText::storePaste(rangeOf(m_activePort), plan, words);
+    changeContent(m_activePort, ContentChangeCommand::PASTE, plan.first, plan.last,
+                  [&] { WordListText::storePaste(rangeOf(m_activePort), plan, words); });
     getActiveGrid()->selectAddresses(plan.first, plan.last);
     DtoU_changedWords();
 }
@@ -1327,19 +1386,21 @@ void CMemEditDlg::OnEditFill()
         return;
     m_edit->fillTexts = dialog.getTexts();
     OrvaneCascade::CascadeRange& range = rangeOf(m_activePort);
-    switch (m_edit->fillTexts.kind) {
-    case CFillSelectionDlg::CONSTANT:
-        range.fill(first, last, dialog.getValue());
-        break;
-    case CFillSelectionDlg::INCREMENT:
-    case CFillSelectionDlg::DECREMENT:
-        range.fillSequence(first, last, dialog.getValue(), dialog.getStep(),
-                           m_edit->fillTexts.kind == CFillSelectionDlg::DECREMENT);
-        break;
-    case CFillSelectionDlg::REPEAT:
-        range.fillPattern(first, last, dialog.getPattern());
-        break;
-    }
+    const CFillSelectionDlg::Kind kind = m_edit->fillTexts.kind;
+    changeContent(m_activePort, ContentChangeCommand::FILL, first, last, [&] {
+        switch (kind) {
+        case CFillSelectionDlg::CONSTANT:
+            range.fill(first, last, dialog.getValue());
+            break;
+        case CFillSelectionDlg::INCREMENT:
+        case CFillSelectionDlg::DECREMENT:
+            range.fillSequence(first, last, dialog.getValue(), dialog.getStep(), kind == CFillSelectionDlg::DECREMENT);
+            break;
+        case CFillSelectionDlg::REPEAT:
+            range.fillPattern(first, last, dialog.getPattern());
+            break;
+        }
+    });
     DtoU_changedWords();
 }
 
@@ -1349,7 +1410,8 @@ void CMemEditDlg::OnEditClear()
     std::uint32_t last = 0;
     if (!getActiveGrid()->getTargetAddresses(first, last))
         return;
-    rangeOf(m_activePort).clear(first, last);
+    changeContent(m_activePort, ContentChangeCommand::CLEAR, first, last,
+                  [this, first, last] { rangeOf(m_activePort).clear(first, last); });
     DtoU_changedWords();
 }
 
@@ -1508,7 +1570,12 @@ void CMemEditDlg::importMemoryContent(MemoryPort port)
         return;
     }
     // Assignment keeps the port objects that the grids show.
+    const std::uint32_t last = memoryOf(port).getDataDepth() - 1;
+    OrvaneCascade::ContentSnapshot before =
+        ContentChangeCommand::takeBefore(*m_converter, port, ContentChangeCommand::IMPORT, 0, last);
     *m_converter = staged;
+    m_edit->history.push(std::make_unique<ContentChangeCommand>(*m_converter, port, ContentChangeCommand::IMPORT, 0,
+                                                                last, std::move(before)));
 
     getActiveGrid()->Redraw(GX_UPDATENOW, TRUE);
     DtoU_inspector();

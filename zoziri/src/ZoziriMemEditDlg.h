@@ -28,6 +28,7 @@ class CascadeRange;
 
 #include <cstdint>
 #include <functional>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -221,6 +222,13 @@ private:
     // After a change of the active port's words: the grid and the inspector show it.
     void DtoU_changedWords();
     void findWord(bool forward);
+    // Every change of content goes through the history, as one step of the active port (or
+    // of port): kind over [first, last], made by action.
+    void changeContent(MemoryPort port, int kind, std::uint32_t first, std::uint32_t last,
+                       const std::function<void()>& action);
+    // After an undo or a redo: the port's tab, its changed words current and selected, the
+    // default edits and the status line say what came back.
+    void showStep(MemoryPort port, int kind, std::uint32_t first, std::uint32_t last, bool undone);
 
     CascadeConverter* m_converter;
     CascadeConverter m_savedConverter;
