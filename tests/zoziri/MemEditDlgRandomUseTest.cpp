@@ -773,7 +773,8 @@ private:
         case 0:
             kind = "data beyond the memory";
             m_folder.write(name, contentFile({{m_model.depth(port), 1, wordBytes}}, width, extension));
-            m_expectedQueries.push_back("TOO_LARGE");
+            // A file with addresses is offered the base it would fit from; the default answer is No.
+            m_expectedQueries.push_back(extension == "mem" ? "TOO_LARGE" : "IMPORT_FROM_BASE");
             imported = false;
             break;
         case 1:
