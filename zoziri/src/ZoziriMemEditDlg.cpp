@@ -1321,9 +1321,12 @@ void CMemEditDlg::showStep(MemoryPort port, int kind, std::uint32_t first, std::
         m_tabMemPort.SetCurSel(memoryPortToTabNum(port));
         switchToPort(port);
     }
+    // Only these steps change the default: the others leave its edits' texts as typed.
+    const bool defaultChanged = kind == ContentChangeCommand::DEFAULT_VALUE || kind == ContentChangeCommand::RESET ||
+                                kind == ContentChangeCommand::IMPORT;
     for (const PortView& view : kPortViews) {
-        Setup_editDefaultData(view.port);
-        DtoU_editDefaultData(view.port);
+        if (defaultChanged)
+            DtoU_editDefaultData(view.port);
         getMemoryGrid(view.port)->Redraw(kLayoutFlags, TRUE);
     }
     CGridHexEditor* grid = getActiveGrid();
