@@ -447,7 +447,7 @@ void CGXGridWnd::scrollContentsBy(int dx, int dy)
         QTableView::scrollContentsBy(dx, 0);
     if (dy != 0 && !m_layingOut) {
         m_topIndex = verticalScrollBar()->value();
-        showWindow();
+        moveRowWindow();
     }
 }
 
@@ -464,7 +464,7 @@ void CGXGridWnd::updateGeometries()
         m_topIndex = std::clamp(m_topIndex, 0, maxTopIndex());
         bar->setValue(m_topIndex);
     }
-    showWindow();
+    moveRowWindow();
 }
 
 // The table view would name the changed cells to assistive tools by their model rows; the
@@ -473,7 +473,7 @@ void CGXGridWnd::currentChanged(const QModelIndex& current, const QModelIndex& p
 {
     notifyAccessible(QAccessible::Focus, current);
     QAbstractItemView::currentChanged(current, previous);
-    showWindow();
+    moveRowWindow();
     emit currentCellMoved();
 }
 
@@ -495,7 +495,7 @@ void CGXGridWnd::notifyAccessible(QAccessible::Event type, const QModelIndex& in
 
 // The window is the rows on the screen with a screen's worth of rows on either side; it
 // moves only when the screen leaves it, so that small scrolls keep it.
-void CGXGridWnd::showWindow()
+void CGXGridWnd::moveRowWindow()
 {
     const ROWCOL depth = GetRowCount();
     const qint64 height = uniformRowHeight();

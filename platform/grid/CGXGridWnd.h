@@ -167,7 +167,7 @@ private:
     int topIndexFor(ROWCOL row, ScrollHint hint) const;
     void scrollToRow(ROWCOL row, ScrollHint hint);
     // Makes the model expose the rows on the screen and the current row.
-    void showWindow();
+    void moveRowWindow();
     ROWCOL currentRow() const;
     void notifyAccessible(QAccessible::Event type, const QModelIndex& index);
     bool cellEnabled(ROWCOL row, ROWCOL col);

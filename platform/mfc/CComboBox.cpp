@@ -41,17 +41,6 @@ int CComboBox::InsertString(int nIndex, const CString& text)
     return index;
 }
 
-int CComboBox::DeleteString(int nIndex)
-{
-    if (nIndex < 0 || nIndex >= count())
-        return CB_ERR;
-    const bool wasSelected = nIndex == currentIndex();
-    removeItem(nIndex);
-    if (wasSelected)
-        setCurrentIndex(-1);
-    return count();
-}
-
 void CComboBox::ResetContent()
 {
     clear();
@@ -83,11 +72,6 @@ int CComboBox::GetLBText(int nIndex, CString& text) const
         return CB_ERR;
     text = itemText(nIndex);
     return int(text.size());
-}
-
-int CComboBox::GetLBTextLen(int nIndex) const
-{
-    return nIndex < 0 || nIndex >= count() ? CB_ERR : int(itemText(nIndex).size());
 }
 
 void CComboBox::applyTemplateStyle(mfc::ControlStyle style)

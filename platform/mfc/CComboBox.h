@@ -17,7 +17,6 @@ public:
     // Returns the index of the new item.
     int AddString(const CString& text);
     int InsertString(int nIndex, const CString& text);
-    int DeleteString(int nIndex);
     void ResetContent();
     int GetCount() const;
     // CB_ERR when nothing is selected.
@@ -26,7 +25,6 @@ public:
     // CB_ERR.
     int SetCurSel(int nSelect);
     int GetLBText(int nIndex, CString& text) const;
-    int GetLBTextLen(int nIndex) const;
 
     void applyTemplateStyle(mfc::ControlStyle style) override;
 

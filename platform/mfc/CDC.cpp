@@ -20,18 +20,13 @@ CDC::CDC(QWidget* control) : m_control(control) {}
 
 COLORREF CDC::SetTextColor(COLORREF colour)
 {
-    const COLORREF previous = GetTextColor();
     QPalette palette = m_control->palette();
+    const QColor shown = palette.color(QPalette::Active, QPalette::WindowText);
+    const COLORREF previous = RGB(shown.red(), shown.green(), shown.blue());
     for (QPalette::ColorGroup group : kTextGroups) {
         for (QPalette::ColorRole role : kTextRoles)
             palette.setColor(group, role, toColour(colour));
     }
     m_control->setPalette(palette);
     return previous;
-}
-
-COLORREF CDC::GetTextColor() const
-{
-    const QColor colour = m_control->palette().color(QPalette::Active, QPalette::WindowText);
-    return RGB(colour.red(), colour.green(), colour.blue());
 }

@@ -17,7 +17,6 @@ public:
 
     // Returns the previous text colour.
     COLORREF SetTextColor(COLORREF colour);
-    COLORREF GetTextColor() const;
 
 private:
     QWidget* m_control;

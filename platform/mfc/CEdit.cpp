@@ -173,6 +173,7 @@ void CEdit::applyTemplateStyle(mfc::ControlStyle style)
                                      : style & mfc::StyleCentre ? Qt::AlignHCenter
                                                                 : Qt::AlignLeft;
     setAlignment(horizontal | Qt::AlignVCenter);
+    m_upperCase = style & mfc::StyleUpperCase;
     showMultiLine(style & mfc::StyleMultiLine);
     if (m_multiLineView) {
         m_multiLineView->setReadOnly(isReadOnly());
@@ -445,7 +446,14 @@ QString CEdit::limited(const QString& text) const
 
 void CEdit::insertLimited(const QString& text)
 {
-    const QString fitting = limited(text);
+    QString fitting = limited(text);
+    // ASCII only: a wider letter's capital may be longer than the letter.
+    if (m_upperCase) {
+        for (QChar& c : fitting) {
+            if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
+                c = QChar(c.unicode() - 'a' + 'A');
+        }
+    }
     if (!fitting.isEmpty())
         insert(fitting);
 }

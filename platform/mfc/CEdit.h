@@ -12,6 +12,8 @@
 //   context menu alike, so a derived edit can take them over;
 // - text that the window system hands over (a middle click's primary selection, a drop) is a
 //   WM_PASTE of that text at the point, so a derived edit judges it as any other paste.
+// With the upper-case style the letters a user types or pastes are entered in upper case, as
+// Win32's ES_UPPERCASE does; text set from code is kept as it is.
 // With the multi-line style the text shows on several lines ("\r\n" or "\n" separated) in a
 // plain-text view laid over the edit.
 
@@ -105,6 +107,7 @@ private:
     void updateMultiLineView();
 
     int m_limit = 0;
+    bool m_upperCase = false;
     QKeyEvent* m_currentKey = nullptr;
     Message m_current{0, 0, 0};
     std::optional<QString> m_pasted;

@@ -50,11 +50,6 @@ BOOL CTabCtrl::DeleteAllItems()
     return TRUE;
 }
 
-int CTabCtrl::GetItemCount() const
-{
-    return count();
-}
-
 int CTabCtrl::GetCurSel() const
 {
     return currentIndex();

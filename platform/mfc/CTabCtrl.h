@@ -16,7 +16,6 @@ public:
     // Returns the index of the new tab, -1 on failure.
     int InsertItem(int nItem, const CString& text);
     BOOL DeleteAllItems();
-    int GetItemCount() const;
     int GetCurSel() const;
     // Returns the previously selected tab, -1 when none was or nItem is out of range.
     int SetCurSel(int nItem);

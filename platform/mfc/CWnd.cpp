@@ -76,26 +76,11 @@ BOOL CWnd::IsWindowVisible() const
     return m_self->isVisible();
 }
 
-BOOL CWnd::IsWindowEnabled() const
-{
-    return m_self->isEnabled();
-}
-
 HWND CWnd::SetFocus()
 {
     HWND previous = QApplication::focusWidget();
     m_self->setFocus(Qt::OtherFocusReason);
     return previous;
-}
-
-void CWnd::BringWindowToTop()
-{
-    m_self->raise();
-}
-
-void CWnd::Invalidate(BOOL)
-{
-    m_self->update();
 }
 
 void CWnd::RedrawWindow(UINT flags)
@@ -109,11 +94,6 @@ void CWnd::RedrawWindow(UINT flags)
 void CWnd::GetClientRect(QRect* rect) const
 {
     *rect = m_self->rect();
-}
-
-void CWnd::GetWindowRect(QRect* rect) const
-{
-    *rect = QRect(m_self->mapToGlobal(QPoint(0, 0)), m_self->size());
 }
 
 void CWnd::SetIcon(const HICON& icon, BOOL)

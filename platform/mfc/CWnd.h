@@ -37,14 +37,10 @@ public:
     BOOL ShowWindow(int nCmdShow);
     BOOL EnableWindow(BOOL bEnable = TRUE);
     BOOL IsWindowVisible() const;
-    BOOL IsWindowEnabled() const;
     // Returns the window that had the focus before.
     HWND SetFocus();
-    void BringWindowToTop();
-    void Invalidate(BOOL bErase = TRUE);
     void RedrawWindow(UINT flags = RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
     void GetClientRect(QRect* rect) const;
-    void GetWindowRect(QRect* rect) const;  // in global coordinates
     void SetIcon(const HICON& icon, BOOL bBigIcon);
 
     void SetWindowText(const CString& text);

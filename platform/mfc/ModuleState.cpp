@@ -50,8 +50,3 @@ HINSTANCE AfxGetResourceHandle()
 {
     return AfxGetModuleState()->m_hCurrentResourceHandle;
 }
-
-void AfxSetResourceHandle(HINSTANCE resource)
-{
-    AfxGetModuleState()->m_hCurrentResourceHandle = resource;
-}

@@ -30,4 +30,3 @@ AFX_MODULE_STATE* AfxSetModuleState(AFX_MODULE_STATE* state);
 
 HINSTANCE AfxGetInstanceHandle();
 HINSTANCE AfxGetResourceHandle();
-void AfxSetResourceHandle(HINSTANCE resource);

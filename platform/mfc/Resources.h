@@ -37,6 +37,7 @@ enum ControlStyle : unsigned {
     StyleVScroll = 1u << 12,
     StyleHScroll = 1u << 13,
     StyleNotify = 1u << 14,        // sends focus notifications
+    StyleUpperCase = 1u << 15,     // an edit enters typed and pasted letters in upper case
 };
 constexpr ControlStyle operator|(ControlStyle a, ControlStyle b) { return ControlStyle(unsigned(a) | unsigned(b)); }
 

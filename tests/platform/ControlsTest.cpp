@@ -88,6 +88,23 @@ TEST_F(ControlsTest, LimitTextLimitsTypingAndPastingButKeepsTextSetFromCode)
     });
 }
 
+TEST_F(ControlsTest, AnUpperCaseEditEntersTypedAndPastedLettersInUpperCase)
+{
+    TestDialog dialog;
+    runModal(dialog, [&] {
+        auto* edit = dialog.item<CEdit>(11);
+        edit->applyTemplateStyle(mfc::StyleUpperCase | mfc::StyleBorder);
+        edit->setFocus();
+        edit->SetWindowText("set é");
+        edit->SetSel(5, 5);
+        QTest::keyClicks(edit, "a5");
+        QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QStringLiteral("ü"), Qt::NoModifier);
+        QApplication::clipboard()->setText("cd");
+        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(edit->GetWindowText(), "set éA5üCD") << "code's text kept, only ASCII letters raised";
+    });
+}
+
 TEST_F(ControlsTest, EditSelectionCallsFollowWin32)
 {
     TestDialog dialog;

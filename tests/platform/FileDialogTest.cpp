@@ -110,6 +110,23 @@ TEST(FileDialogTest, ANamePastedAfterARefusedExistingFileIsTheOneTested)
     EXPECT_EQ(dialog.GetPathName(), good);
 }
 
+// The layer finds Qt's file-name field by its object name, which Qt does not promise to keep:
+// this fails the day Qt renames it.
+TEST(FileDialogTest, QtsFileNameFieldIsStillFoundByItsName)
+{
+    testApplication();
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    AcceptingDialog dialog(QString(), OFN_HIDEREADONLY);
+    dialog.setDirectory(folder.path());
+    dialog.show();
+    auto* edit = dialog.findChild<QLineEdit*>("fileNameEdit");
+    ASSERT_NE(edit, nullptr) << "Qt's file dialog has no line edit named fileNameEdit any more";
+    QTest::keyClicks(edit, "typed.hex");
+    EXPECT_EQ(dialog.selectedFiles(), QStringList{folder.filePath("typed.hex")}) << "the named edit is not the name field";
+    dialog.reject();
+}
+
 TEST(FileDialogTest, CancelReturnsIdcancelWithoutAskingForTheName)
 {
     testApplication();

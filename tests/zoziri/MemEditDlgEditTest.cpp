@@ -3,14 +3,20 @@
 
 #include "ContentFileDialogTestSupport.h"
 
+#include "CComboBox.h"
 #include "CEdit.h"
 #include "CStatic.h"
 
+#include <QTabBar>
+
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
 
 using namespace memedit;
+using contentfile::onNextModal;
 using contentfile::triggerCommand;
 
 namespace {
@@ -191,6 +197,233 @@ TEST_F(MemEditDlgEditTest, TheDataColumnsContextMenuHoldsTheEditCommands)
         EXPECT_NE(std::find(commands.begin(), commands.end(), ID_EDIT_SELECT_ALL), commands.end());
         EXPECT_EQ(status(dialog), "Selected 0\u2013F (16 words)");
     });
+}
+
+// Delete makes the selected words unwritten: they read as the default, follow its changes, and
+// are drawn quieter than written ones.
+TEST_F(MemEditDlgEditTest, ClearToDefaultMakesTheSelectedWordsFollowTheDefault)
+{
+    CMemEditDlg dialog(&converter, &config, nullptr);
+    runModal(dialog, [&] {
+        CGridHexEditor* grid = gridOf(dialog, kWrite);
+        CGXStyle style;
+        grid->ComposeStyleRowCol(16, 1, style);
+        EXPECT_TRUE(style.GetQuietText()) << "word 15 was never written";
+        grid->ComposeStyleRowCol(4, 1, style);
+        EXPECT_FALSE(style.GetQuietText());
+        clickCell(grid, 3);
+        shiftClickCell(grid, 5);
+        QTest::keyClick(grid, Qt::Key_Delete);
+        for (std::uint32_t a = 3; a <= 5; ++a) {
+            EXPECT_EQ(wordAt(converter, kWrite, a), "00") << a;
+            grid->ComposeStyleRowCol(a + 1, 1, style);
+            EXPECT_TRUE(style.GetQuietText()) << a;
+        }
+        EXPECT_EQ(wordAt(converter, kWrite, 6), "16") << "beyond the selection";
+        EXPECT_EQ(inspected(dialog)[0], "00");
+        retype(dialog.GetDlgItem(IDC_EDIT_DEFAULT_DATA_WRITE), "5A");
+        EXPECT_EQ(wordAt(converter, kWrite, 4), "5A") << "a cleared word follows the default";
+        EXPECT_EQ(wordAt(converter, kWrite, 2), "12");
+    });
+}
+
+// F3 and Shift+F3 go around the ends; the found word is current, selected and in view.
+TEST_F(MemEditDlgEditTest, FindLooksFromTheCurrentWordBothWaysAroundTheEnds)
+{
+    for (const std::uint32_t a : {1u, 9u, 12u})
+        converter.getMemory(kWrite)[a] = word(0xAB, 8);
+    CMemEditDlg dialog(&converter, &config, nullptr);
+    runModal(dialog, [&] {
+        CGridHexEditor* grid = gridOf(dialog, kWrite);
+        const auto current = [&] {
+            std::uint32_t address = 99;
+            grid->getCurrentAddress(address);
+            return address;
+        };
+        clickCell(grid, 10);
+        onNextModal<CDialog>([](CDialog& find) {
+            QTest::keyClicks(find.GetDlgItem(IDC_EDIT_FIND_WORD), "ab");
+            QTest::keyClick(find.GetDlgItem(IDC_EDIT_FIND_WORD), Qt::Key_Return);
+        });
+        QTest::keyClick(grid, Qt::Key_F, Qt::ControlModifier);
+        dialog.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        EXPECT_EQ(current(), 12u);
+        EXPECT_EQ(status(dialog), "Selected C (1 word)");
+        EXPECT_TRUE(grid->hasFocus() || grid->isAncestorOf(QApplication::focusWidget()));
+        QTest::keyClick(grid, Qt::Key_F3);
+        EXPECT_EQ(current(), 1u) << "around the end";
+        QTest::keyClick(grid, Qt::Key_F3, Qt::ShiftModifier);
+        EXPECT_EQ(current(), 12u) << "around the start";
+        QTest::keyClick(grid, Qt::Key_F3, Qt::ShiftModifier);
+        EXPECT_EQ(current(), 9u);
+
+        onNextModal<CDialog>([](CDialog& find) {
+            retype(find.GetDlgItem(IDC_EDIT_FIND_WORD), "77");
+            QTest::keyClick(find.GetDlgItem(IDC_EDIT_FIND_WORD), Qt::Key_Return);
+        });
+        triggerCommand(dialog, ID_EDIT_FIND);
+        EXPECT_EQ(status(dialog), "Not found") << "told in the status line";
+    });
+    EXPECT_TRUE(recorder.queries.empty()) << "no message box for a word not found";
+}
+
+// The fill dialog names the words it fills; OK fills them, Cancel changes nothing.
+TEST_F(MemEditDlgEditTest, FillSelectionFillsTheSelectedWordsOnlyWhenConfirmed)
+{
+    CMemEditDlg dialog(&converter, &config, nullptr);
+    runModal(dialog, [&] {
+        CGridHexEditor* grid = gridOf(dialog, kWrite);
+        clickCell(grid, 2);
+        shiftClickCell(grid, 5);
+        const ConverterState before = stateOf(converter);
+        onNextModal<CDialog>([](CDialog& fill) {
+            retype(fill.GetDlgItem(IDC_EDIT_FILL_VALUE), "77");
+            click(fill.GetDlgItem(IDCANCEL));
+        });
+        QTest::keyClick(grid, Qt::Key_L, Qt::ControlModifier);
+        EXPECT_TRUE(stateOf(converter) == before) << "Cancel filled";
+
+        std::string named;
+        onNextModal<CDialog>([&](CDialog& fill) {
+            named = fill.GetDlgItem(IDC_STATIC_FILL_RANGE)->property("text").toString().toStdString();
+            QWidget* kinds = fill.GetDlgItem(IDC_COMBO_FILL_KIND);
+            kinds->setFocus();
+            QTest::keyClick(kinds, Qt::Key_Down);
+            retype(fill.GetDlgItem(IDC_EDIT_FILL_VALUE), "FE");
+            retype(fill.GetDlgItem(IDC_EDIT_FILL_STEP), "1");
+            QTest::keyClick(fill.GetDlgItem(IDC_EDIT_FILL_STEP), Qt::Key_Return);
+        });
+        triggerCommand(dialog, ID_EDIT_FILL);
+        EXPECT_EQ(named, "Selected 2\u20135 (4 words)");
+        const std::vector<std::string> filled = {wordAt(converter, kWrite, 2), wordAt(converter, kWrite, 3),
+                                                 wordAt(converter, kWrite, 4), wordAt(converter, kWrite, 5)};
+        EXPECT_EQ(filled, (std::vector<std::string>{"FE", "FF", "00", "01"})) << "the sequence wraps at the width";
+        EXPECT_EQ(wordAt(converter, kWrite, 6), "16");
+    });
+}
+
+// Copy then paste elsewhere gives the same words; the keys of either kind do it.
+TEST_F(MemEditDlgEditTest, CopiedWordsPasteBackTheSameElsewhere)
+{
+    CMemEditDlg dialog(&converter, &config, nullptr);
+    runModal(dialog, [&] {
+        CGridHexEditor* grid = gridOf(dialog, kWrite);
+        clickCell(grid, 1);
+        shiftClickCell(grid, 3);
+        QTest::keyClick(grid, Qt::Key_C, Qt::ControlModifier);
+        EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "11\n12\n13\n");
+        clickCell(grid, 15);
+        QTest::keyClick(grid, Qt::Key_Insert, Qt::ControlModifier);
+        EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "00\n") << "an unwritten word as the default";
+        QGuiApplication::clipboard()->setText("11\n12\n13\n");
+        clickCell(grid, 8);
+        QTest::keyClick(grid, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ((std::vector<std::string>{wordAt(converter, kWrite, 8), wordAt(converter, kWrite, 9),
+                                            wordAt(converter, kWrite, 10), wordAt(converter, kWrite, 11)}),
+                  (std::vector<std::string>{"11", "12", "13", "1B"}));
+        EXPECT_EQ(status(dialog), "Selected 8\u2013A (3 words)") << "the pasted words are selected";
+
+        // One word into a longer selection fills it; a spreadsheet's row goes in as it is.
+        QGuiApplication::clipboard()->setText("0x7e\r\n");
+        clickCell(grid, 12);
+        shiftClickCell(grid, 14);
+        QTest::keyClick(grid, Qt::Key_Insert, Qt::ShiftModifier);
+        EXPECT_EQ(wordAt(converter, kWrite, 12) + wordAt(converter, kWrite, 13) + wordAt(converter, kWrite, 14),
+                  "7E7E7E");
+    });
+    EXPECT_TRUE(recorder.queries.empty());
+}
+
+struct RefusedPaste {
+    const char* name;
+    const char* clipboard;
+    std::uint32_t at;
+    const char* identifier;
+    const char* details;  // null: not checked
+};
+
+const RefusedPaste kRefusedPastes[] = {
+    {"not_a_number", "1 2 3G 4", 0, "BAD_NUMBER_STRING", "word 3: \"3G\""},
+    {"too_wide", "1, 2, 100", 0, "TOO_LARGE", "word 3: \"100\""},
+    {"past_the_last_address", "1 2 3", 14, "BAD_RANGE", nullptr},
+};
+
+class PasteRefusal : public MemEditDlgEditTest, public testing::WithParamInterface<RefusedPaste> {};
+
+// The whole text is checked first: one message, and not a word stored.
+TEST_P(PasteRefusal, StoresNothingAndSaysWhichWord)
+{
+    const RefusedPaste& c = GetParam();
+    CMemEditDlg dialog(&converter, &config, nullptr);
+    runModal(dialog, [&] {
+        const ConverterState before = stateOf(converter);
+        QGuiApplication::clipboard()->setText(c.clipboard);
+        CGridHexEditor* grid = gridOf(dialog, kWrite);
+        clickCell(grid, c.at);
+        QTest::keyClick(grid, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_TRUE(stateOf(converter) == before);
+    });
+    ASSERT_EQ(recorder.identifiers(), (std::vector<std::string>{c.identifier}));
+    if (c.details) {
+        EXPECT_EQ(recorder.queries[0].details, c.details);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, PasteRefusal, testing::ValuesIn(kRefusedPastes),
+                         [](const testing::TestParamInfo<RefusedPaste>& p) { return std::string(p.param.name); });
+
+// Each change is one step: undo gives back words, written flags and default, moves the current
+// cell to the change and tells it; redo repeats it; Cancel after any of it restores everything.
+TEST_F(MemEditDlgEditTest, UndoAndRedoGiveEachChangeBackAndCancelStillRestoresAll)
+{
+    const ConverterState start = stateOf(converter);
+    CMemEditDlg dialog(&converter, &config, nullptr);
+    runModal(dialog, [&] {
+        CGridHexEditor* grid = gridOf(dialog, kWrite);
+        QAction* undo = dialog.findChild<QMenuBar*>()->actions()[1]->menu()->actions()[0];
+        QGuiApplication::clipboard()->setText("A1 A2 A3");
+        clickCell(grid, 4);
+        const ConverterState beforePaste = stateOf(converter);
+        QTest::keyClick(grid, Qt::Key_V, Qt::ControlModifier);
+        const ConverterState afterPaste = stateOf(converter);
+        EXPECT_EQ(wordAt(converter, kWrite, 5), "A2");
+        EXPECT_TRUE(undo->isEnabled());
+        EXPECT_EQ(undo->text().toStdString().rfind("&Undo", 0), 0u);
+
+        clickCell(grid, 15);
+        QTest::keyClick(grid, Qt::Key_Delete);  // an unwritten word, cleared: still one step
+        retype(dialog.GetDlgItem(IDC_EDIT_DEFAULT_DATA_WRITE), "3C");  // one visit: one step
+        EXPECT_EQ(wordAt(converter, kWrite, 15), "3C");
+
+        clickCell(grid, 0);
+        QTest::keyClick(grid, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(wordAt(converter, kWrite, 15), "00") << "the default came back";
+        EXPECT_EQ(item<CEdit>(dialog, IDC_EDIT_DEFAULT_DATA_WRITE)->GetWindowText().toStdString(), "0");
+        QTest::keyClick(grid, Qt::Key_Z, Qt::ControlModifier);
+        QTest::keyClick(grid, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_TRUE(stateOf(converter) == beforePaste);
+        EXPECT_EQ(status(dialog), "Undo: paste of 3 words at 4");
+        std::uint32_t address = 99;
+        EXPECT_TRUE(grid->getCurrentAddress(address) && address == 4) << "the current cell went to the change";
+        EXPECT_TRUE(grid->IsRowSelected(5) && grid->IsRowSelected(7) && !grid->IsRowSelected(8));
+
+        QTest::keyClick(grid, Qt::Key_Y, Qt::ControlModifier);
+        EXPECT_TRUE(stateOf(converter) == afterPaste);
+        EXPECT_EQ(status(dialog), "Redo: paste of 3 words at 4");
+        QTest::keyClick(grid, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_EQ(wordAt(converter, kWrite, 15), "00") << "Ctrl+Shift+Z redoes the clear";
+
+        // A step of the other port brings its tab.
+        selectTab(dialog, 1);
+        typeIntoCell(gridOf(dialog, kRead), 2, "CAFEF00D", dialog.GetDlgItem(IDC_EDIT_GOTO_ADDRESS));
+        selectTab(dialog, 0);
+        triggerCommand(dialog, ID_EDIT_UNDO);
+        EXPECT_EQ(item<QTabBar>(dialog, IDC_TAB_MEM_PORT)->currentIndex(), 1);
+        EXPECT_EQ(status(dialog), "Undo: edit of 1 word at 2");
+        click(dialog.GetDlgItem(IDC_BUTTON_CANCEL));
+    });
+    EXPECT_TRUE(stateOf(converter) == start) << "Cancel restores whatever was undone or redone";
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include <QScreen>
 #include <QTabBar>
 
+#include <cctype>
 #include <cstdlib>
 #include <numeric>
 #include <optional>
@@ -577,7 +578,9 @@ private:
                                     : m_rng.pick({'g', 'x', ' ', '-', '2', 'a', 'F'});
             QTest::keyClicks(edit, QString(QChar(c)));
             keys += std::string(" '") + c + "'";
-            const std::string candidate = selected ? std::string(1, c) : text + c;
+            // Entered in the grid's case.
+            const char entered = char(std::toupper(static_cast<unsigned char>(c)));
+            const std::string candidate = selected ? std::string(1, entered) : text + entered;
             if (!isDigitOf(c, m_dataFormat) || parseNumber(candidate, m_dataFormat).value > lowBits(width)) {
                 ++m_expectedBeeps;
                 continue;

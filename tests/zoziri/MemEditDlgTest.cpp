@@ -559,6 +559,8 @@ INSTANTIATE_TEST_SUITE_P(
                     DefaultTyping{"HexAboveFiveBits", ram(16, 5, 16, 5), NumGeneral::HEXADECIMAL, "3F", "3", "03", "03",
                                   1},
                     DefaultTyping{"NoHexDigits", ram(16, 8, 4, 32), NumGeneral::HEXADECIMAL, "xy", "", "00", "00", 2},
+                    // In the grid's case, as typed.
+                    DefaultTyping{"LowerCaseHex", ram(16, 8, 4, 32), NumGeneral::HEXADECIMAL, "a5", "A5", "A5", "A5", 0},
                     DefaultTyping{"BinaryWithATwo", ram(16, 8, 4, 32), NumGeneral::BINARY, "1021", "101", "05",
                                   "00000101", 1}),
     [](const testing::TestParamInfo<DefaultTyping>& p) { return p.param.name; });
@@ -742,6 +744,10 @@ TEST_F(MemEditDlgTest, DecimalIsRefusedOnlyWhenTheActivePortIsWiderThan32Bits)
             data->setFocus();
             QTest::keyClick(data, Qt::Key_End);
             EXPECT_EQ(data->GetCurSel(), c.refused ? 0 : 2);
+            if (!c.refused) {
+                EXPECT_EQ(cellText(gridOf(dialog, kRead), 1, 1), "Too large to display as decimal #")
+                    << "the wider port not shown";
+            }
         });
         EXPECT_EQ(config.dataFormat, c.refused ? NumGeneral::HEXADECIMAL : NumGeneral::DECIMAL);
         if (c.refused) {

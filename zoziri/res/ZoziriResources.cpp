@@ -15,7 +15,8 @@ constexpr const char kGridClass[] = "GXWND";
 constexpr auto kConfigLabel = StyleVCentre;
 constexpr auto kConfigEdit = StyleReadOnly | StyleBorder | StyleNoTabStop;
 constexpr auto kGrid = StyleBorder | StyleVScroll | StyleHScroll;
-constexpr auto kDefaultDataEdit = StyleRight | StyleBorder;
+// Typed digits take the grid's case.
+constexpr auto kDefaultDataEdit = StyleRight | StyleBorder | StyleUpperCase;
 // The whole word, however long: read-only, scrolled to read the rest; like the other
 // read-only edits, reached by a click, not by Tab.
 constexpr auto kInspectorEdit = StyleReadOnly | StyleBorder | StyleAutoHScroll | StyleNoTabStop;
@@ -128,15 +129,15 @@ constexpr ControlTemplate kFillControls[] = {
     {IDC_EDIT_FILL_STEP, ControlKind::Edit, "", 62, 58, 150, 14, kDefaultDataEdit},
     {IDC_STATIC_FILL_PATTERN, ControlKind::Label, "&Pattern:", 8, 78, 50, 8, StyleNone},
     {IDC_EDIT_FILL_PATTERN, ControlKind::Edit, "", 62, 76, 150, 14, kExportEdit},
-    {IDOK, ControlKind::PushButton, "OK", 62, 98, 50, 14, StyleDefPushButton},
-    {IDC_BUTTON_CANCEL, ControlKind::PushButton, "Cancel", 162, 98, 50, 14, StyleNone},
+    {IDOK, ControlKind::PushButton, "&OK", 62, 98, 50, 14, StyleDefPushButton},
+    {IDCANCEL, ControlKind::PushButton, "&Cancel", 162, 98, 50, 14, StyleNone},
 };
 
 constexpr ControlTemplate kFindControls[] = {
     {IDC_STATIC_FIND_WORD, ControlKind::Label, "Find &word:", 8, 10, 50, 8, StyleNone},
     {IDC_EDIT_FIND_WORD, ControlKind::Edit, "", 62, 8, 150, 14, kDefaultDataEdit},
-    {IDOK, ControlKind::PushButton, "Find", 62, 30, 50, 14, StyleDefPushButton},
-    {IDC_BUTTON_CANCEL, ControlKind::PushButton, "Cancel", 162, 30, 50, 14, StyleNone},
+    {IDOK, ControlKind::PushButton, "&Find", 62, 30, 50, 14, StyleDefPushButton},
+    {IDCANCEL, ControlKind::PushButton, "&Cancel", 162, 30, 50, 14, StyleNone},
 };
 
 constexpr DialogTemplate kDialogs[] = {
@@ -169,7 +170,15 @@ constexpr MenuItemTemplate kEditItems[] = {
     {"&Undo\tCtrl+Z", ID_EDIT_UNDO},
     {"&Redo\tCtrl+Y; Ctrl+Shift+Z", ID_EDIT_REDO},
     {nullptr, 0},
+    {"&Copy\tCtrl+C; Ctrl+Ins", ID_EDIT_COPY},
+    {"&Paste\tCtrl+V; Shift+Ins", ID_EDIT_PASTE},
+    {"&Fill Selection...\tCtrl+L", ID_EDIT_FILL},
+    {"C&lear to Default\tDel", ID_EDIT_CLEAR},
     {"Select &All\tCtrl+A", ID_EDIT_SELECT_ALL},
+    {nullptr, 0},
+    {"F&ind...\tCtrl+F", ID_EDIT_FIND},
+    {"Find &Next\tF3", ID_EDIT_FIND_NEXT},
+    {"Find Pre&vious\tShift+F3", ID_EDIT_FIND_PREVIOUS},
 };
 
 constexpr MenuItemTemplate kAddressRadixItems[] = {

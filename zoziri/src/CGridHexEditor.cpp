@@ -1,11 +1,10 @@
 #include "CGridHexEditor.h"
 
 #include "CCustomGridEdit.h"
-#include "MdbMessages.h"
 #include "OrvaneUtils.h"
 #include "Win32Functions.h"
 #include "WordCodec.h"
-#include "ZoziriMessages.h"
+#include "WordRefusalMessage.h"
 #include "ZoziriResources.h"
 
 #include <iterator>
@@ -194,6 +193,8 @@ BOOL CGridHexEditor::GetStyleRowCol(ROWCOL row, ROWCOL col, CGXStyle& style, GXM
             style.SetValue(codec.encode(m_memory[address])).SetEnabled(TRUE);
         else
             style.SetValue(WordCodec::kDecimalPlaceholder).SetEnabled(FALSE);
+        // A word never written shows the default and follows it: quieter than one the file fixes.
+        style.SetQuietText(m_contentRange && !m_contentRange->isWritten(address));
     }
     return result;
 }
@@ -212,37 +213,29 @@ BOOL CGridHexEditor::StoreStyleRowCol(ROWCOL row, ROWCOL col, const CGXStyle* st
 
     const std::string text = style->GetValue().empty() ? std::string("0") : style->GetValue();
     OrvaneUtils::UnlimitedVoid word;
-    switch (dataCodec().decode(text, word)) {
-    case WordCodec::WORD_VALID:
-        // The memory has the last word on what it holds.
-        switch (m_memory.validateMemData(word)) {
-        case 1:
-            m_memory[address] = word;
-            emit wordStored();
-            return result;
-        case 2:
-            ZoziriMsgTooLarge(this, MdbOK, kDataValue);
-            return FALSE;
-        default:
-            MessageBox(this, "Internal Error: Unknown Error!");
-            return FALSE;
-        }
-    case WordCodec::WORD_TOO_WIDE:
-        ZoziriMsgTooLarge(this, MdbOK, kDataValue);
-        return FALSE;
-    case WordCodec::WORD_NOT_A_NUMBER:
-        ZoziriMsgBadNumberString(this, MdbOK, kDataValue, NumGeneral::numFormatToFormatName(m_dataNumFormat).c_str());
-        return FALSE;
-    case WordCodec::WORD_INVALID:
-        ZoziriMsgInvalidParameter(this, MdbOK, kDataValue);
-        return FALSE;
-    case WordCodec::WORD_TOO_LARGE_FOR_DEC:
-        ZoziriMsgTooLargeForDec(this, MdbOK, kDataValue);
-        return FALSE;
-    default:
-        MessageBox(this, "Internal Error: Unknown error!");
+    const WordCodec codec = dataCodec();
+    const int status = codec.decode(text, word);
+    if (status != WordCodec::WORD_VALID) {
+        WordRefusalMessage::raise(this, status, codec, kDataValue);
         return FALSE;
     }
+    // The memory has the last word on what it holds: 2 is a word too wide for it.
+    switch (m_memory.validateMemData(word)) {
+    case 1:
+        break;
+    case 2:
+        WordRefusalMessage::raise(this, WordCodec::WORD_TOO_WIDE, codec, kDataValue);
+        return FALSE;
+    default:
+        MessageBox(this, "Internal Error: Unknown Error!");
+        return FALSE;
+    }
+    if (m_wordStore)
+        m_wordStore(address, word);
+    else
+        m_memory[address] = word;
+    emit wordStored();
+    return result;
 }
 
 BOOL CGridHexEditor::SetCurrentCell(ROWCOL row, ROWCOL col, UINT flags)

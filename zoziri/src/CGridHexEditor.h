@@ -8,8 +8,10 @@
 #include "CGXGridWnd.h"
 #include "NumGeneral.h"
 #include "OrvaneMemory.h"
+#include "OrvaneRange.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 namespace ZoziriEditor {
@@ -49,6 +51,13 @@ public:
     void showWord(std::uint32_t address);
     // FALSE while the cells show the decimal placeholder instead of the words.
     BOOL showsWords() const;
+    // Where the grid asks whether a word was written, to draw those never written quieter;
+    // without one every word is drawn as written. Not owned.
+    void setContentRange(const OrvaneCascade::CascadeRange* range) { m_contentRange = range; }
+    // Where an accepted cell's word goes (the history, which then writes it); without one the
+    // grid writes it into the memory itself.
+    using WordStore = std::function<void(std::uint32_t address, const OrvaneUtils::UnlimitedVoid& word)>;
+    void setWordStore(WordStore store) { m_wordStore = std::move(store); }
 
     void OnGridInitialUpdate() override;
     BOOL GetStyleRowCol(ROWCOL row, ROWCOL col, CGXStyle& style, GXModifyType modifyType, int styleKind) override;
@@ -77,6 +86,8 @@ private:
     NumGeneral::NumFormat m_dataNumFormat;
     std::uint32_t m_focusHoldCount;
     std::optional<std::uint32_t> m_lastCurrentAddress;
+    const OrvaneCascade::CascadeRange* m_contentRange = nullptr;
+    WordStore m_wordStore;
 };
 
 } // namespace ZoziriEditor

@@ -58,8 +58,11 @@ FillPattern::Texts FillPattern::describe(const WordCodec& codec) const
         texts.start = codec.encodeValue(start);
         break;
     case REPEAT:
-        for (const OrvaneUtils::UnlimitedVoid& word : words)
-            texts.pattern += (texts.pattern.empty() ? "" : " ") + codec.encodeValue(word);
+        for (const OrvaneUtils::UnlimitedVoid& word : words) {
+            if (!texts.pattern.empty())
+                texts.pattern += ' ';
+            texts.pattern += codec.encodeValue(word);
+        }
         break;
     }
     return texts;

@@ -5,6 +5,9 @@
 
 #include "NumGeneral.h"
 
+#include <QRegularExpression>
+
+#include <algorithm>
 #include <utility>
 
 namespace ZoziriEditor {
@@ -67,11 +70,11 @@ CString RadixDataBehavior::_GetCorrectedText() const
     bool replaced = false;
     CString digits;
     for (const char32_t c : text.toUcs4()) {
-        const bool digit = isDigitOf(c, m_radix);
-        replaced = replaced || !digit;
-        digits += digit ? QChar(char16_t(c)) : QChar('0');
+        const bool kept = isDigitOf(c, m_radix) || isSeparator(c);
+        replaced = replaced || !kept;
+        digits += kept ? QChar(char16_t(c)) : QChar('0');
     }
-    if (NumGeneral::compairNumStrings(digits.toStdString(), m_maxValueText, m_radix) == 1) {
+    if (!m_valueList && exceedsMaximum(digits)) {
         beep();
         return QString::fromStdString(m_maxValueText);
     }
@@ -80,10 +83,26 @@ CString RadixDataBehavior::_GetCorrectedText() const
     return digits;
 }
 
+bool RadixDataBehavior::isSeparator(char32_t c) const
+{
+    return m_valueList && (c == ' ' || c == ',');
+}
+
+bool RadixDataBehavior::exceedsMaximum(const CString& text) const
+{
+    if (m_maxValueText.empty())
+        return false;
+    const QStringList values = m_valueList ? text.split(QRegularExpression(QStringLiteral("[ ,]")), Qt::SkipEmptyParts)
+                                           : QStringList{text};
+    return std::any_of(values.begin(), values.end(), [this](const QString& value) {
+        return NumGeneral::compairNumStrings(value.toStdString(), m_maxValueText, m_radix) == 1;
+    });
+}
+
 bool RadixDataBehavior::admitsInsertion(const CString& inserted) const
 {
     for (const char32_t c : inserted.toUcs4()) {
-        if (!isDigitOf(c, m_radix)) {
+        if (!isDigitOf(c, m_radix) && !isSeparator(c)) {
             beep();
             return false;
         }
@@ -93,8 +112,7 @@ bool RadixDataBehavior::admitsInsertion(const CString& inserted) const
     m_pEdit->GetSel(start, end);
     const CString text = m_pEdit->GetText();
     const CString candidate = text.left(start) + inserted + text.mid(end);
-    if (!m_maxValueText.empty() &&
-        NumGeneral::compairNumStrings(candidate.toStdString(), m_maxValueText, m_radix) == 1) {
+    if (exceedsMaximum(candidate)) {
         beep();
         return false;
     }

@@ -17,6 +17,9 @@ public:
     ~RadixDataBehavior() override;
 
     void setRadix(unsigned short radix);
+    // A list of values: blanks and commas go in between them, and each value is held to the
+    // maximum on its own.
+    void setValueList(bool list) { m_valueList = list; }
     void setMaxValueText(const std::string& text);
     unsigned short getRadix() const;
     const std::string& getMaxValueText() const;
@@ -32,9 +35,13 @@ private:
     // Whether inserted, standing in place of the selection, leaves a text the edit accepts;
     // beeps when it does not.
     bool admitsInsertion(const CString& inserted) const;
+    bool isSeparator(char32_t c) const;
+    // The values of the text that lie above the maximum.
+    bool exceedsMaximum(const CString& text) const;
 
     std::string m_maxValueText;
     unsigned short m_radix;
+    bool m_valueList = false;
 };
 
 } // namespace ZoziriEditor

@@ -1,5 +1,7 @@
 #include "WordListText.h"
 
+#include "NumGeneral.h"
+
 #include <algorithm>
 #include <stdexcept>
 
@@ -72,7 +74,10 @@ std::string copyText(const OrvaneCascade::CascadeRange& range, std::uint32_t fir
 
 std::string refusalDetails(const Refusal& refusal)
 {
-    std::string details = "word " + std::to_string(refusal.position);
+    // Not std::to_string: its digit table would bind the module to a library it cannot unload.
+    const std::string position =
+        NumGeneral::removeLeadingZeros(NumGeneral::uLongToNumString(std::uint32_t(refusal.position), 10));
+    std::string details = "word " + position;
     if (!refusal.word.empty())
         details += ": \"" + refusal.word + "\"";
     return details;

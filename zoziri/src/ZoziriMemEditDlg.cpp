@@ -1,11 +1,17 @@
 #include "ZoziriMemEditDlg.h"
 
 #include "CExportContentFileDlg.h"
+#include "CFillSelectionDlg.h"
+#include "CFindWordDlg.h"
 #include "CGridHexEditor.h"
 #include "CImportContentFileDlg.h"
 #include "ContentFileProgress.h"
 #include "CustomDrawingAndFormatting.h"
+#include "ContentChangeCommand.h"
+#include "ContentHistory.h"
 #include "EditStatusText.h"
+#include "WordListText.h"
+#include "WordRefusalMessage.h"
 #include "WordCodec.h"
 #include "WordInspectorText.h"
 #include "ZoziriMessages.h"
@@ -24,6 +30,7 @@
 #include "SysPaths.h"
 #include "WhlpHelp.h"
 
+#include "OrvaneRange.h"
 #include "OrvaneUtils.h"
 
 #include <QClipboard>
@@ -34,6 +41,7 @@
 #include <algorithm>
 #include <utility>
 #include <array>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -214,7 +222,32 @@ constexpr mfc::MessageMapEntry<CMemEditDlg> CMemEditDlg::messageMap[] = {
     {IDC_EDIT_READ_WIDTH, EN_CHANGE, &CMemEditDlg::OnEnChangeEditReadWidth},
     {IDC_EDIT_DEFAULT_DATA_WRITE, EN_CHANGE, &CMemEditDlg::OnEnChangeEditDefaultDataWrite},
     {IDC_EDIT_DEFAULT_DATA_READ, EN_CHANGE, &CMemEditDlg::OnEnChangeEditDefaultDataRead},
+    {ID_EDIT_COPY, CN_COMMAND, &CMemEditDlg::OnEditCopy},
+    {ID_EDIT_PASTE, CN_COMMAND, &CMemEditDlg::OnEditPaste},
+    {ID_EDIT_FILL, CN_COMMAND, &CMemEditDlg::OnEditFill},
+    {ID_EDIT_CLEAR, CN_COMMAND, &CMemEditDlg::OnEditClear},
     {ID_EDIT_SELECT_ALL, CN_COMMAND, &CMemEditDlg::OnEditSelectAll},
+    {ID_EDIT_FIND, CN_COMMAND, &CMemEditDlg::OnEditFind},
+    {ID_EDIT_FIND_NEXT, CN_COMMAND, &CMemEditDlg::OnEditFindNext},
+    {ID_EDIT_FIND_PREVIOUS, CN_COMMAND, &CMemEditDlg::OnEditFindPrevious},
+};
+
+struct CMemEditDlg::EditState {
+    EditState(CascadeConverter& converter, QUndoStack& stack)
+        : writeRange(converter, CascadeConverter::WRITE_PORT),
+          readRange(converter, CascadeConverter::READ_PORT),
+          history(stack, ContentHistory::budgetFor(converter))
+    {
+    }
+    OrvaneCascade::CascadeRange writeRange;
+    OrvaneCascade::CascadeRange readRange;
+    ContentHistory history;
+    // The keystrokes of one visit to a default edit are one step.
+    int defaultVisit = 1;
+    // What Find looks for, as typed in the data radix.
+    std::optional<UnlimitedVoid> findWord;
+    std::string findText;
+    CFillSelectionDlg::Texts fillTexts;
 };
 
 // When each Edit command can act; null for always.
@@ -224,7 +257,10 @@ struct CMemEditDlg::EditCommand {
 };
 
 constexpr CMemEditDlg::EditCommand CMemEditDlg::kEditCommands[] = {
-    {ID_EDIT_SELECT_ALL, nullptr},
+    {ID_EDIT_COPY, &CMemEditDlg::showsTargetWords},   {ID_EDIT_PASTE, &CMemEditDlg::canPaste},
+    {ID_EDIT_FILL, &CMemEditDlg::showsTargetWords},   {ID_EDIT_CLEAR, &CMemEditDlg::hasTargetWords},
+    {ID_EDIT_SELECT_ALL, nullptr},                    {ID_EDIT_FIND, &CMemEditDlg::showsWords},
+    {ID_EDIT_FIND_NEXT, &CMemEditDlg::canFindAgain},  {ID_EDIT_FIND_PREVIOUS, &CMemEditDlg::canFindAgain},
 };
 
 // ---------------------------------------------------------------------------------------
@@ -254,6 +290,21 @@ CMemEditDlg::CMemEditDlg(CascadeConverter* const converter, ConfigStruct* const 
     m_gridWritePort = std::make_unique<CGridHexEditor>(m_converter->getMemory(CascadeConverter::WRITE_PORT),
                                                        HEXADECIMAL, HEXADECIMAL);
 
+    m_edit = std::make_unique<EditState>(*m_converter, m_history);
+    m_gridWritePort->setContentRange(&m_edit->writeRange);
+    m_gridReadPort->setContentRange(&m_edit->readRange);
+    for (const PortView& view : kPortViews) {
+        (this->*view.grid)->setWordStore([this, port = view.port](std::uint32_t address, const UnlimitedVoid& word) {
+            changeContent(port, ContentChangeCommand::EDIT, address, address,
+                          [this, port, address, word] { memoryOf(port)[address] = word; });
+        });
+    }
+    QObject::connect(&m_edit->history, &ContentHistory::stepped, this,
+                     [this](const ContentChangeCommand& step, bool undone) {
+                         showStep(step.port(), step.kind(), step.first(), step.last(), undone);
+                     });
+    QObject::connect(&m_edit->history, &ContentHistory::stepsDropped, this,
+                     [this](int) { showEditNote(EditStatusText::stepDropped()); });
     for (CGridHexEditor* grid : {m_gridWritePort.get(), m_gridReadPort.get()}) {
         QObject::connect(grid, &CGXGridWnd::selectedRowsChanged, this, [this] { DtoU_editView(); });
         QObject::connect(grid, &CGXGridWnd::currentCellMoved, this, [this] { DtoU_editView(); });
@@ -328,6 +379,7 @@ BOOL CMemEditDlg::OnInitDialog()
         SetMenu(&m_menu);
     }
     m_history.clear();
+    m_edit->findWord.reset();
 
     SetIcon(m_icon, TRUE);
     SetIcon(m_icon, FALSE);
@@ -806,6 +858,8 @@ void CMemEditDlg::OnBnClickedButtonApply()
         return;
     }
     m_refusedConfigTexts.clear();
+    // A new shape leaves no step that could be given back.
+    m_history.clear();
     DtoU_editWriteDepth();
     DtoU_editWriteWidth();
     DtoU_editReadDepth();
@@ -947,10 +1001,16 @@ CMemEditDlg::ExchangeStat CMemEditDlg::UtoD_editDefaultData(MemoryPort port)
 void CMemEditDlg::onDefaultDataChanged(MemoryPort port)
 {
     // Only an empty edit means zero: an undo leaves its restored text selected.
-    if (getDefaultDataEdit(port)->GetWindowTextLength() == 0)
-        m_converter->setDefaultWord(UnlimitedVoid(0, memoryOf(port).getDataWidth()), port);
-    else
-        UtoD_editDefaultData(port);
+    UnlimitedVoid word(0, memoryOf(port).getDataWidth());
+    if (getDefaultDataEdit(port)->GetWindowTextLength() != 0 &&
+        (dataCodec(port).decode(toStd(getDefaultDataEdit(port)->GetWindowText()), word) != WordCodec::WORD_VALID ||
+         m_converter->validateDefaultWord(word, port) != CascadeConverter::DEFAULT_VALID))
+        return;
+    if (word == m_converter->getDefaultWord(port))
+        return;
+    m_edit->history.push(std::make_unique<ContentChangeCommand>(
+        *m_converter, port, ContentChangeCommand::DEFAULT_VALUE, 0, memoryOf(port).getDataDepth() - 1,
+        [this, port, word] { m_converter->setDefaultWord(word, port); }, m_edit->defaultVisit));
     getMemoryGrid(port)->Redraw(kLayoutFlags, TRUE);
     DtoU_inspector();
 }
@@ -967,6 +1027,7 @@ void CMemEditDlg::OnEnChangeEditDefaultDataRead()
 
 void CMemEditDlg::OnEnKillfocusEditDefaultData()
 {
+    ++m_edit->defaultVisit;
     // The end of a long value, its least significant digits, stays in sight.
     for (const PortView& view : kPortViews) {
         CEdit* edit = getDefaultDataEdit(view.port);
@@ -996,9 +1057,11 @@ CRetAbleEdit::HandlerStat CMemEditDlg::OnEnterDefaultData()
 
 void CMemEditDlg::OnFileReset()
 {
-    memoryOf(CascadeConverter::READ_PORT).eraseAllData();
-    m_converter->setDefaultWord(UnlimitedVoid(0, memoryOf(CascadeConverter::READ_PORT).getDataWidth()),
-                                CascadeConverter::READ_PORT);
+    const MemoryPort port = CascadeConverter::READ_PORT;
+    changeContent(port, ContentChangeCommand::RESET, 0, memoryOf(port).getDataDepth() - 1, [this, port] {
+        memoryOf(port).eraseAllData();
+        m_converter->setDefaultWord(UnlimitedVoid(0, memoryOf(port).getDataWidth()), port);
+    });
     DtoU_updateAll();
 }
 
@@ -1139,6 +1202,7 @@ void CMemEditDlg::Setup_editCommands()
         if (!menu)
             continue;
         action->setShortcuts(item->shortcuts());
+        action->setData(id);
         menu->insertAction(item, action);
         delete item;
     }
@@ -1197,6 +1261,200 @@ void CMemEditDlg::updateEditCommands()
         if (QAction* action = m_menu.findCommand(UINT(command.id)))
             action->setEnabled(!command.canAct || (this->*command.canAct)());
     }
+}
+
+void CMemEditDlg::showEditNote(const std::string& text)
+{
+    m_staticEditStatus.SetWindowText(fromStd(text));
+}
+
+bool CMemEditDlg::hasTargetWords() const
+{
+    std::uint32_t first = 0;
+    std::uint32_t last = 0;
+    return getActiveGrid()->getTargetAddresses(first, last);
+}
+
+bool CMemEditDlg::showsWords() const
+{
+    return getActiveGrid()->showsWords();
+}
+
+bool CMemEditDlg::showsTargetWords() const
+{
+    return hasTargetWords() && showsWords();
+}
+
+bool CMemEditDlg::canPaste() const
+{
+    return showsTargetWords() && !QGuiApplication::clipboard()->text().isEmpty();
+}
+
+bool CMemEditDlg::canFindAgain() const
+{
+    return showsWords() && m_edit->findWord.has_value();
+}
+
+OrvaneCascade::CascadeRange& CMemEditDlg::rangeOf(MemoryPort port) const
+{
+    return port == CascadeConverter::WRITE_PORT ? m_edit->writeRange : m_edit->readRange;
+}
+
+void CMemEditDlg::DtoU_changedWords()
+{
+    getActiveGrid()->Redraw(kLayoutFlags, TRUE);
+    DtoU_inspector();
+}
+
+void CMemEditDlg::changeContent(MemoryPort port, int kind, std::uint32_t first, std::uint32_t last,
+                                const std::function<void()>& action)
+{
+    // The action runs once, inside push: what it refers to is still alive then.
+    m_edit->history.push(std::make_unique<ContentChangeCommand>(
+        *m_converter, port, ContentChangeCommand::Kind(kind), first, last, action));
+}
+
+void CMemEditDlg::showStep(MemoryPort port, int kind, std::uint32_t first, std::uint32_t last, bool undone)
+{
+    if (port != m_activePort) {
+        m_tabMemPort.SetCurSel(memoryPortToTabNum(port));
+        switchToPort(port);
+    }
+    for (const PortView& view : kPortViews) {
+        Setup_editDefaultData(view.port);
+        DtoU_editDefaultData(view.port);
+        getMemoryGrid(view.port)->Redraw(kLayoutFlags, TRUE);
+    }
+    CGridHexEditor* grid = getActiveGrid();
+    grid->showWord(first);
+    grid->selectAddresses(first, last);
+    DtoU_inspector();
+    showEditNote(EditStatusText::step(undone, ContentChangeCommand::kindName(ContentChangeCommand::Kind(kind)), first,
+                                      last - first + 1, m_config->addressFormat));
+}
+
+void CMemEditDlg::OnEditCopy()
+{
+    std::uint32_t first = 0;
+    std::uint32_t last = 0;
+    if (!showsWords() || !getActiveGrid()->getTargetAddresses(first, last))
+        return;
+    const std::string text = WordListText::copyText(rangeOf(m_activePort), first, last, dataCodec(m_activePort));
+    QGuiApplication::clipboard()->setText(QString::fromStdString(text));
+}
+
+// The whole text is checked before a word is stored: a refusal is told once and stores nothing.
+void CMemEditDlg::OnEditPaste()
+{
+    std::uint32_t first = 0;
+    std::uint32_t last = 0;
+    if (!showsWords() || !getActiveGrid()->getTargetAddresses(first, last))
+        return;
+    const WordCodec codec = dataCodec(m_activePort);
+    const WordListText::ParsedWords words =
+        WordListText::parseText(QGuiApplication::clipboard()->text().toStdString(), codec);
+    const WordListText::PastePlan plan =
+        WordListText::planPaste(first, last, words.count, memoryOf(m_activePort).getDataDepth());
+    const WordListText::Refusal& refusal = words.refusal.refused() ? words.refusal : plan.refusal;
+    if (refusal.status == WordListText::PAST_LAST_ADDRESS) {
+        const std::uint32_t depth = memoryOf(m_activePort).getDataDepth();
+        ZoziriMsgBadRangeTexts(GetSafeHwnd(), MdbOK, "The pasted word's address",
+                               numberText(std::uint32_t(first + refusal.position - 1), m_config->addressFormat).c_str(),
+                               "0", numberText(depth - 1, m_config->addressFormat).c_str());
+        return;
+    }
+    if (refusal.refused()) {
+        WordRefusalMessage::raise(GetSafeHwnd(), refusal.status, codec, "pasted word",
+                                  WordListText::refusalDetails(refusal).c_str());
+        return;
+    }
+    changeContent(m_activePort, ContentChangeCommand::PASTE, plan.first, plan.last,
+                  [&] { WordListText::storePaste(rangeOf(m_activePort), plan, words); });
+    getActiveGrid()->selectAddresses(plan.first, plan.last);
+    DtoU_changedWords();
+}
+
+void CMemEditDlg::OnEditFill()
+{
+    std::uint32_t first = 0;
+    std::uint32_t last = 0;
+    if (!getActiveGrid()->getTargetAddresses(first, last))
+        return;
+    CFillSelectionDlg dialog(dataCodec(m_activePort), EditStatusText::selection(first, last, m_config->addressFormat),
+                             m_edit->fillTexts, this);
+    if (dialog.DoModal() != IDOK)
+        return;
+    m_edit->fillTexts = dialog.getTexts();
+    OrvaneCascade::CascadeRange& range = rangeOf(m_activePort);
+    const CFillSelectionDlg::Kind kind = m_edit->fillTexts.kind;
+    changeContent(m_activePort, ContentChangeCommand::FILL, first, last, [&] {
+        switch (kind) {
+        case CFillSelectionDlg::CONSTANT:
+            range.fill(first, last, dialog.getValue());
+            break;
+        case CFillSelectionDlg::INCREMENT:
+        case CFillSelectionDlg::DECREMENT:
+            range.fillSequence(first, last, dialog.getValue(), dialog.getStep(), kind == CFillSelectionDlg::DECREMENT);
+            break;
+        case CFillSelectionDlg::REPEAT:
+            range.fillPattern(first, last, dialog.getPattern());
+            break;
+        }
+    });
+    DtoU_changedWords();
+}
+
+void CMemEditDlg::OnEditClear()
+{
+    std::uint32_t first = 0;
+    std::uint32_t last = 0;
+    if (!getActiveGrid()->getTargetAddresses(first, last))
+        return;
+    changeContent(m_activePort, ContentChangeCommand::CLEAR, first, last,
+                  [this, first, last] { rangeOf(m_activePort).clear(first, last); });
+    DtoU_changedWords();
+}
+
+void CMemEditDlg::OnEditFind()
+{
+    CFindWordDlg dialog(dataCodec(m_activePort), m_edit->findText, this);
+    if (dialog.DoModal() != IDOK)
+        return;
+    m_edit->findWord = dialog.getWord();
+    m_edit->findText = dialog.getText();
+    findWord(true);
+}
+
+void CMemEditDlg::OnEditFindNext()
+{
+    findWord(true);
+}
+
+void CMemEditDlg::OnEditFindPrevious()
+{
+    findWord(false);
+}
+
+// From the word after (or before) the current one, around the ends; the found word becomes
+// current and selected, with the focus in its grid.
+void CMemEditDlg::findWord(bool forward)
+{
+    if (!m_edit->findWord)
+        return;
+    CGridHexEditor* grid = getActiveGrid();
+    const std::uint32_t depth = memoryOf(m_activePort).getDataDepth();
+    std::uint32_t from = 0;
+    const bool placed = grid->getInspectedAddress(from);
+    const std::uint32_t start = !placed ? (forward ? 0 : depth - 1)
+                                        : forward ? (from + 1) % depth
+                                                  : (from + depth - 1) % depth;
+    const std::optional<std::uint32_t> found = rangeOf(m_activePort).find(*m_edit->findWord, start, forward);
+    if (!found) {
+        showEditNote(EditStatusText::notFound());
+        return;
+    }
+    grid->showWord(*found);
+    grid->setFocus(Qt::OtherFocusReason);
 }
 
 void CMemEditDlg::OnEditSelectAll()
@@ -1312,7 +1570,12 @@ void CMemEditDlg::importMemoryContent(MemoryPort port)
         return;
     }
     // Assignment keeps the port objects that the grids show.
+    const std::uint32_t last = memoryOf(port).getDataDepth() - 1;
+    OrvaneCascade::ContentSnapshot before =
+        ContentChangeCommand::takeBefore(*m_converter, port, ContentChangeCommand::IMPORT, 0, last);
     *m_converter = staged;
+    m_edit->history.push(std::make_unique<ContentChangeCommand>(*m_converter, port, ContentChangeCommand::IMPORT, 0,
+                                                                last, std::move(before)));
 
     getActiveGrid()->Redraw(GX_UPDATENOW, TRUE);
     DtoU_inspector();

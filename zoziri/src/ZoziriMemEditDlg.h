@@ -20,9 +20,14 @@
 #include "NumGeneral.h"
 #include "OrvaneCascade.h"
 
+namespace OrvaneCascade {
+class CascadeRange;
+}
+
 #include <QUndoStack>
 
 #include <cstdint>
+#include <functional>
 #include <functional>
 #include <memory>
 #include <string>
@@ -99,7 +104,14 @@ public:
     void OnEnChangeEditReadWidth();
     void OnEnChangeEditDefaultDataWrite();
     void OnEnChangeEditDefaultDataRead();
+    void OnEditCopy();
+    void OnEditPaste();
+    void OnEditFill();
+    void OnEditClear();
     void OnEditSelectAll();
+    void OnEditFind();
+    void OnEditFindNext();
+    void OnEditFindPrevious();
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
@@ -200,6 +212,23 @@ private:
     void DtoU_editStatus();
     void DtoU_inspector();
     void updateEditCommands();
+    void showEditNote(const std::string& text);
+    bool hasTargetWords() const;
+    bool showsTargetWords() const;
+    bool showsWords() const;
+    bool canPaste() const;
+    bool canFindAgain() const;
+    OrvaneCascade::CascadeRange& rangeOf(MemoryPort port) const;
+    // After a change of the active port's words: the grid and the inspector show it.
+    void DtoU_changedWords();
+    void findWord(bool forward);
+    // Every change of content goes through the history, as one step of the active port (or
+    // of port): kind over [first, last], made by action.
+    void changeContent(MemoryPort port, int kind, std::uint32_t first, std::uint32_t last,
+                       const std::function<void()>& action);
+    // After an undo or a redo: the port's tab, its changed words current and selected, the
+    // default edits and the status line say what came back.
+    void showStep(MemoryPort port, int kind, std::uint32_t first, std::uint32_t last, bool undone);
 
     CascadeConverter* m_converter;
     CascadeConverter m_savedConverter;
@@ -239,6 +268,9 @@ private:
     CMenu m_menu;
     // Every change of content since the dialog opened; Cancel drops it with the changes.
     QUndoStack m_history;
+    // The ports' words as ranges, and what Find and Fill were given last.
+    struct EditState;
+    std::unique_ptr<EditState> m_edit;
 
 };
 

@@ -124,9 +124,10 @@ int raise(HWND owner, int defaultAnswer, Args... arguments)
 
 extern "C" {
 
-int ZoziriMsgBadNumberString(HWND owner, int defaultAnswer, const char* given, const char* radixName)
+int ZoziriMsgBadNumberString(HWND owner, int defaultAnswer, const char* given, const char* radixName,
+                             const char* details)
 {
-    return raise<0>(owner, defaultAnswer, given, radixName);
+    return raiseWithDetails<0>(owner, defaultAnswer, details, given, radixName);
 }
 
 int ZoziriMsgTooLarge(HWND owner, int defaultAnswer, const char* given, const char* details)
@@ -134,9 +135,9 @@ int ZoziriMsgTooLarge(HWND owner, int defaultAnswer, const char* given, const ch
     return raiseWithDetails<1>(owner, defaultAnswer, details, given);
 }
 
-int ZoziriMsgTooLargeForDec(HWND owner, int defaultAnswer, const char* given)
+int ZoziriMsgTooLargeForDec(HWND owner, int defaultAnswer, const char* given, const char* details)
 {
-    return raise<2>(owner, defaultAnswer, given);
+    return raiseWithDetails<2>(owner, defaultAnswer, details, given);
 }
 
 int ZoziriMsgCantDisplayAsDec(HWND owner, int defaultAnswer, const char* subject)
@@ -155,9 +156,9 @@ int ZoziriMsgBadRangeTexts(HWND owner, int defaultAnswer, const char* label, con
     return raise<5>(owner, defaultAnswer, label, value, lower, upper);
 }
 
-int ZoziriMsgInvalidParameter(HWND owner, int defaultAnswer, const char* given)
+int ZoziriMsgInvalidParameter(HWND owner, int defaultAnswer, const char* given, const char* details)
 {
-    return raise<6>(owner, defaultAnswer, given);
+    return raiseWithDetails<6>(owner, defaultAnswer, details, given);
 }
 
 int ZoziriMsgCouldNotCascade(HWND owner, int defaultAnswer)

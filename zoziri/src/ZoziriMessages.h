@@ -7,14 +7,15 @@
 #include "Win32Types.h"
 
 extern "C" {
-int ZoziriMsgBadNumberString(HWND owner, int defaultAnswer, const char* given, const char* radixName);
+int ZoziriMsgBadNumberString(HWND owner, int defaultAnswer, const char* given, const char* radixName,
+                             const char* details = nullptr);
 int ZoziriMsgTooLarge(HWND owner, int defaultAnswer, const char* given, const char* details = nullptr);
-int ZoziriMsgTooLargeForDec(HWND owner, int defaultAnswer, const char* given);
+int ZoziriMsgTooLargeForDec(HWND owner, int defaultAnswer, const char* given, const char* details = nullptr);
 int ZoziriMsgCantDisplayAsDec(HWND owner, int defaultAnswer, const char* subject);
 int ZoziriMsgBadRangeNumbers(HWND owner, int defaultAnswer, const char* label, const char* value, int lower, int upper);
 int ZoziriMsgBadRangeTexts(HWND owner, int defaultAnswer, const char* label, const char* value, const char* lower,
                            const char* upper);
-int ZoziriMsgInvalidParameter(HWND owner, int defaultAnswer, const char* given);
+int ZoziriMsgInvalidParameter(HWND owner, int defaultAnswer, const char* given, const char* details = nullptr);
 int ZoziriMsgCouldNotCascade(HWND owner, int defaultAnswer);
 int ZoziriMsgUnableToFind(HWND owner, int defaultAnswer, const char* what);
 int ZoziriMsgUnableToOpen(HWND owner, int defaultAnswer, const char* what, const char* details = nullptr);

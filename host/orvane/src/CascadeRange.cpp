@@ -141,6 +141,11 @@ std::uint32_t CascadeRange::width() const
     return m_converter.portOf(m_port).getDataWidth();
 }
 
+std::size_t CascadeRange::contentBytes() const
+{
+    return m_converter.m_image.size() + m_converter.m_written.size();
+}
+
 namespace {
 
 Layout layoutOf(const CascadeConverter& converter, CascadeConverter::MemoryPort port, std::size_t pageBytes,

@@ -331,6 +331,7 @@ ContentFileIO::ReadReport ContentFileIO::readFile(const Converter::InputFileDesc
     const auto reader = ContentFileReader::create(result.format, in, sink);
     if (!reader)
         throw unknownFormat();
+    reader->skipLines(file.linesDropped());
     sink.setBaseAddress(baseFor(result.format, input.baseAddress));
     reader->setProgressObserver(observer, file.size());
     // A file cut or rewritten while it was read may still parse: its change is the fault.

@@ -136,6 +136,8 @@ void ContentFileReader::readLines()
             lineEnd = std::min(newline ? static_cast<std::size_t>(newline - data) : end, carriage);
         }
         if (lineEnd == end) {
+            if (end - begin == m_capacity && m_capacity >= kChunkBytes && !linesAreRecords())
+                begin += takeLongLineStart(std::string_view(data + begin, end - begin));
             // The unfinished line moves to the start of the buffer, which may be a new one.
             const std::size_t more = refill(begin, end);
             end = end - begin + more;
@@ -175,6 +177,17 @@ void ContentFileReader::readLines()
         }
         begin = next;
     }
+}
+
+std::size_t ContentFileReader::takeLongLineStart(std::string_view start)
+{
+    // The line's own number, for the faults found in it.
+    ++m_line;
+    const std::size_t taken = takeLineStart(start);
+    if (taken == 0)
+        fail("the line holds a word, an address or a comment too long to read");
+    --m_line;
+    return taken;
 }
 
 std::size_t ContentFileReader::refill(std::size_t begin, std::size_t end)

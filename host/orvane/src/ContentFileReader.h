@@ -42,6 +42,9 @@ public:
 
     // totalBytes is the stream's length as far as known, 0 otherwise.
     void setProgressObserver(FileProgressObserver* observer, std::uint64_t totalBytes);
+    // Lines that were taken from the stream before it reached the reader: its line numbers
+    // count on after them.
+    void skipLines(std::uint64_t lines) noexcept { m_line += lines; }
     // Reads up to the end record or the end of the stream; throws ContentFileError.
     void read();
 
@@ -65,6 +68,11 @@ protected:
     // True when every line must be one record, so that a line far longer than any record
     // can be refused before all of it is in memory.
     virtual bool linesAreRecords() const noexcept { return true; }
+    // Where lines are no records: the start of a line too long to be held, for the format to
+    // take what it can of it now. Returns how many characters it took; the rest comes again,
+    // with more of the line, and what is left at the line's end comes to parseLine. Taking
+    // none fails: a line is held up to a bounded length only.
+    virtual std::size_t takeLineStart(std::string_view) { return 0; }
 
     // A record whose frame was checked: its head, and its data where the reader asked for them.
     struct Record {
@@ -169,6 +177,8 @@ private:
     void flushRun(std::uint64_t next = 0);
     // False once the reader has seen its end.
     bool handleLine(std::string_view line);
+    // takeLineStart for a line that fills the largest buffer; fails when it takes nothing.
+    std::size_t takeLongLineStart(std::string_view start);
     // Moves the unfinished [begin, end) to the buffer's start and reads after it; returns how
     // many bytes came, 0 at the end of the stream.
     std::size_t refill(std::size_t begin, std::size_t end);

@@ -15,6 +15,8 @@ namespace OrvaneCascade {
 namespace {
 
 constexpr std::size_t kHoldChunkBytes = std::size_t{1} << 12;
+// What peekFirst holds of a run of blanks before it drops what it may.
+constexpr std::size_t kHoldLimitBytes = std::size_t{1} << 16;
 
 [[noreturn]] void cannotRead(const char* what, int error)
 {
@@ -52,11 +54,36 @@ ContentInputFile::~ContentInputFile()
 ContentInputFile::int_type ContentInputFile::peekFirst(bool (*skip)(char))
 {
     for (std::size_t scanned = 0;; ++scanned) {
-        if (scanned == m_held.size() && !holdMore())
-            return traits_type::eof();
+        if (scanned == m_held.size()) {
+            if (m_held.size() >= kHoldLimitBytes) {
+                dropSkipped(scanned);
+                scanned = m_held.size();
+            }
+            if (!holdMore())
+                return traits_type::eof();
+        }
         if (!skip(m_held[scanned]))
             return traits_type::to_int_type(m_held[scanned]);
     }
+}
+
+void ContentInputFile::dropSkipped(std::size_t keep)
+{
+    // A CR at the end may be the first half of a CR LF: it stays, with what follows it.
+    std::size_t lineStart = keep;
+    if (lineStart != 0 && m_held[lineStart - 1] == '\r')
+        --lineStart;
+    while (lineStart != 0 && m_held[lineStart - 1] != '\n' && m_held[lineStart - 1] != '\r')
+        --lineStart;
+    for (std::size_t i = 0; i < lineStart; ++i)
+        if (m_held[i] == '\n' || (m_held[i] == '\r' && m_held[i + 1] != '\n'))
+            ++m_linesDropped;
+    // Of the blanks that start the unfinished line, the last stands for them all.
+    const std::size_t blanksFrom = lineStart < keep && m_held[keep - 1] != '\r' ? keep - 1 : lineStart;
+    std::copy(m_held.begin() + static_cast<std::ptrdiff_t>(blanksFrom), m_held.begin() + static_cast<std::ptrdiff_t>(keep),
+              m_held.begin());
+    m_held.resize(keep - blanksFrom);
+    setg(m_held.data(), m_held.data(), m_held.data() + m_held.size());
 }
 
 std::uint64_t ContentInputFile::size() const noexcept

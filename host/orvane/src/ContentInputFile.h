@@ -23,8 +23,12 @@ public:
     ContentInputFile& operator=(const ContentInputFile&) = delete;
 
     // The first character for which skip is false, left unread; traits_type::eof() when
-    // there is none. Only before anything was read.
+    // there is none. Only before anything was read, for skip true of blanks and line breaks
+    // only. What is held stays bounded however long the run of blanks: whole lines of them
+    // are dropped (linesDropped counts them), and of the blanks before the first character
+    // on its own line only the last is kept.
     int_type peekFirst(bool (*skip)(char));
+    std::uint64_t linesDropped() const noexcept { return m_linesDropped; }
     // A regular file's size when it was opened; 0 for any other kind.
     std::uint64_t size() const noexcept;
     // Throws ContentFileError (FILE_CANNOT_OPEN) when a regular file's size or times are no
@@ -41,11 +45,15 @@ private:
     std::size_t readSome(char* out, std::size_t count);
     // Appends up to one chunk to the characters held; false at the end.
     bool holdMore();
+    // Drops the skipped characters held before keep but the line breaks' count and the last
+    // blank of an unfinished line.
+    void dropSkipped(std::size_t keep);
 
     int m_fd = -1;
     struct stat m_opened {};
     // Read ahead and not yet handed on: the get area lies in it.
     std::vector<char> m_held;
+    std::uint64_t m_linesDropped = 0;
 };
 
 } // namespace OrvaneCascade

@@ -12,9 +12,9 @@
 // Part of every x86-64 processor; a 32-bit build compiles the SSE2 path on its own terms and
 // takes it only where the processor has it.
 #ifdef __SSE2__
-#define ORVANE_TARGET_SSE2 inline
+#define ORVANE_ATTRIBUTE_TARGET_SSE2 inline
 #else
-#define ORVANE_TARGET_SSE2 __attribute__((target("sse2")))
+#define ORVANE_ATTRIBUTE_TARGET_SSE2 __attribute__((target("sse2")))
 #endif
 #endif
 
@@ -90,7 +90,7 @@ char* encodeReversedPortable(char* out, const std::uint8_t* bytes, std::size_t c
 #ifdef ORVANE_HEX_SSE2
 
 // Each byte's digit value, and in valid a 0xFF for each byte that is a digit at all.
-ORVANE_TARGET_SSE2 __m128i digitValues(__m128i chars, __m128i& valid) noexcept
+ORVANE_ATTRIBUTE_TARGET_SSE2 __m128i digitValues(__m128i chars, __m128i& valid) noexcept
 {
     const __m128i decimal = _mm_sub_epi8(chars, _mm_set1_epi8('0'));
     const __m128i letter = _mm_sub_epi8(_mm_or_si128(chars, _mm_set1_epi8(0x20)), _mm_set1_epi8('a'));
@@ -103,7 +103,7 @@ ORVANE_TARGET_SSE2 __m128i digitValues(__m128i chars, __m128i& valid) noexcept
 }
 
 // Eight pairs of digit values, high nibble first, to eight bytes in the low half of each 16-bit lane.
-ORVANE_TARGET_SSE2 __m128i joinPairs(__m128i values) noexcept
+ORVANE_ATTRIBUTE_TARGET_SSE2 __m128i joinPairs(__m128i values) noexcept
 {
     const __m128i high = _mm_slli_epi16(_mm_and_si128(values, _mm_set1_epi16(0x00FF)), 4);
     return _mm_or_si128(high, _mm_srli_epi16(values, 8));
@@ -111,7 +111,7 @@ ORVANE_TARGET_SSE2 __m128i joinPairs(__m128i values) noexcept
 
 // Sixteen pairs from text to out; adds the bytes selected by keep to sums and clears valid
 // where a character is no digit.
-ORVANE_TARGET_SSE2 void decodeBlock(const char* text, std::uint8_t* out, __m128i keep, __m128i& sums,
+ORVANE_ATTRIBUTE_TARGET_SSE2 void decodeBlock(const char* text, std::uint8_t* out, __m128i keep, __m128i& sums,
                                     __m128i& valid) noexcept
 {
     __m128i validLow;
@@ -128,7 +128,7 @@ constexpr std::size_t kOverlapFrom = 4;
 
 // count of at least 16: whole blocks, then one last block that ends at count and overlaps the
 // one before, only its new bytes counted in the sum.
-ORVANE_TARGET_SSE2 unsigned decodeSse2(const char* text, std::uint8_t* out, std::size_t count) noexcept
+ORVANE_ATTRIBUTE_TARGET_SSE2 unsigned decodeSse2(const char* text, std::uint8_t* out, std::size_t count) noexcept
 {
     alignas(16) static constexpr std::uint8_t kKeepLast[32] = {
         0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
@@ -153,13 +153,13 @@ ORVANE_TARGET_SSE2 unsigned decodeSse2(const char* text, std::uint8_t* out, std:
 }
 
 // Sixteen nibbles to their upper-case digits.
-ORVANE_TARGET_SSE2 __m128i digitChars(__m128i nibbles) noexcept
+ORVANE_ATTRIBUTE_TARGET_SSE2 __m128i digitChars(__m128i nibbles) noexcept
 {
     const __m128i letters = _mm_and_si128(_mm_cmpgt_epi8(nibbles, _mm_set1_epi8(9)), _mm_set1_epi8('A' - '0' - 10));
     return _mm_add_epi8(_mm_add_epi8(nibbles, _mm_set1_epi8('0')), letters);
 }
 
-ORVANE_TARGET_SSE2 void storeDigits(char* out, __m128i bytes) noexcept
+ORVANE_ATTRIBUTE_TARGET_SSE2 void storeDigits(char* out, __m128i bytes) noexcept
 {
     const __m128i mask = _mm_set1_epi8(0x0F);
     const __m128i high = digitChars(_mm_and_si128(_mm_srli_epi16(bytes, 4), mask));
@@ -169,7 +169,7 @@ ORVANE_TARGET_SSE2 void storeDigits(char* out, __m128i bytes) noexcept
 }
 
 // count of at least 16; a last block that overlaps the one before writes the same digits again.
-ORVANE_TARGET_SSE2 char* encodeSse2(char* out, const std::uint8_t* bytes, std::size_t count) noexcept
+ORVANE_ATTRIBUTE_TARGET_SSE2 char* encodeSse2(char* out, const std::uint8_t* bytes, std::size_t count) noexcept
 {
     for (std::size_t i = 0; i + 16 <= count; i += 16)
         storeDigits(out + 2 * i, _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i)));
@@ -178,14 +178,14 @@ ORVANE_TARGET_SSE2 char* encodeSse2(char* out, const std::uint8_t* bytes, std::s
     return out + 2 * count;
 }
 
-ORVANE_TARGET_SSE2 __m128i reverseBytes(__m128i bytes) noexcept
+ORVANE_ATTRIBUTE_TARGET_SSE2 __m128i reverseBytes(__m128i bytes) noexcept
 {
     const __m128i words = _mm_shufflehi_epi16(_mm_shufflelo_epi16(_mm_shuffle_epi32(bytes, 0x4E), 0x1B), 0x1B);
     return _mm_or_si128(_mm_slli_epi16(words, 8), _mm_srli_epi16(words, 8));
 }
 
 // count of at least 16, from the top; the lowest block may overlap the one above it.
-ORVANE_TARGET_SSE2 char* encodeReversedSse2(char* out, const std::uint8_t* bytes, std::size_t count) noexcept
+ORVANE_ATTRIBUTE_TARGET_SSE2 char* encodeReversedSse2(char* out, const std::uint8_t* bytes, std::size_t count) noexcept
 {
     const auto block = [&](std::size_t first) {
         storeDigits(out + 2 * (count - 16 - first), reverseBytes(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + first))));

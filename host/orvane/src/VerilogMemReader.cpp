@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 namespace OrvaneCascade {
 
@@ -48,16 +49,35 @@ std::span<const std::string_view> VerilogMemReader::recordKindNames() const
 
 bool VerilogMemReader::parseLine(std::string_view line)
 {
+    if (!std::exchange(m_inComment, false))
+        takeTokens(line, true);
+    return true;
+}
+
+std::size_t VerilogMemReader::takeLineStart(std::string_view start)
+{
+    return m_inComment ? start.size() : takeTokens(start, false);
+}
+
+std::size_t VerilogMemReader::takeTokens(std::string_view text, bool atLineEnd)
+{
     std::size_t pos = 0;
     for (;;) {
-        while (pos < line.size() && isSeparator(line[pos]))
+        while (pos < text.size() && isSeparator(text[pos]))
             ++pos;
-        if (pos == line.size() || startsComment(line, pos))
-            return true;
+        if (pos == text.size())
+            return pos;
+        if (startsComment(text, pos)) {
+            m_inComment = !atLineEnd;
+            return text.size();
+        }
         std::size_t end = pos;
-        while (end < line.size() && !isSeparator(line[end]) && !startsComment(line, end))
+        while (end < text.size() && !isSeparator(text[end]) && !startsComment(text, end))
             ++end;
-        const std::string_view token = line.substr(pos, end - pos);
+        // A token at the end of a line's start may go on, and a '/' there may begin a comment.
+        if (end == text.size() && !atLineEnd)
+            return pos;
+        const std::string_view token = text.substr(pos, end - pos);
         if (token.front() == '@')
             setAddress(token.substr(1));
         else

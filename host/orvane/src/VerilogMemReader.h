@@ -17,8 +17,12 @@ protected:
     bool parseLine(std::string_view line) override;
     // $readmemh takes any number of words on one line.
     bool linesAreRecords() const noexcept override { return false; }
+    std::size_t takeLineStart(std::string_view start) override;
 
 private:
+    // Takes the tokens of text; at a line's end the last one is whole, otherwise it may go
+    // on and is left. Returns how many characters were taken.
+    std::size_t takeTokens(std::string_view text, bool atLineEnd);
     void setAddress(std::string_view digits);
     void putWord(std::string_view digits);
     [[noreturn]] void refuseDigit(char c) const;
@@ -27,6 +31,8 @@ private:
     void forEachDigitFromLow(std::string_view digits, Fn fn) const;
 
     std::uint64_t m_address = 0;
+    // A long line's start that was taken ended inside a comment: the rest of the line is one.
+    bool m_inComment = false;
 };
 
 } // namespace OrvaneCascade

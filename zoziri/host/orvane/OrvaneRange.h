@@ -46,6 +46,8 @@ public:
     std::uint32_t depth() const;
     std::uint32_t width() const;
     std::size_t wordBytes() const { return (width() + 7) / 8; }
+    // The bytes of the image and its written flags: the most a snapshot can keep.
+    std::size_t contentBytes() const;
 
     // Every operation on [first, last] throws std::out_of_range when first > last or last is
     // not below the depth. Words given are taken at the port's width (higher bits dropped).

@@ -1,0 +1,144 @@
+// The built zoziri-host reading endless inputs from a pipe, in a child process allowed little
+// more memory than the program needs with a small file: what can never end as a content file
+// ends with its message as soon as that is known; what could still become one is read with a
+// resident size that stays flat until a signal stops it.
+
+#include "ContentFileTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
+#include <fstream>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+using namespace std::chrono_literals;
+
+pid_t spawnShell(const std::string& command, int in, int out, int err)
+{
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    for (const auto& [from, to] : {std::pair{in, STDIN_FILENO}, std::pair{out, STDOUT_FILENO}, std::pair{err, STDERR_FILENO}})
+        if (from >= 0)
+            posix_spawn_file_actions_adddup2(&actions, from, to);
+    const char* argv[] = {"sh", "-c", command.c_str(), nullptr};
+    pid_t pid = -1;
+    EXPECT_EQ(posix_spawn(&pid, "/bin/sh", &actions, nullptr, const_cast<char**>(argv), environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    return pid;
+}
+
+// A field of /proc/PID/status in KiB; -1 once the process is gone.
+long statusKiB(pid_t pid, const std::string& field)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.starts_with(field + ":"))
+            return std::stol(line.substr(field.size() + 1));
+    return -1;
+}
+
+// The exit status, or -1 when the process did not end within the time.
+int waitFor(pid_t pid, std::chrono::seconds time)
+{
+    for (auto end = std::chrono::steady_clock::now() + time; std::chrono::steady_clock::now() < end;) {
+        int status = 0;
+        if (::waitpid(pid, &status, WNOHANG) == pid)
+            return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        std::this_thread::sleep_for(20ms);
+    }
+    return -1;
+}
+
+std::string program()
+{
+    return std::string("'") + ZOZIRI_HOST_PROGRAM + "'";
+}
+
+// The program's virtual size while it waits for its first byte of a small RAM's input.
+long idleVirtualKiB(const ContentFileTest::ScratchDir& dir)
+{
+    int pipe[2];
+    EXPECT_EQ(::pipe2(pipe, O_CLOEXEC), 0);
+    const pid_t pid = spawnShell("exec " + program() + " convert - '" + dir.path("idle.hex") + "'", pipe[0], -1, -1);
+    ::close(pipe[0]);
+    std::this_thread::sleep_for(500ms);
+    const long size = statusKiB(pid, "VmSize");
+    ::close(pipe[1]);
+    waitFor(pid, 10s);
+    return size;
+}
+
+struct EndlessCase {
+    const char* name;
+    std::string producer; // writes the endless input to its standard output
+    const char* out;
+    std::string says;     // empty: reads on, flat, until stopped
+};
+
+TEST(EndlessInput, EndsWithItsMessageOrReadsOnInBoundedMemory)
+{
+    ContentFileTest::ScratchDir dir;
+    // The bounded buffers beside what a small file takes.
+    const long limitKiB = idleVirtualKiB(dir) + 24 * 1024;
+    const std::string noLineEnds = " | tr -d '\\n'";
+    const std::vector<EndlessCase> cases = {
+        {"blank_lines", "yes ''", "out.hex", ""},
+        {"spaces", "yes ' '" + noLineEnds, "out.mem", ""},
+        {"spaces_after_a_word", "{ printf '07'; yes ' '" + noLineEnds + "; }", "out.mem", ""},
+        {"a_comment", "{ printf '07 //'; yes c" + noLineEnds + "; }", "out.mem", ""},
+        {"addresses_on_one_line", "yes '@0 '" + noLineEnds, "out.mem", ""},
+        {"one_word", "{ printf '07 '; yes 1" + noLineEnds + "; }", "out.mem",
+         "zoziri-host: standard input, line 1: the line holds a word, an address or a comment too long to read\n"},
+        {"a_fault_on_one_long_line", "{ printf '07 '; yes '07 x'" + noLineEnds + "; }", "out.mem",
+         "zoziri-host: standard input, line 1: 'x' (an unknown value) cannot be stored in a RAM image\n"},
+        {"one_record", "{ printf ':10'; yes 0" + noLineEnds + "; }", "out.hex",
+         "zoziri-host: standard input, line 1: the line is too long for a record\n"},
+        {"blank_lines_before_a_fault", "{ yes '' | head -c 100000000; printf ':0100000007F9\\n'; yes ''; }", "out.hex",
+         "zoziri-host: standard input, line 100000001: bad checksum 0xF9, 0xF8 expected\n"},
+    };
+    for (const EndlessCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        int pipe[2];
+        ASSERT_EQ(::pipe2(pipe, O_CLOEXEC), 0);
+        const std::string errPath = dir.path("err.txt");
+        const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        const pid_t producer = spawnShell(c.producer, -1, pipe[1], -1);
+        const pid_t reader = spawnShell("ulimit -v " + std::to_string(limitKiB) + "; exec " + program() + " convert - '"
+                                            + dir.path(c.out) + "'",
+                                        pipe[0], -1, err);
+        ::close(pipe[0]);
+        ::close(pipe[1]);
+        ::close(err);
+        if (c.says.empty()) {
+            std::this_thread::sleep_for(1s);
+            const long early = statusKiB(reader, "VmRSS");
+            std::this_thread::sleep_for(2s);
+            const long late = statusKiB(reader, "VmRSS");
+            EXPECT_GT(early, 0) << ContentFileTest::readText(errPath);
+            EXPECT_LT(late - early, 1024) << early << " KiB, then " << late << " KiB";
+            ::kill(reader, SIGTERM);
+            EXPECT_EQ(waitFor(reader, 10s), 128 + SIGTERM);
+        } else {
+            EXPECT_EQ(waitFor(reader, 60s), 1);
+            EXPECT_EQ(ContentFileTest::readText(errPath), c.says);
+        }
+        if (waitFor(producer, 5s) < 0) {
+            ::kill(producer, SIGKILL);
+            waitFor(producer, 5s);
+        }
+        EXPECT_FALSE(std::filesystem::exists(dir.path(c.out)));
+    }
+}
+
+} // namespace

@@ -1,0 +1,151 @@
+#include "CFillSelectionDlg.h"
+
+#include "WordRefusalMessage.h"
+#include "ZoziriResources.h"
+
+#include "CDataExchange.h"
+#include "Win32Messages.h"
+
+#include <QRegularExpression>
+
+namespace ZoziriEditor {
+
+namespace {
+
+// The fill list, in Kind order, and which fields each fill uses.
+struct KindRow {
+    const char* text;
+    bool usesValue;
+    bool usesStep;
+    bool usesPattern;
+};
+constexpr KindRow kKinds[] = {
+    {"Constant", true, false, false},
+    {"Incrementing sequence", true, true, false},
+    {"Decrementing sequence", true, true, false},
+    {"Repeated pattern", false, false, true},
+};
+
+constexpr char kFillValue[] = "fill value";
+constexpr char kFillStep[] = "fill step";
+constexpr char kPatternWord[] = "pattern word";
+
+std::unique_ptr<RadixDataEdit> radixEdit(const WordCodec& codec)
+{
+    return std::make_unique<RadixDataEdit>(codec.maxValueText(), NumGeneral::numFormatToNumBase(codec.format()));
+}
+
+} // namespace
+
+constexpr mfc::MessageMapEntry<CFillSelectionDlg> CFillSelectionDlg::messageMap[] = {
+    {IDC_COMBO_FILL_KIND, CBN_SELCHANGE, &CFillSelectionDlg::OnCbnSelchangeFillKind},
+};
+
+CFillSelectionDlg::CFillSelectionDlg(const WordCodec& codec, std::string rangeText, Texts texts, CWnd* parent)
+    : CDialog(IDD_FILL_SELECTION_DIALOG, parent),
+      m_codec(codec),
+      m_rangeText(std::move(rangeText)),
+      m_texts(std::move(texts)),
+      m_editValue(radixEdit(codec)),
+      m_editStep(radixEdit(codec)),
+      m_editPattern(radixEdit(codec))
+{
+    m_editPattern->setValueList(true);
+}
+
+CFillSelectionDlg::~CFillSelectionDlg() = default;
+
+void CFillSelectionDlg::DoDataExchange(CDataExchange* pDX)
+{
+    CDialog::DoDataExchange(pDX);
+    DDX_Control(pDX, IDC_STATIC_FILL_RANGE, m_staticRange);
+    DDX_Control(pDX, IDC_COMBO_FILL_KIND, m_comboKind);
+    DDX_Control(pDX, IDC_EDIT_FILL_VALUE, *m_editValue);
+    DDX_Control(pDX, IDC_EDIT_FILL_STEP, *m_editStep);
+    DDX_Control(pDX, IDC_EDIT_FILL_PATTERN, *m_editPattern);
+}
+
+BOOL CFillSelectionDlg::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    m_staticRange.SetWindowText(QString::fromStdString(m_rangeText));
+    m_comboKind.ResetContent();
+    for (const KindRow& row : kKinds)
+        m_comboKind.AddString(QString::fromUtf8(row.text));
+    m_comboKind.SetCurSel(m_texts.kind);
+    for (RadixDataEdit* edit : {m_editValue.get(), m_editStep.get()})
+        edit->LimitText(int(m_codec.fieldWidth()));
+    m_editValue->SetWindowText(QString::fromStdString(m_texts.value));
+    m_editStep->SetWindowText(QString::fromStdString(m_texts.step));
+    m_editPattern->SetWindowText(QString::fromStdString(m_texts.pattern));
+    enableFields();
+    return TRUE;
+}
+
+BOOL CFillSelectionDlg::OnCmdMsg(int id, UINT code)
+{
+    return mfc::dispatchMessage(*this, messageMap, id, code) || CDialog::OnCmdMsg(id, code);
+}
+
+void CFillSelectionDlg::OnCbnSelchangeFillKind()
+{
+    enableFields();
+}
+
+CFillSelectionDlg::Kind CFillSelectionDlg::chosenKind() const
+{
+    const int position = m_comboKind.GetCurSel();
+    return position >= 0 && position < int(std::size(kKinds)) ? Kind(position) : CONSTANT;
+}
+
+void CFillSelectionDlg::enableFields()
+{
+    const KindRow& row = kKinds[chosenKind()];
+    m_editValue->EnableWindow(row.usesValue);
+    m_editStep->EnableWindow(row.usesStep);
+    m_editPattern->EnableWindow(row.usesPattern);
+}
+
+bool CFillSelectionDlg::takeWord(RadixDataEdit& edit, const char* given, OrvaneUtils::UnlimitedVoid& word)
+{
+    const int status = m_codec.decode(edit.GetWindowText().toStdString(), word);
+    if (status == WordCodec::WORD_VALID)
+        return true;
+    WordRefusalMessage::raise(GetSafeHwnd(), status, m_codec, given);
+    GotoDlgCtrl(&edit);
+    return false;
+}
+
+bool CFillSelectionDlg::takePattern()
+{
+    m_pattern.clear();
+    const QStringList words =
+        m_editPattern->GetWindowText().split(QRegularExpression(QStringLiteral("[ ,]")), Qt::SkipEmptyParts);
+    int status = words.isEmpty() ? int(WordCodec::WORD_INVALID) : int(WordCodec::WORD_VALID);
+    std::string details;
+    for (qsizetype i = 0; i < words.size() && status == WordCodec::WORD_VALID; ++i) {
+        OrvaneUtils::UnlimitedVoid word;
+        status = m_codec.decode(words[i].toStdString(), word);
+        details = "pattern word " + words[i].toStdString() + " at position " + QString::number(i + 1).toStdString();
+        m_pattern.push_back(word);
+    }
+    if (status == WordCodec::WORD_VALID)
+        return true;
+    WordRefusalMessage::raise(GetSafeHwnd(), status, m_codec, kPatternWord, details.empty() ? nullptr : details.c_str());
+    GotoDlgCtrl(m_editPattern.get());
+    return false;
+}
+
+void CFillSelectionDlg::OnOK()
+{
+    const Kind kind = chosenKind();
+    const KindRow& row = kKinds[kind];
+    if ((row.usesValue && !takeWord(*m_editValue, kFillValue, m_value)) ||
+        (row.usesStep && !takeWord(*m_editStep, kFillStep, m_step)) || (row.usesPattern && !takePattern()))
+        return;
+    m_texts = Texts{kind, m_editValue->GetWindowText().toStdString(), m_editStep->GetWindowText().toStdString(),
+                    m_editPattern->GetWindowText().toStdString()};
+    EndDialog(IDOK);
+}
+
+} // namespace ZoziriEditor
