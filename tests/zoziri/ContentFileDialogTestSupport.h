@@ -117,11 +117,12 @@ inline std::string readText(const std::string& path)
     return text.str();
 }
 
-// One Intel-HEX data record at a 16-bit address.
-inline std::string intelHexRecord(std::uint16_t address, const std::vector<std::uint8_t>& bytes)
+// One Intel-HEX record at a 16-bit address, data unless another type is given.
+inline std::string intelHexRecord(std::uint16_t address, const std::vector<std::uint8_t>& bytes,
+                                  std::uint8_t type = 0)
 {
     std::vector<std::uint8_t> record = {std::uint8_t(bytes.size()), std::uint8_t(address >> 8), std::uint8_t(address),
-                                        0};
+                                        type};
     record.insert(record.end(), bytes.begin(), bytes.end());
     unsigned sum = 0;
     std::string text = ":";

@@ -13,12 +13,14 @@ TEST(ExportFileType, FileTypePositionsFollowTheFormatTableAndRefuseAnythingElse)
 {
     using Dialog = ZoziriEditor::CExportContentFileDlg;
     using Converter = OrvaneCascade::CascadeConverter;
-    const Converter::FileFormat table[] = {Converter::INTEL_HEX, Converter::MOTOROLA_S, Converter::VERILOG_MEM};
-    for (std::size_t index = 0; index < 3; ++index) {
+    // The three of before keep their positions; raw binary comes after them.
+    const Converter::FileFormat table[] = {Converter::INTEL_HEX, Converter::MOTOROLA_S, Converter::VERILOG_MEM,
+                                           Converter::RAW_BINARY};
+    for (std::size_t index = 0; index < 4; ++index) {
         EXPECT_EQ(Dialog::comboIdxToFileFormat(index), table[index]);
         EXPECT_EQ(Dialog::fileFormatToComboIdx(table[index]), index);
     }
-    for (const int format : {int(Converter::UNKNOWN_FORMAT), 4}) {
+    for (const int format : {int(Converter::UNKNOWN_FORMAT), 5}) {
         try {
             Dialog::fileFormatToComboIdx(Converter::FileFormat(format));
             ADD_FAILURE() << format << " has a position";
@@ -26,7 +28,7 @@ TEST(ExportFileType, FileTypePositionsFollowTheFormatTableAndRefuseAnythingElse)
             EXPECT_STREQ(error.what(), "Unsupported file format encountered!");
         }
     }
-    for (const std::size_t index : {std::size_t{3}, std::size_t(-1)}) {
+    for (const std::size_t index : {std::size_t{4}, std::size_t(-1)}) {
         try {
             Dialog::comboIdxToFileFormat(index);
             ADD_FAILURE() << index << " has a format";

@@ -4,6 +4,7 @@
 #include "ContentFileDialogTestSupport.h"
 
 #include <QFileSystemModel>
+#include <QMessageBox>
 
 #include <algorithm>
 
@@ -201,14 +202,14 @@ TEST_F(ImportContentTest, TheFiltersListEveryExtensionOfTheirFormat)
     CMemEditDlg::ConfigStruct config;
     CMemEditDlg dialog(&converter, &config, nullptr);
     const QStringList filters = {"Intel-Hex (*.hex *.ihex *.ihx)", "Motorola-S (*.s *.s19 *.s28 *.s37 *.srec *.mot)",
-                                 "Verilog Memory (*.mem)", "All Files (*)"};
+                                 "Verilog Memory (*.mem)", "Raw Binary (*.bin)", "All Files (*)"};
     struct Listed {
         int filter;
         const char* name;
     };
     constexpr Listed listed[] = {{0, "fw.hex"},  {0, "fw.ihex"}, {0, "fw.ihx"}, {1, "fw.s"},  {1, "fw.s19"},
                                  {1, "fw.s28"},  {1, "r576.s37"}, {1, "fw.srec"}, {1, "fw.mot"}, {2, "r.mem"},
-                                 {3, "notes.txt"}};
+                                 {3, "image.bin"}, {4, "notes.txt"}};
     runModal(dialog, [&] {
         onNextModal<QFileDialog>([&](QFileDialog& files) {
             EXPECT_EQ(files.nameFilters(), filters);
@@ -313,3 +314,108 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 } // namespace
+
+namespace {
+
+// A program linked at 0x80000000, bytes 4..7 of a 16-byte RAM from there.
+const std::string kLinkedFile =
+    intelHexRecord(0, {0x80, 0x00}, 4) + intelHexRecord(4, {0x11, 0x22, 0x33, 0x44}) + kIntelHexEnd;
+
+struct AskedBox {
+    std::string text;
+    std::string details;
+    bool noIsDefault = false;
+};
+
+// Answers the platform's own message box, once it is shown, with button.
+void answerNextBox(QMessageBox::StandardButton button, AskedBox& asked)
+{
+    auto* poll = new QTimer;
+    poll->setInterval(10);
+    QObject::connect(poll, &QTimer::timeout, [poll, button, &asked] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        poll->stop();
+        poll->deleteLater();
+        asked = {box->text().toStdString(), box->detailedText().toStdString(),
+                 box->defaultButton() == box->button(QMessageBox::No)};
+        // A box without the button is a wrong one: it is closed, and the test sees its text.
+        if (QAbstractButton* answer = box->button(button))
+            QTest::mouseClick(answer, Qt::LeftButton);
+        else
+            box->reject();
+    });
+    poll->start();
+}
+
+} // namespace
+
+// A file refused only because it lies beyond the memory is offered the base it fits from,
+// in a real message box: No leaves everything as it was, Yes imports from that base and the
+// port's next export writes at it.
+TEST_F(ImportContentTest, AFileLinkedElsewhereIsOfferedItsBaseAndExportsBackThere)
+{
+    const std::string path = folder.write("linked.hex", kLinkedFile);
+    const MdbQueryHandler recording = MdbSetQueryHandler(nullptr);
+    for (const auto button : {QMessageBox::No, QMessageBox::Yes}) {
+        SCOPED_TRACE(button == QMessageBox::Yes ? "Yes" : "No");
+        CascadeConverter converter = smallRam();
+        converter.setDefaultWord(word(0x5A, 8), kWrite);
+        const ConverterState before = stateOf(converter);
+        CMemEditDlg::ConfigStruct config;
+        CMemEditDlg dialog(&converter, &config, nullptr);
+        AskedBox asked;
+        std::string exportedBase;
+        runModal(dialog, [&] {
+            answerNextBox(button, asked);
+            importThroughButton(dialog, path);
+            onNextModal<CDialog>([&](CDialog& exporter) {
+                exportedBase = exporter.GetDlgItem(IDC_EDIT_BASE_ADDRESS)->property("text").toString().toStdString();
+                retype(exporter.GetDlgItem(IDC_EDIT_EXPORT_LOCATION), QString::fromStdString(folder.directory()));
+                retype(exporter.GetDlgItem(IDC_EDIT_FILE_PREFIX), button == QMessageBox::Yes ? "yes" : "no");
+                click(exporter.GetDlgItem(IDC_BUTTON_EXPORT));
+            });
+            triggerCommand(dialog, ID_EXPORTMEMORYCONTENT_THROUGHWRITEPORT);
+            if (button == QMessageBox::Yes) {
+                EXPECT_EQ(cellText(gridOf(dialog, kWrite), 5, 1), "11");
+            }
+        });
+        EXPECT_EQ(asked.text, "The file's data start at 80000000. Import it with that address as the RAM's first byte?");
+        EXPECT_NE(asked.details.find(path + ", line 2: data at byte address 2147483652 lies beyond the memory"),
+                  std::string::npos)
+            << asked.details;
+        EXPECT_NE(asked.details.find("IMPORT_FROM_BASE"), std::string::npos) << asked.details;
+        EXPECT_TRUE(asked.noIsDefault);
+        if (button == QMessageBox::No) {
+            EXPECT_EQ(stateOf(converter), before);
+            EXPECT_EQ(exportedBase, "0");
+            continue;
+        }
+        std::vector<std::string> expected(16, "5A");
+        for (std::uint32_t a = 4; a < 8; ++a)
+            expected[a] = hexText(word(0x11 * (a - 3), 8));
+        EXPECT_EQ(stateOf(converter).words[kWrite], expected);
+        EXPECT_EQ(exportedBase, "80000000");
+        CascadeConverter back(ram(16, 8, 4, 32));
+        ASSERT_EQ(back.readAll({folder.path("yes.hex"), CascadeConverter::UNKNOWN_FORMAT, 0x80000000}, kWrite),
+                  CascadeConverter::FILE_SUCCESS)
+            << CascadeConverter::getLastFileStatus().text;
+        EXPECT_EQ(stateOf(back).words[kWrite], expected);
+    }
+    MdbSetQueryHandler(recording);
+}
+
+// A .bin file is read as raw binary, never by its content: text bytes too.
+TEST_F(ImportContentTest, ARawBinaryFileIsReadFromTheRamsFirstByte)
+{
+    const std::string path = folder.write("image.bin", std::string("\x01\x02\x03", 3));
+    CascadeConverter converter = smallRam();
+    CMemEditDlg::ConfigStruct config;
+    CMemEditDlg dialog(&converter, &config, nullptr);
+    runModal(dialog, [&] { importThroughButton(dialog, path); });
+    EXPECT_EQ(wordAt(converter, kWrite, 0), "01");
+    EXPECT_EQ(wordAt(converter, kWrite, 2), "03");
+    EXPECT_EQ(wordAt(converter, kWrite, 3), "00");
+    EXPECT_TRUE(recorder.queries.empty());
+}

@@ -58,6 +58,8 @@ protected:
             retype(exporter.GetDlgItem(IDC_EDIT_FILE_PREFIX), prefix);
             QWidget* types = exporter.GetDlgItem(IDC_COMBO_FILE_TYPE);
             types->setFocus();
+            // The dialog starts from the last export's type.
+            QTest::keyClick(types, Qt::Key_Home);
             for (int i = 0; i < type; ++i)
                 QTest::keyClick(types, Qt::Key_Down);
             click(exporter.GetDlgItem(IDC_BUTTON_EXPORT));

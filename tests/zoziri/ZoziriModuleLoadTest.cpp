@@ -237,7 +237,7 @@ TEST_F(ZoziriModuleLoadTest, ResourcesCarryTheTemplatesInTemplateOrder)
     ASSERT_NE(exporter, nullptr);
     EXPECT_STREQ(exporter->caption, "Export Content");
     EXPECT_EQ(controlIds(*exporter),
-              (std::vector<int>{1039, 1042, 1044, 1046, 1038, 1036, 1043, 1040, 1051, 1041, 1030, 1011}));
+              (std::vector<int>{1039, 1042, 1044, 1046, 1110, 1111, 1038, 1036, 1043, 1040, 1051, 1041, 1030, 1011}));
     EXPECT_TRUE(control(*exporter, 1030).style & mfc::StyleDefPushButton);
     EXPECT_TRUE(control(*exporter, 1041).style & mfc::StyleReadOnly);
 

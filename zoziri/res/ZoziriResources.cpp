@@ -100,15 +100,17 @@ constexpr ControlTemplate kExportControls[] = {
     {IDC_EDIT_FILE_PREFIX, ControlKind::Edit, "", 72, 12, 228, 14, kExportEdit},
     {IDC_STATIC_FILE_TYPE, ControlKind::Label, "File &Type:", 12, 36, 58, 12, StyleNone},
     {IDC_COMBO_FILE_TYPE, ControlKind::DropDownList, "", 72, 36, 102, 96, StyleVScroll},
-    {IDC_STATIC_EXPORT_LOCATION, ControlKind::Label, "Export &Location:", 12, 60, 58, 12, StyleNone},
-    {IDC_EDIT_EXPORT_LOCATION, ControlKind::Edit, "", 72, 60, 210, 14, kExportEdit},
-    {IDC_BUTTON_BROWSE, ControlKind::PushButton, "...", 282, 60, 18, 14, StyleNone},
-    {IDC_STATIC_OUTPUT_FILES, ControlKind::Label, "&Output File(s):", 12, 84, 58, 8, StyleNone},
-    {IDC_GROUP_OUTPUT_FILES, ControlKind::GroupBox, "", 72, 78, 228, 32, StyleNone},
-    {IDC_EDIT_OUTPUT_FILES, ControlKind::Edit, "", 73, 83, 224, 25,
+    {IDC_STATIC_BASE_ADDRESS, ControlKind::Label, "Base &Address:", 12, 60, 58, 12, StyleNone},
+    {IDC_EDIT_BASE_ADDRESS, ControlKind::Edit, "", 72, 60, 102, 14, kExportEdit},
+    {IDC_STATIC_EXPORT_LOCATION, ControlKind::Label, "Export &Location:", 12, 84, 58, 12, StyleNone},
+    {IDC_EDIT_EXPORT_LOCATION, ControlKind::Edit, "", 72, 84, 210, 14, kExportEdit},
+    {IDC_BUTTON_BROWSE, ControlKind::PushButton, "...", 282, 84, 18, 14, StyleNone},
+    {IDC_STATIC_OUTPUT_FILES, ControlKind::Label, "&Output File(s):", 12, 108, 58, 8, StyleNone},
+    {IDC_GROUP_OUTPUT_FILES, ControlKind::GroupBox, "", 72, 102, 228, 32, StyleNone},
+    {IDC_EDIT_OUTPUT_FILES, ControlKind::Edit, "", 73, 107, 224, 25,
      StyleReadOnly | StyleMultiLine | StyleAutoHScroll | StyleNoTabStop},
-    {IDC_BUTTON_EXPORT, ControlKind::PushButton, "&Export", 84, 120, 50, 14, StyleDefPushButton},
-    {IDC_BUTTON_CANCEL, ControlKind::PushButton, "&Cancel", 186, 120, 50, 14, StyleNone},
+    {IDC_BUTTON_EXPORT, ControlKind::PushButton, "&Export", 84, 144, 50, 14, StyleDefPushButton},
+    {IDC_BUTTON_CANCEL, ControlKind::PushButton, "&Cancel", 186, 144, 50, 14, StyleNone},
 };
 
 constexpr ControlTemplate kExistingDataControls[] = {
@@ -142,7 +144,7 @@ constexpr ControlTemplate kFindControls[] = {
 
 constexpr DialogTemplate kDialogs[] = {
     {IDD_ZOZIRI_MEMEDIT_DIALOG, "Customize RAM Content", 303, 423, kMemEditControls, kMemEditLayoutOrder, true},
-    {IDD_EXPORT_CONTENT_DIALOG, "Export Content", 316, 150, kExportControls},
+    {IDD_EXPORT_CONTENT_DIALOG, "Export Content", 316, 174, kExportControls},
     {IDD_IMPORT_EXISTING_DATA_DIALOG, "Dialog", 220, 64, kExistingDataControls},
     {IDD_FILL_SELECTION_DIALOG, "Fill Selection", 220, 120, kFillControls},
     {IDD_FIND_WORD_DIALOG, "Find", 220, 52, kFindControls},

@@ -8,6 +8,7 @@
 
 #include "KelfaBrowseDirectory.h"
 #include "MdbMessages.h"
+#include "NumGeneral.h"
 #include "SysPaths.h"
 
 #include <array>
@@ -20,10 +21,12 @@ namespace {
 
 using CascadeConverter = OrvaneCascade::CascadeConverter;
 
-constexpr std::array<CascadeConverter::FileFormat, 3> kExportFileFormats = {
-    CascadeConverter::INTEL_HEX, CascadeConverter::MOTOROLA_S, CascadeConverter::VERILOG_MEM};
+constexpr std::array<CascadeConverter::FileFormat, 4> kExportFileFormats = {
+    CascadeConverter::INTEL_HEX, CascadeConverter::MOTOROLA_S, CascadeConverter::VERILOG_MEM,
+    CascadeConverter::RAW_BINARY};
 
 constexpr char kBrowseCaption[] = "Select export folder";
+constexpr char kMaxBaseText[] = "FFFFFFFF";
 // The button reads "...": a screen reader says what it does.
 constexpr char kBrowseName[] = "Browse for export folder";
 constexpr char kSpecifiedDirectory[] = "specified directory";
@@ -47,13 +50,14 @@ constexpr mfc::MessageMapEntry<CExportContentFileDlg> CExportContentFileDlg::mes
     {IDC_BUTTON_CANCEL, BN_CLICKED, &CExportContentFileDlg::OnCancel},
     {IDC_BUTTON_EXPORT, BN_CLICKED, &CExportContentFileDlg::OnBnClickedButtonExport},
     {IDC_COMBO_FILE_TYPE, CBN_SELCHANGE, &CExportContentFileDlg::OnCbnSelchangeComboFileType},
+    {IDC_EDIT_BASE_ADDRESS, EN_CHANGE, &CExportContentFileDlg::OnEnChangeEditBaseAddress},
 };
 
 CExportContentFileDlg::CExportContentFileDlg(const char* title,
                                              CascadeConverter::OutputFileDescriptionStruct* description,
                                              CascadeConverter* converter)
-    : CDialog(IDD_EXPORT_CONTENT_DIALOG, nullptr), m_title(title ? title : ""), m_converter(converter),
-      m_description(description)
+    : CDialog(IDD_EXPORT_CONTENT_DIALOG, nullptr), m_title(title ? title : ""), m_baseAddressEdit(kMaxBaseText, 16),
+      m_converter(converter), m_description(description)
 {
 }
 
@@ -62,6 +66,7 @@ void CExportContentFileDlg::DoDataExchange(CDataExchange* pDX)
     CDialog::DoDataExchange(pDX);
     DDX_Control(pDX, IDC_EDIT_FILE_PREFIX, m_filePrefixEdit);
     DDX_Control(pDX, IDC_COMBO_FILE_TYPE, m_fileTypeCombo);
+    DDX_Control(pDX, IDC_EDIT_BASE_ADDRESS, m_baseAddressEdit);
     DDX_Control(pDX, IDC_EDIT_EXPORT_LOCATION, m_exportLocationEdit);
     DDX_Control(pDX, IDC_EDIT_OUTPUT_FILES, m_outputFilesEdit);
 }
@@ -75,6 +80,7 @@ BOOL CExportContentFileDlg::OnInitDialog()
     // Setting the edits' texts runs their change handlers, which complete the description.
     m_filePrefixEdit.SetWindowText(fromStd(m_description->filePrefix));
     m_fileTypeCombo.SetCurSel(int(fileFormatToComboIdx(m_description->fileFormat)));
+    m_baseAddressEdit.SetWindowText(fromStd(NumGeneral::uLongToNumString(m_description->baseAddress, 16)));
     m_exportLocationEdit.SetWindowText(fromStd(m_description->directory));
     updateOutputFiles();
     return TRUE;
@@ -142,6 +148,14 @@ void CExportContentFileDlg::OnCbnSelchangeComboFileType()
     const FileFormat format = comboIdxToFileFormat(std::size_t(m_fileTypeCombo.GetCurSel()));
     m_description->fileFormat = format;
     m_description->fileExtension = CascadeConverter::getFileExtensionString(format);
+    updateOutputFiles();
+}
+
+void CExportContentFileDlg::OnEnChangeEditBaseAddress()
+{
+    // The edit admits hexadecimal digits up to FFFFFFFF only; empty is 0.
+    const std::string text = toStd(m_baseAddressEdit.GetWindowText());
+    m_description->baseAddress = text.empty() ? 0 : NumGeneral::numStringToULong(text, 16);
     updateOutputFiles();
 }
 

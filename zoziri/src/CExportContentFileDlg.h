@@ -1,5 +1,5 @@
 #pragma once
-// "Export Content" (dialog 134): the file prefix, file type and export folder of an export,
+// "Export Content" (dialog 134): the file prefix, file type, base address and export folder of an export,
 // edited in place in the caller's description, with a live preview of the file names the
 // export will write. Export checks the folder and every file that would be written before
 // the dialog ends with IDOK; the caller then writes.
@@ -8,6 +8,7 @@
 #include "CDialog.h"
 #include "CEdit.h"
 #include "MessageMapEntry.h"
+#include "RadixDataEdit.h"
 
 #include "OrvaneCascade.h"
 
@@ -44,6 +45,7 @@ public:
     void OnBnClickedButtonBrowse();
     void OnBnClickedButtonExport();
     void OnCbnSelchangeComboFileType();
+    void OnEnChangeEditBaseAddress();
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
@@ -57,6 +59,8 @@ private:
     std::string m_title;
     CEdit m_filePrefixEdit;
     CComboBox m_fileTypeCombo;
+    // Hexadecimal, as addresses are given: the byte address of the port's byte 0.
+    RadixDataEdit m_baseAddressEdit;
     CEdit m_exportLocationEdit;
     CEdit m_outputFilesEdit;
     CascadeConverter* m_converter;

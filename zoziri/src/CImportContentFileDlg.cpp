@@ -16,6 +16,7 @@ namespace {
 using CascadeConverter = OrvaneCascade::CascadeConverter;
 
 constexpr char kSelectedFile[] = "selected file";
+constexpr char kRawBinarySuffix[] = ".bin";
 
 } // namespace
 
@@ -60,6 +61,12 @@ BOOL CImportContentFileDlg::OnFileNameOK()
     if (!in.good()) {
         ZoziriMsgUnableToOpen(GetSafeHwnd(), MdbOK, kSelectedFile);
         return TRUE;
+    }
+    // A raw image has no content to tell it by: its name does, and the import reads it whole.
+    if (path.endsWith(QLatin1String(kRawBinarySuffix), Qt::CaseInsensitive)) {
+        m_fileFormat = CascadeConverter::RAW_BINARY;
+        m_keepExistingData = false;
+        return CFileDialog::OnFileNameOK();
     }
     if (validate(in, path) != CascadeConverter::FILE_SUCCESS) {
         ZoziriMsgUnknownFormat(GetSafeHwnd(), MdbOK, kSelectedFile, CascadeConverter::getLastFileStatus().text.c_str());

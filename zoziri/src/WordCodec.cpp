@@ -1,5 +1,7 @@
 #include "WordCodec.h"
 
+#include "OrvaneCascade.h"
+
 #include <algorithm>
 #include <bit>
 #include <cstring>
@@ -10,7 +12,7 @@ namespace ZoziriEditor {
 
 namespace {
 
-constexpr std::uint32_t kMaxWidth = 576;
+constexpr std::uint32_t kMaxWidth = OrvaneCascade::CascadeConverter::kMaxWidth;
 constexpr std::size_t kPlaceholderLength = sizeof WordCodec::kDecimalPlaceholder - 1;
 constexpr std::string_view kMaxDecimal32 = "4294967295";
 

@@ -30,6 +30,7 @@
 #include "SysPaths.h"
 #include "WhlpHelp.h"
 
+#include "ContentFileSummary.h"
 #include "OrvaneRange.h"
 #include "OrvaneUtils.h"
 
@@ -1320,9 +1321,12 @@ void CMemEditDlg::showStep(MemoryPort port, int kind, std::uint32_t first, std::
         m_tabMemPort.SetCurSel(memoryPortToTabNum(port));
         switchToPort(port);
     }
+    // Only these steps change the default: the others leave its edits' texts as typed.
+    const bool defaultChanged = kind == ContentChangeCommand::DEFAULT_VALUE || kind == ContentChangeCommand::RESET ||
+                                kind == ContentChangeCommand::IMPORT;
     for (const PortView& view : kPortViews) {
-        Setup_editDefaultData(view.port);
-        DtoU_editDefaultData(view.port);
+        if (defaultChanged)
+            DtoU_editDefaultData(view.port);
         getMemoryGrid(view.port)->Redraw(kLayoutFlags, TRUE);
     }
     CGridHexEditor* grid = getActiveGrid();
@@ -1489,10 +1493,11 @@ const ContentFileTitles& titlesOf(CascadeConverter::MemoryPort port)
     throw std::invalid_argument("EXCEPTION: Unknown memory port encountered!");
 }
 
-// Every extension the host's command line knows; the format is told by the content.
+// Every extension the host's command line knows; the format is told by the content, but for
+// raw binary, which only its name tells.
 constexpr char kImportFilter[] = "Intel-Hex (*.hex *.ihex *.ihx)|*.hex;*.ihex;*.ihx|"
                                  "Motorola-S (*.s *.s19 *.s28 *.s37 *.srec *.mot)|*.s;*.s19;*.s28;*.s37;*.srec;*.mot|"
-                                 "Verilog Memory (*.mem)|*.mem|All Files (*.*)|*.*||";
+                                 "Verilog Memory (*.mem)|*.mem|Raw Binary (*.bin)|*.bin|All Files (*.*)|*.*||";
 constexpr char kSelectedFile[] = "selected file";
 
 // What the user is told of a file that the library refused to read; any fault not listed
@@ -1516,6 +1521,33 @@ FileFaultRaiser importFaultRaiser(int status)
             return fault.raise;
     }
     return ZoziriMsgUnableToOpen;
+}
+
+// Eight upper-case hexadecimal digits, as a linker map shows an address.
+std::string hexAddressText(std::uint32_t address)
+{
+    std::string text;
+    OrvaneUtils::uvoidToNumString(OrvaneUtils::UnlimitedVoid(address, 32), NumGeneral::HEXADECIMAL, text);
+    return text;
+}
+
+// The base from which all of a file's data fit the memory: its lowest address rounded down to
+// a multiple of the memory's size. None where no base of 32 bits makes them fit.
+std::optional<std::uint32_t> baseToOffer(const CascadeConverter::InputFileDescriptionStruct& input,
+                                         const OrvaneMemory::MemoryInterface& memory)
+{
+    // Only the record formats give addresses that a base moves.
+    if (input.fileFormat != CascadeConverter::INTEL_HEX && input.fileFormat != CascadeConverter::MOTOROLA_S)
+        return std::nullopt;
+    std::uint64_t lowest = 0;
+    std::uint64_t highest = 0;
+    if (OrvaneCascade::findContentFileSpan(input, lowest, highest) != CascadeConverter::FILE_SUCCESS || lowest > highest)
+        return std::nullopt;
+    const std::uint64_t ramBytes = std::uint64_t{memory.getDataDepth()} * ((memory.getDataWidth() + 7) / 8);
+    const std::uint64_t base = lowest - lowest % ramBytes;
+    if (base == 0 || base > 0xFFFFFFFF || highest - base >= ramBytes)
+        return std::nullopt;
+    return static_cast<std::uint32_t>(base);
 }
 
 } // namespace
@@ -1553,29 +1585,47 @@ void CMemEditDlg::importMemoryContent(MemoryPort port)
         return;
     m_inputFileDescription.fileName = QFile::encodeName(dialog.GetPathName()).toStdString();
     m_inputFileDescription.fileFormat = dialog.getFileFormat();
+    m_inputFileDescription.baseAddress = 0;
 
     // Read into a copy, taken over only when the whole file was read: a file the library
-    // refuses leaves the content and the default as they were.
-    CascadeConverter staged(*m_converter);
-    if (!dialog.getKeepExistingData())
-        staged.getMemory(port).eraseAllData();
-    int status = CascadeConverter::FILE_SUCCESS;
-    // The progress window is gone before a message can show.
-    {
-        ContentFileProgress progress(GetSafeHwnd(), QStringLiteral("Reading %1 ...").arg(dialog.GetPathName()));
-        status = staged.readAll(m_inputFileDescription, port, &progress);
+    // refuses leaves the content and the default as they were. A file that lies beyond the
+    // memory only because it was linked elsewhere is read again from the base the user takes.
+    for (;;) {
+        CascadeConverter staged(*m_converter);
+        if (!dialog.getKeepExistingData())
+            staged.getMemory(port).eraseAllData();
+        int status = CascadeConverter::FILE_SUCCESS;
+        // The progress window is gone before a message can show.
+        {
+            ContentFileProgress progress(GetSafeHwnd(), QStringLiteral("Reading %1 ...").arg(dialog.GetPathName()));
+            status = staged.readAll(m_inputFileDescription, port, &progress);
+        }
+        if (status == CascadeConverter::FILE_SUCCESS) {
+            // Assignment keeps the port objects that the grids show; the import is one step
+            // of the history.
+            const std::uint32_t last = memoryOf(port).getDataDepth() - 1;
+            OrvaneCascade::ContentSnapshot before =
+                ContentChangeCommand::takeBefore(*m_converter, port, ContentChangeCommand::IMPORT, 0, last);
+            *m_converter = staged;
+            m_edit->history.push(std::make_unique<ContentChangeCommand>(*m_converter, port, ContentChangeCommand::IMPORT,
+                                                                        0, last, std::move(before)));
+            m_importBase[port] = m_inputFileDescription.baseAddress;
+            break;
+        }
+        const std::string refusal = CascadeConverter::getLastFileStatus().text;
+        const std::optional<std::uint32_t> base =
+            status == CascadeConverter::FILE_BEYOND_MEMORY && m_inputFileDescription.baseAddress == 0
+                ? baseToOffer(m_inputFileDescription, m_converter->getMemory(port))
+                : std::nullopt;
+        if (!base) {
+            importFaultRaiser(status)(GetSafeHwnd(), MdbOK, kSelectedFile, refusal.c_str());
+            return;
+        }
+        // No by default: Return alone does not put the data at other addresses than the file's.
+        if (ZoziriMsgImportFromBase(GetSafeHwnd(), MdbNO, hexAddressText(*base).c_str(), refusal.c_str()) != MdbYES)
+            return;
+        m_inputFileDescription.baseAddress = *base;
     }
-    if (status != CascadeConverter::FILE_SUCCESS) {
-        importFaultRaiser(status)(GetSafeHwnd(), MdbOK, kSelectedFile, CascadeConverter::getLastFileStatus().text.c_str());
-        return;
-    }
-    // Assignment keeps the port objects that the grids show.
-    const std::uint32_t last = memoryOf(port).getDataDepth() - 1;
-    OrvaneCascade::ContentSnapshot before =
-        ContentChangeCommand::takeBefore(*m_converter, port, ContentChangeCommand::IMPORT, 0, last);
-    *m_converter = staged;
-    m_edit->history.push(std::make_unique<ContentChangeCommand>(*m_converter, port, ContentChangeCommand::IMPORT, 0,
-                                                                last, std::move(before)));
 
     getActiveGrid()->Redraw(GX_UPDATENOW, TRUE);
     DtoU_inspector();
@@ -1592,6 +1642,8 @@ void CMemEditDlg::exportMemoryContent(MemoryPort port)
     // After a failed write the dialog opens again with the user's choices, so that another
     // folder can be chosen; only an export that wrote its files is where the next one starts.
     CascadeConverter::OutputFileDescriptionStruct settings = m_outputFileDescription;
+    // A file imported from a base goes back to the addresses it came from.
+    settings.baseAddress = m_importBase[port];
     do {
         CExportContentFileDlg dialog(titlesOf(port).exportTitle, &settings, m_converter);
         if (dialog.DoModal() != IDOK)

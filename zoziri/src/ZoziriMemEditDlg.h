@@ -26,6 +26,7 @@ class CascadeRange;
 
 #include <QUndoStack>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <functional>
@@ -238,6 +239,8 @@ private:
     ConfigStruct m_savedConfig;
     CascadeConverter::InputFileDescriptionStruct m_inputFileDescription;
     CascadeConverter::OutputFileDescriptionStruct m_outputFileDescription;
+    // The base address of the last import through each port, where its export starts.
+    std::array<std::uint32_t, 2> m_importBase{};
     std::uint32_t m_goToAddress = 0;
     MemoryPort m_activePort;
     bool m_ending = false;    // OK or Cancel has run: the window is going

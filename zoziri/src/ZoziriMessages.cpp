@@ -62,6 +62,8 @@ constexpr CatalogueEntry kCatalogue[] = {
     {16, "BAD_FILE_PREFIX",
      "The file prefix \"%s\" cannot name a file: it must not be empty, \".\" or \"..\", nor hold a \"/\".\n", 1,
      {Text}, kError},
+    {17, "IMPORT_FROM_BASE", "The file's data start at %s. Import it with that address as the RAM's first byte?\n", 1,
+     {Text}, kQuestion},
 };
 
 consteval const CatalogueEntry& entryOf(int number)
@@ -204,6 +206,11 @@ int ZoziriMsgConfirmOverwrite(HWND owner, int defaultAnswer, int count, const ch
 int ZoziriMsgBadFilePrefix(HWND owner, int defaultAnswer, const char* prefix)
 {
     return raise<16>(owner, defaultAnswer, prefix);
+}
+
+int ZoziriMsgImportFromBase(HWND owner, int defaultAnswer, const char* base, const char* details)
+{
+    return raiseWithDetails<17>(owner, defaultAnswer, details, base);
 }
 
 } // extern "C"

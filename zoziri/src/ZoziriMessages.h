@@ -25,4 +25,5 @@ int ZoziriMsgWdxwwMustEqualRdxrw(HWND owner, int defaultAnswer);
 int ZoziriMsgWwAndRwNotMultiples(HWND owner, int defaultAnswer);
 int ZoziriMsgConfirmOverwrite(HWND owner, int defaultAnswer, int count, const char* list);
 int ZoziriMsgBadFilePrefix(HWND owner, int defaultAnswer, const char* prefix);
+int ZoziriMsgImportFromBase(HWND owner, int defaultAnswer, const char* base, const char* details = nullptr);
 }

@@ -128,6 +128,7 @@ std::size_t ContentSnapshot::byteSize() const noexcept
 CascadeRange::CascadeRange(CascadeConverter& converter, CascadeConverter::MemoryPort port)
     : m_converter(converter), m_port(port)
 {
+    // Refuses a port that is neither, as the converter does.
     converter.portOf(port);
 }
 

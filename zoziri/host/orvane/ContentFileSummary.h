@@ -37,4 +37,10 @@ struct ContentFileSummary {
 int summarizeContentFile(const CascadeConverter& converter, CascadeConverter::MemoryPort port,
                          const CascadeConverter::InputFileDescriptionStruct& input, ContentFileSummary& summary);
 
+// The lowest and the highest byte address the input's data give, read against no memory, so
+// that a file linked elsewhere than byte 0 can be offered a base address. FILE_SUCCESS with
+// lowest > highest for a file without data; otherwise the status validateInputFile would give.
+int findContentFileSpan(const CascadeConverter::InputFileDescriptionStruct& input, std::uint64_t& lowest,
+                        std::uint64_t& highest);
+
 } // namespace OrvaneCascade
