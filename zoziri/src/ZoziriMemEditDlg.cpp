@@ -305,7 +305,7 @@ CMemEditDlg::CMemEditDlg(CascadeConverter* const converter, ConfigStruct* const 
                          showStep(step.port(), step.kind(), step.first(), step.last(), undone);
                      });
     QObject::connect(&m_edit->history, &ContentHistory::stepsDropped, this,
-                     [this](int) { showEditNote(EditStatusText::stepDropped()); });
+                     [this](int count) { showEditNote(EditStatusText::stepsDropped(count)); });
     for (CGridHexEditor* grid : {m_gridWritePort.get(), m_gridReadPort.get()}) {
         QObject::connect(grid, &CGXGridWnd::selectedRowsChanged, this, [this] { DtoU_editView(); });
         QObject::connect(grid, &CGXGridWnd::currentCellMoved, this, [this] { DtoU_editView(); });
