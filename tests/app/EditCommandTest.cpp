@@ -55,6 +55,27 @@ TEST_F(EditCommandTest, ScreenshotRendersTheEditorOnTheExampleRam)
     }
 }
 
+// The window opens at the size asked for, and a size below its smallest gives the smallest.
+TEST_F(EditCommandTest, ScreenshotRendersTheWindowAtTheSizeAskedForNotBelowItsSmallest)
+{
+    ASSERT_EQ(runHostProgram("--screenshot " + quoted(path("smallest.png"))).status, 0);
+    const QSize smallest = QImage(path("smallest.png")).size();
+    ASSERT_FALSE(smallest.isEmpty());
+    struct Asked {
+        const char* size;
+        QSize shown;
+    };
+    for (const Asked& asked : {Asked{"1100x900", {1100, 900}}, Asked{"200x200", smallest},
+                               Asked{"1100x200", {1100, smallest.height()}}}) {
+        const QString png = path("sized.png");
+        QFile::remove(png);
+        const Result result = runHostProgram("--ram 1024x576 --size " + std::string(asked.size) + " --screenshot "
+                                             + quoted(png));
+        EXPECT_EQ(result.status, 0) << asked.size << result.output;
+        EXPECT_EQ(QImage(png).size(), asked.shown) << asked.size;
+    }
+}
+
 TEST_F(EditCommandTest, ScreenshotOfAFileWritesNothingBack)
 {
     const QByteArray content = ":0100000007F8\n:00000001FF\n";
