@@ -139,6 +139,8 @@ TEST(ContentFileReader, VerilogMemoryFaultsNameTheWordAddressAsTheFileWritesIt)
         {"past_the_last_word", "@100000000 12\n", C::FILE_BEYOND_MEMORY, 1, "data at word address @100000000" + beyond},
         {"counted_on_past_the_last_word", "@fe 1\n2\n// three\n3\n", C::FILE_BEYOND_MEMORY, 4,
          "data at word address @100" + beyond},
+        {"the_highest_below_40_bits", "@ff_ffff_ffff 1\n", C::FILE_BEYOND_MEMORY, 1,
+         "data at word address @FFFFFFFFFF" + beyond},
         {"beyond_40_bits", "@1_0000_0000_00 1\n", C::FILE_BEYOND_MEMORY, 1, "data at word address @10000000000" + beyond},
         {"beyond_64_bits_unclamped", "@200000000000000000 1\n", C::FILE_BEYOND_MEMORY, 1,
          "data at word address @200000000000000000" + beyond},
@@ -165,6 +167,11 @@ TEST(ContentFileReader, VerilogMemoryFaultsNameTheWordAddressAsTheFileWritesIt)
             EXPECT_EQ(error.message, c.message);
         }
     }
+    // Held against no memory, words are counted on past 40 bits by their address too.
+    std::istringstream countedOn("@ff_ffff_ffff 1 2\n");
+    EXPECT_EQ(C::validateInputFile(countedOn), C::FILE_BEYOND_MEMORY);
+    EXPECT_EQ(C::getLastFileStatus().text,
+              "line 1: data at word address @10000000000 lies beyond the memory of 1048575 words of 576 bits");
 }
 
 } // namespace

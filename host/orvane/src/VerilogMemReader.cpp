@@ -170,14 +170,16 @@ void VerilogMemReader::putWord(std::string_view digits)
         bit += 4;
     });
     const std::size_t wordBytes = (width + 7) / 8;
-    // Refused here, where the address is still known as the file writes it.
-    if (!m_farAddress.empty() || m_address >= sinkByteCount() / wordBytes)
+    // Past every memory: refused here, where the address's digits are known. The sink refuses
+    // the nearer ones.
+    if (!m_farAddress.empty())
         fail(CascadeConverter::FILE_BEYOND_MEMORY, "data at " + addressText() + " lies beyond " + sinkMemoryText());
     if (tooWide)
         fail(CascadeConverter::FILE_WORD_TOO_WIDE, "the word at " + addressText() + " does not fit the port's "
                                                        + std::to_string(width) + " bits");
     emit(m_address * wordBytes, word.data(), wordBytes);
-    ++m_address;
+    if (++m_address >> kAddressBits != 0)
+        m_farAddress = hexDigits(m_address);
     countRecord(WORD);
 }
 
