@@ -302,6 +302,7 @@ int editContent(const HostOptions& options, std::ostream& err)
                                  CascadeConverter::WRITE_PORT)
                    != CascadeConverter::FILE_SUCCESS)
             return fileFailure(err);
+        warnOfIgnoredLines(options.file, err);
     }
 
     CMemEditDlg::ConfigStruct config;

@@ -86,6 +86,19 @@ TEST_F(EditCommandTest, ScreenshotOfAFileWritesNothingBack)
     EXPECT_FALSE(QFile::exists(path("new.s")));
 }
 
+// OK would write FILE without them: the user is told before the editor opens.
+TEST_F(EditCommandTest, LinesAfterTheEndRecordAreToldBeforeTheEditorOpens)
+{
+    write("ram.hex", ":0100000007F8\n:00000001FF\n:0100010008F6\n");
+    const Result result = runHostProgram(quoted(path("ram.hex")) + " --screenshot " + quoted(path("a.png")));
+    EXPECT_EQ(result.status, 0);
+    // Qt's own notes on the offscreen platform share the output.
+    EXPECT_NE(result.output.find("zoziri-host: warning: " + path("ram.hex").toStdString()
+                                 + ": line 3 and after follow the end record and are ignored\n"),
+              std::string::npos)
+        << result.output;
+}
+
 TEST_F(EditCommandTest, FilesThatCannotBeReadOrWrittenBackEndBeforeTheEditorOpens)
 {
     write("broken.hex", ":0100000007F9\n");
