@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstdint>
 #include <ostream>
 #include <unistd.h>
 
@@ -167,6 +168,14 @@ void printRanges(std::ostream& out, const std::vector<OrvaneCascade::ContentFile
 
 } // namespace
 
+void warnOfIgnoredLines(const std::string& file, std::ostream& err)
+{
+    const std::uint64_t line = CascadeConverter::getLastFileStatus().ignoredFromLine;
+    if (line != 0)
+        err << kProgram << "warning: " << terminalText(shownName(file)) << ": line " << line
+            << " and after follow the end record and are ignored\n";
+}
+
 CascadeConverter::FileFormat formatOfExtension(std::string_view path)
 {
     return formatOfName(splitPath(path).extension);
@@ -212,6 +221,7 @@ int runConvertCommand(const HostOptions& options, std::ostream&, std::ostream& e
     if (converter.readAll(input, options.fromPort)
         != CascadeConverter::FILE_SUCCESS)
         return fileFailure(err);
+    warnOfIgnoredLines(options.input, err);
     const FileStamp before = toFile ? FileStamp::of(options.output) : FileStamp{};
     if (writeOutput(converter, options, format) != CascadeConverter::FILE_SUCCESS)
         return fileFailure(err);
@@ -230,6 +240,7 @@ int runInfoCommand(const HostOptions& options, std::ostream& out, std::ostream& 
     if (OrvaneCascade::summarizeContentFile(converter, port, input, summary)
         != CascadeConverter::FILE_SUCCESS)
         return fileFailure(err);
+    warnOfIgnoredLines(options.file, err);
 
     out << terminalText(shownName(options.file)) << ": " << CascadeConverter::getFormatNameString(summary.format) << ", " << summary.lines
         << (summary.lines == 1 ? " line\n" : " lines\n");

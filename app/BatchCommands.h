@@ -18,6 +18,10 @@ int runConvertCommand(const HostOptions& options, std::ostream& out, std::ostrea
 // Tells the format of options.file, its records and what its data covers in the write port.
 int runInfoCommand(const HostOptions& options, std::ostream& out, std::ostream& err);
 
+// After a read of file that succeeded: a warning on err when lines after its end record
+// were ignored.
+void warnOfIgnoredLines(const std::string& file, std::ostream& err);
+
 // The format an output file's extension names (case ignored), UNKNOWN_FORMAT for none.
 OrvaneCascade::CascadeConverter::FileFormat formatOfExtension(std::string_view path);
 // Every extension that names a format, each after mark: ".hex, .ihex, ... or .mem".

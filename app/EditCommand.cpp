@@ -233,6 +233,14 @@ int keepUnwrittenEdits(const CascadeConverter& converter, const CascadeConverter
     return 1;
 }
 
+// Gives the dialog the size asked for once it is shown; it keeps to its smallest size.
+void scheduleSize(CMemEditDlg& dialog, HostOptions::WindowSize size)
+{
+    if (size == HostOptions::WindowSize{})
+        return;
+    QTimer::singleShot(0, &dialog, [&dialog, size] { dialog.resize(size.width, size.height); });
+}
+
 // Renders the dialog once it is shown and ends it; nothing is written.
 void scheduleScreenshot(CMemEditDlg& dialog, const std::string& png, int& status, std::ostream& err)
 {
@@ -294,6 +302,7 @@ int editContent(const HostOptions& options, std::ostream& err)
                                  CascadeConverter::WRITE_PORT)
                    != CascadeConverter::FILE_SUCCESS)
             return fileFailure(err);
+        warnOfIgnoredLines(options.file, err);
     }
 
     CMemEditDlg::ConfigStruct config;
@@ -304,6 +313,7 @@ int editContent(const HostOptions& options, std::ostream& err)
         dialog.setOkCheck([&] { return mayOverwrite(options.file, content.read, &dialog); });
 
     int status = 0;
+    scheduleSize(dialog, options.windowSize);
     if (!options.screenshot.empty())
         scheduleScreenshot(dialog, options.screenshot, status, err);
     const INT_PTR result = dialog.DoModal();

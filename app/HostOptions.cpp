@@ -83,12 +83,12 @@ auto lookUp(const Table& table, std::string_view text, std::string_view what)
     throw HostOptions::UsageError("unknown " + std::string(what) + " '" + std::string(text) + "'");
 }
 
-std::uint32_t parseNumber(std::string_view text, std::string_view what)
+std::uint32_t parseNumber(std::string_view text, std::string_view what, std::string_view option = "--ram")
 {
     try {
         return NumGeneral::numStringToULong(std::string(text), 10);
     } catch (const std::exception&) {
-        throw HostOptions::UsageError("--ram: " + std::string(what) + " '" + std::string(text)
+        throw HostOptions::UsageError(std::string(option) + ": " + std::string(what) + " '" + std::string(text)
                                       + "' is not a decimal number of 32 bits");
     }
 }
@@ -133,6 +133,21 @@ void applyScreenshot(HostOptions& options, std::string_view value)
     options.screenshot = value;
 }
 
+// WIDTHxHEIGHT in pixels, both decimal; a window below its smallest size takes that size.
+void applySize(HostOptions& options, std::string_view value)
+{
+    const std::size_t cross = value.find_first_of("xX");
+    if (cross == std::string_view::npos)
+        throw HostOptions::UsageError("--size: '" + std::string(value) + "' is not WIDTHxHEIGHT");
+    const std::uint32_t width = parseNumber(value.substr(0, cross), "width", "--size");
+    const std::uint32_t height = parseNumber(value.substr(cross + 1), "height", "--size");
+    for (const std::uint32_t pixels : {width, height})
+        if (pixels < 1 || pixels > HostOptions::kMaxWindowPixels)
+            throw HostOptions::UsageError("--size: " + std::to_string(pixels) + " pixels is not 1 to "
+                                          + std::to_string(HostOptions::kMaxWindowPixels));
+    options.windowSize = {int(width), int(height)};
+}
+
 void applyFrom(HostOptions& options, std::string_view value)
 {
     options.fromPort = lookUp(kPortNames, value, "port").port;
@@ -173,10 +188,11 @@ struct OptionEntry {
 
 constexpr unsigned kFileCommands = bitOf(Command::Edit) | bitOf(Command::Convert) | bitOf(Command::Info);
 
-constexpr std::array<OptionEntry, 8> kOptions{{
+constexpr std::array<OptionEntry, 9> kOptions{{
     {"--ram", kFileCommands, applyRam},
     {"--radix", bitOf(Command::Edit), applyRadix},
     {"--screenshot", bitOf(Command::Edit), applyScreenshot},
+    {"--size", bitOf(Command::Edit), applySize},
     {"--from", bitOf(Command::Convert), applyFrom},
     {"--to", bitOf(Command::Convert), applyTo},
     {"--format", bitOf(Command::Convert), applyFormat},
@@ -271,7 +287,7 @@ std::string HostOptions::usage()
 {
     return "Usage:\n"
            "  zoziri-host [edit] [FILE] [--ram WDxWW[/RDxRW]] [--radix ADDR,DATA] [--screenshot PNG]\n"
-           "                     [--base ADDR] [--input-format EXT]\n"
+           "                     [--size WxH] [--base ADDR] [--input-format EXT]\n"
            "  zoziri-host convert IN OUT [--ram WDxWW[/RDxRW]] [--from write|read] [--to write|read]\n"
            "                     [--format EXT] [--base ADDR] [--input-format EXT]\n"
            "  zoziri-host info FILE [--ram WDxWW[/RDxRW]] [--base ADDR] [--input-format EXT]\n"
@@ -293,6 +309,8 @@ std::string HostOptions::usage()
            "                       default 1024x8/256x32, the read port the write port's shape if not given\n"
            "  --radix ADDR,DATA    the editor's address and data radixes: hex, bin or dec; default hex,hex\n"
            "  --screenshot PNG     render the editor to PNG and exit\n"
+           "  --size WxH           the editor's window width x height in pixels, not below its\n"
+           "                       smallest size; default the smallest\n"
            "  --from PORT          the port convert imports through: write or read; default write\n"
            "  --to PORT            the port convert exports through: write or read; default write\n"
            "  --format EXT         OUT's format, named by one of its extensions (hex, s, mem, bin, ...),\n"

@@ -1,7 +1,7 @@
 #pragma once
 // The command line of zoziri-host:
-//   zoziri-host [edit] [FILE] [--ram WDxWW[/RDxRW]] [--radix ADDR,DATA] [--screenshot PNG] [--base ADDR]
-//                [--input-format EXT]
+//   zoziri-host [edit] [FILE] [--ram WDxWW[/RDxRW]] [--radix ADDR,DATA] [--screenshot PNG] [--size WxH]
+//                [--base ADDR] [--input-format EXT]
 //   zoziri-host convert IN OUT [--ram ...] [--from write|read] [--to write|read] [--format EXT] [--base ADDR]
 //                [--input-format EXT]
 //   zoziri-host info FILE [--ram ...] [--base ADDR] [--input-format EXT]
@@ -44,6 +44,14 @@ struct HostOptions {
     NumGeneral::NumFormat addressRadix = NumGeneral::HEXADECIMAL;
     NumGeneral::NumFormat dataRadix = NumGeneral::HEXADECIMAL;
     std::string screenshot;
+    // The editor's window size in pixels; 0 x 0 is its smallest.
+    struct WindowSize {
+        int width = 0;
+        int height = 0;
+        bool operator==(const WindowSize&) const = default;
+    };
+    static constexpr std::uint32_t kMaxWindowPixels = 8192;
+    WindowSize windowSize;
     OrvaneCascade::CascadeConverter::MemoryPort fromPort = OrvaneCascade::CascadeConverter::WRITE_PORT;
     OrvaneCascade::CascadeConverter::MemoryPort toPort = OrvaneCascade::CascadeConverter::WRITE_PORT;
 };

@@ -6,7 +6,7 @@ _zoziri_host_options()
     case $1 in
         convert) echo "--ram --from --to --format --base --input-format" ;;
         info) echo "--ram --base --input-format" ;;
-        *) echo "--ram --radix --screenshot --base --input-format" ;;
+        *) echo "--ram --radix --screenshot --size --base --input-format" ;;
     esac
 }
 
@@ -37,6 +37,9 @@ _zoziri_host()
             return ;;
         --base)
             COMPREPLY=($(compgen -W "0x00000000 0x80000000" -- "$cur"))
+            return ;;
+        --size)
+            COMPREPLY=($(compgen -W "800x900 1100x900 1600x1200" -- "$cur"))
             return ;;
         --screenshot)
             compopt -o filenames 2>/dev/null

@@ -55,6 +55,27 @@ TEST_F(EditCommandTest, ScreenshotRendersTheEditorOnTheExampleRam)
     }
 }
 
+// The window opens at the size asked for, and a size below its smallest gives the smallest.
+TEST_F(EditCommandTest, ScreenshotRendersTheWindowAtTheSizeAskedForNotBelowItsSmallest)
+{
+    ASSERT_EQ(runHostProgram("--screenshot " + quoted(path("smallest.png"))).status, 0);
+    const QSize smallest = QImage(path("smallest.png")).size();
+    ASSERT_FALSE(smallest.isEmpty());
+    struct Asked {
+        const char* size;
+        QSize shown;
+    };
+    for (const Asked& asked : {Asked{"1100x900", {1100, 900}}, Asked{"200x200", smallest},
+                               Asked{"1100x200", {1100, smallest.height()}}}) {
+        const QString png = path("sized.png");
+        QFile::remove(png);
+        const Result result = runHostProgram("--ram 1024x576 --size " + std::string(asked.size) + " --screenshot "
+                                             + quoted(png));
+        EXPECT_EQ(result.status, 0) << asked.size << result.output;
+        EXPECT_EQ(QImage(png).size(), asked.shown) << asked.size;
+    }
+}
+
 TEST_F(EditCommandTest, ScreenshotOfAFileWritesNothingBack)
 {
     const QByteArray content = ":0100000007F8\n:00000001FF\n";
@@ -63,6 +84,19 @@ TEST_F(EditCommandTest, ScreenshotOfAFileWritesNothingBack)
     EXPECT_EQ(read("ram.hex"), content);
     EXPECT_EQ(runHostProgram(quoted(path("new.s")) + " --screenshot " + quoted(path("b.png"))).status, 0);
     EXPECT_FALSE(QFile::exists(path("new.s")));
+}
+
+// OK would write FILE without them: the user is told before the editor opens.
+TEST_F(EditCommandTest, LinesAfterTheEndRecordAreToldBeforeTheEditorOpens)
+{
+    write("ram.hex", ":0100000007F8\n:00000001FF\n:0100010008F6\n");
+    const Result result = runHostProgram(quoted(path("ram.hex")) + " --screenshot " + quoted(path("a.png")));
+    EXPECT_EQ(result.status, 0);
+    // Qt's own notes on the offscreen platform share the output.
+    EXPECT_NE(result.output.find("zoziri-host: warning: " + path("ram.hex").toStdString()
+                                 + ": line 3 and after follow the end record and are ignored\n"),
+              std::string::npos)
+        << result.output;
 }
 
 TEST_F(EditCommandTest, FilesThatCannotBeReadOrWrittenBackEndBeforeTheEditorOpens)

@@ -31,9 +31,9 @@ TEST(HostOptions, NoArgumentsEditsTheExampleRam)
 TEST(HostOptions, EditTakesAFileRamRadixesAndScreenshot)
 {
     for (const auto& args : {std::vector<const char*>{"edit", "ram.hex", "--ram", "512x16/128x64", "--radix", "bin,DEC",
-                                                       "--screenshot", "shot.png"},
+                                                       "--screenshot", "shot.png", "--size", "1100x900"},
                              std::vector<const char*>{"ram.hex", "--ram=512x16/128x64", "--radix=bin,dec",
-                                                       "--screenshot=shot.png"}}) {
+                                                       "--screenshot=shot.png", "--size=1100X900"}}) {
         const HostOptions options = parse(args);
         EXPECT_EQ(options.command, Command::Edit);
         EXPECT_EQ(options.file, "ram.hex");
@@ -41,7 +41,9 @@ TEST(HostOptions, EditTakesAFileRamRadixesAndScreenshot)
         EXPECT_EQ(options.addressRadix, NumGeneral::BINARY);
         EXPECT_EQ(options.dataRadix, NumGeneral::DECIMAL);
         EXPECT_EQ(options.screenshot, "shot.png");
+        EXPECT_EQ(options.windowSize, (HostOptions::WindowSize{1100, 900}));
     }
+    EXPECT_EQ(parse({}).windowSize, HostOptions::WindowSize{}) << "the smallest size by default";
 }
 
 TEST(HostOptions, ConvertTakesInOutAndPorts)
@@ -84,6 +86,11 @@ TEST(HostOptions, BadCommandLinesAreRefusedSayingWhy)
         {{"info", "f.hex", "--from", "read"}, "info takes no --from"},
         {{"convert", "a", "b", "--radix", "hex,hex"}, "convert takes no --radix"},
         {{"edit", "--screenshot"}, "--screenshot needs a value"},
+        {{"--size", "1100"}, "--size: '1100' is not WIDTHxHEIGHT"},
+        {{"--size", "0x900"}, "--size: 0 pixels is not 1 to 8192"},
+        {{"--size", "1100x8193"}, "--size: 8193 pixels is not 1 to 8192"},
+        {{"--size", "1100x-9"}, "--size: height '-9' is not a decimal number"},
+        {{"info", "f.hex", "--size", "800x900"}, "info takes no --size"},
         {{"--ram", "1024"}, "not DEPTHxWIDTH"},
         {{"--ram", "0x8"}, "depth 0"},
         {{"--ram", "1048576x8"}, "depth 1048576"},

@@ -220,6 +220,34 @@ TEST(Program, AnOutWithOtherHardLinksIsReplacedAndTheUserIsTold)
     EXPECT_EQ(runHostProgram("convert " + quoted(in) + " " + quoted(out) + " --ram 4x8").output, "");
 }
 
+// Records after the end record stay unread, as the peers leave them, and the user is told
+// where they start; from a pipe without end the reader stops at the first of them.
+TEST(Program, LinesAfterTheEndRecordAreIgnoredWithAWarning)
+{
+    ContentFileTest::ScratchDir dir;
+    const std::string in = dir.write("in.hex", ContentFileTest::ihex(0, 0, {7}) + ContentFileTest::ihexEnd() + "\n  \n"
+                                                  + ContentFileTest::ihex(1, 0, {8}));
+    const std::string out = dir.path("out.mem");
+    const std::string warning = "zoziri-host: warning: " + in + ": line 5 and after follow the end record and are ignored\n";
+    const Result convert = runHostProgram("convert " + quoted(in) + " " + quoted(out) + " --ram 4x8");
+    EXPECT_EQ(convert.status, 0);
+    EXPECT_EQ(convert.output, warning);
+    EXPECT_EQ(ContentFileTest::readText(out), "07\n00\n00\n00\n");
+    const Result info = runHostProgram("info " + quoted(in) + " --ram 4x8 2>&1 >/dev/null");
+    EXPECT_EQ(info.status, 0);
+    EXPECT_EQ(info.output, warning);
+    const std::string summary = runHostProgram("info " + quoted(in) + " --ram 4x8 2>/dev/null").output;
+    EXPECT_EQ(summary.substr(0, summary.find('\n')), in + ": Intel-Hex, 2 lines");
+    const Result endless = runShellCommand("{ printf ':0100000007F8\\n:00000001FF\\n'; yes ':0100010008F6'; } | "
+                                           + hostProgramCommand() + " convert - " + quoted(out) + " --ram 4x8");
+    EXPECT_EQ(endless.status, 0);
+    EXPECT_EQ(endless.output,
+              "zoziri-host: warning: standard input: line 3 and after follow the end record and are ignored\n");
+    // An end record as the last line: nothing to tell.
+    const std::string whole = dir.write("whole.hex", ContentFileTest::ihex(0, 0, {7}) + ContentFileTest::ihexEnd() + "\n");
+    EXPECT_EQ(runHostProgram("convert " + quoted(whole) + " " + quoted(out) + " --ram 4x8").output, "");
+}
+
 // A name is printed with its control characters and the bytes that are no UTF-8 escaped;
 // UTF-8 text stays as it is.
 TEST(Program, NamesReachTheTerminalEscaped)

@@ -92,6 +92,10 @@ const Status kStatus[] = {
     {"undo", EditStatusText::step(true, "paste", 0x10, 16, NumGeneral::HEXADECIMAL), "Undo: paste of 16 words at 10"},
     {"redo_of_one_word", EditStatusText::step(false, "edit", 12, 1, NumGeneral::DECIMAL), "Redo: edit of 1 word at 12"},
     {"not_found", EditStatusText::notFound(), "Not found"},
+    {"one_step_dropped", EditStatusText::stepsDropped(1),
+     "The oldest undo step was dropped to keep the history within its bound"},
+    {"steps_dropped", EditStatusText::stepsDropped(3),
+     "The 3 oldest undo steps were dropped to keep the history within its bound"},
 };
 
 class StatusLine : public testing::TestWithParam<Status> {};

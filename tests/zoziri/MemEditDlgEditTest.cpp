@@ -426,4 +426,36 @@ TEST_F(MemEditDlgEditTest, UndoAndRedoGiveEachChangeBackAndCancelStillRestoresAl
     EXPECT_TRUE(stateOf(converter) == start) << "Cancel restores whatever was undone or redone";
 }
 
+// The history keeps no more than the memory's size: steps that each change all of a 4 MiB
+// memory go first in, first out, and the line below the grid says so when one goes.
+TEST_F(MemEditDlgEditTest, TheOldestStepsGoWhenTheHistoryIsFullAndThatIsTold)
+{
+    CascadeConverter big(ram(131072, 256, 131072, 256));
+    CMemEditDlg dialog(&big, &config, nullptr);
+    runModal(dialog, [&] {
+        CGridHexEditor* grid = gridOf(dialog, kWrite);
+        QAction* undo = dialog.findChild<QMenuBar*>()->actions()[1]->menu()->actions()[0];
+        clickCell(grid, 0);
+        QTest::keyClick(grid, Qt::Key_A, Qt::ControlModifier);
+        int dropped = 0;
+        for (int step = 1; step <= 6; ++step) {
+            QGuiApplication::clipboard()->setText(QString::number(step));
+            QTest::keyClick(grid, Qt::Key_V, Qt::ControlModifier);
+            const std::string said = status(dialog);
+            if (said == "The oldest undo step was dropped to keep the history within its bound")
+                ++dropped;
+            else if (said.rfind("The ", 0) == 0 && said.find(" oldest undo steps were dropped") != std::string::npos)
+                dropped += std::stoi(said.substr(4));
+        }
+        EXPECT_GT(dropped, 0) << "no dropped step was told";
+        int undone = 0;
+        while (undo->isEnabled() && undone < 10) {
+            QTest::keyClick(grid, Qt::Key_Z, Qt::ControlModifier);
+            ++undone;
+        }
+        EXPECT_EQ(undone, 6 - dropped) << "each told drop is one step fewer";
+        EXPECT_NE(wordAt(big, kWrite, 0).back(), '0') << "the oldest pastes cannot be undone";
+    });
+}
+
 } // namespace

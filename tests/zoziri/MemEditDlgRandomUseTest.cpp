@@ -10,8 +10,10 @@
 
 #include "CComboBox.h"
 #include "CEdit.h"
+#include "CStatic.h"
 #include "Win32Functions.h"
 
+#include <QClipboard>
 #include <QImage>
 #include <QLineEdit>
 #include <QScreen>
@@ -60,6 +62,8 @@ constexpr Shape kShapes[] = {
     {{8, 8}, {16, 16}},
     {{12, 6}, {6, 12}},
     {{8, 2}, {16, 64}},
+    {{1024, 256}, {8, 32}},
+    {{64, 2}, {1, 32}},
 };
 
 constexpr NumFormat kFormats[] = {NumGeneral::HEXADECIMAL, NumGeneral::BINARY, NumGeneral::DECIMAL};
@@ -147,6 +151,7 @@ std::string contentFile(const std::vector<FileWord>& words, unsigned width, cons
 struct GridState {
     std::optional<std::uint32_t> current;  // the address of the current cell
     int holds = 0;                         // focus losses that keep the current cell (after a go-to)
+    std::optional<std::pair<std::uint32_t, std::uint32_t>> selected;  // first and last selected address
 };
 
 // One seeded sequence on one editor: the dialog, its converter, and the model of both.
@@ -249,7 +254,7 @@ private:
         void (Sequence::*run)();
         bool onCells;
     };
-    static const Action kActions[11];
+    static const Action kActions[15];
 
     const Action& pickAction()
     {
@@ -851,6 +856,142 @@ private:
     }
 
     // ------------------------------------------------------------------------------------
+    // Ranges: selection, copy, paste, clear, undo and redo
+
+    // A run of words selected by a click and Shift with a click, the arrows or Ctrl+End.
+    std::pair<std::uint32_t, std::uint32_t> select()
+    {
+        CGridHexEditor* grid = activeGrid();
+        const std::uint32_t depth = m_model.depth(m_active);
+        const std::uint32_t anchor = m_rng.below(depth);
+        clickCell(grid, anchor);
+        enterGrid(anchor);
+        std::uint32_t to = anchor;
+        std::string how;
+        switch (m_rng.below(3)) {
+        case 0:
+            to = m_rng.below(depth);
+            grid->ScrollCellInView(to + 1, 1);
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::ShiftModifier,
+                              grid->CalcRectFromRowCol(to + 1, 1).center());
+            how = "Shift+click " + std::to_string(to);
+            break;
+        case 1:
+            for (std::uint32_t n = 1 + m_rng.below(3); n > 0; --n) {
+                const bool down = m_rng.percent(60);
+                QTest::keyClick(grid, down ? Qt::Key_Down : Qt::Key_Up, Qt::ShiftModifier);
+                how += down ? " Shift+Down" : " Shift+Up";
+                to = down ? std::min(to + 1, depth - 1) : (to > 0 ? to - 1 : 0);
+            }
+            break;
+        default:
+            QTest::keyClick(grid, Qt::Key_End, Qt::ShiftModifier | Qt::ControlModifier);
+            how = "Shift+Ctrl+End";
+            to = depth - 1;
+            break;
+        }
+        GridState& state = grids(m_active);
+        state.current = to;
+        state.selected = std::pair(std::min(anchor, to), std::max(anchor, to));
+        note("select " + portName(m_active) + " from " + std::to_string(anchor) + " by" + how);
+        return *state.selected;
+    }
+
+    void selectWords()
+    {
+        const auto [first, last] = select();
+        const std::string expected = "Selected " + numberText(first, m_addressFormat) +
+                                     (first == last ? "" : "\u2013" + numberText(last, m_addressFormat)) + " (" +
+                                     std::to_string(last - first + 1) + (first == last ? " word)" : " words)");
+        EXPECT_EQ(item<CStatic>(*m_dialog, IDC_STATIC_EDIT_STATUS)->text().toStdString(), expected) << trail();
+    }
+
+    // Copied words pasted elsewhere are the same words; a paste that would run past the end
+    // is refused and stores nothing.
+    void copyAndPaste()
+    {
+        const auto [first, last] = select();
+        CGridHexEditor* grid = activeGrid();
+        QTest::keyClick(grid, m_rng.percent(50) ? Qt::Key_C : Qt::Key_Insert, Qt::ControlModifier);
+        std::vector<std::uint64_t> copied;
+        for (std::uint32_t a = first; a <= last; ++a)
+            copied.push_back(m_model.word(m_active, a));
+        const std::uint32_t to = m_rng.below(m_model.depth(m_active));
+        clickCell(grid, to);
+        enterGrid(to);
+        const RamModel before = m_model;
+        if (m_rng.percent(50))
+            QTest::keyClick(grid, Qt::Key_V, Qt::ControlModifier);
+        else
+            QTest::keyClick(grid, Qt::Key_Insert, Qt::ShiftModifier);
+        note("copy " + std::to_string(first) + ".." + std::to_string(last) + ", paste at " + std::to_string(to));
+        if (to + copied.size() > m_model.depth(m_active)) {
+            m_expectedQueries.push_back("BAD_RANGE");
+            return;
+        }
+        for (std::size_t i = 0; i < copied.size(); ++i)
+            m_model.setWord(m_active, to + std::uint32_t(i), copied[i]);
+        grids(m_active).selected = std::pair(to, to + std::uint32_t(copied.size()) - 1);
+        undoAndRedo(before, to);
+    }
+
+    // A word the radix cannot read, somewhere in the clipboard: nothing is stored.
+    void pasteRefused()
+    {
+        const std::uint32_t to = m_rng.below(m_model.depth(m_active));
+        CGridHexEditor* grid = activeGrid();
+        clickCell(grid, to);
+        enterGrid(to);
+        QGuiApplication::clipboard()->setText(QString("0 %1 G 1").arg(m_rng.below(2)));
+        QTest::keyClick(grid, Qt::Key_V, Qt::ControlModifier);
+        note("paste a word that is no number at " + std::to_string(to));
+        m_expectedQueries.push_back("BAD_NUMBER_STRING");
+    }
+
+    // Delete makes the selected words unwritten (or the current one, from the menu, when the
+    // grid has no selection).
+    void clearWords()
+    {
+        if (showsPlaceholder(m_active)) {
+            changeDataRadix();
+            return;
+        }
+        const auto [first, last] = select();
+        const RamModel before = m_model;
+        QTest::keyClick(activeGrid(), Qt::Key_Delete);
+        note("Delete");
+        for (std::uint32_t a = first; a <= last; ++a)
+            m_model.clearWord(m_active, a);
+        undoAndRedo(before, first);
+    }
+
+    // Sometimes the change just made is undone, and then sometimes redone: undo gives back the
+    // words and the written flags, moves the current cell to the change's first word, and says so.
+    void undoAndRedo(const RamModel& before, std::uint32_t first)
+    {
+        if (!m_rng.percent(50))
+            return;
+        check();
+        const RamModel after = m_model;
+        const auto selected = grids(m_active).selected;
+        CGridHexEditor* grid = activeGrid();
+        QTest::keyClick(grid, Qt::Key_Z, Qt::ControlModifier);
+        note("Ctrl+Z");
+        m_model = before;
+        grids(m_active).current = first;
+        const std::string said = item<CStatic>(*m_dialog, IDC_STATIC_EDIT_STATUS)->text().toStdString();
+        EXPECT_EQ(said.rfind("Undo: ", 0), 0u) << said << trail();
+        if (!m_rng.percent(50))
+            return;
+        check();
+        const bool byY = m_rng.percent(50);
+        QTest::keyClick(grid, byY ? Qt::Key_Y : Qt::Key_Z, byY ? Qt::ControlModifier : Qt::ControlModifier | Qt::ShiftModifier);
+        note(byY ? "Ctrl+Y" : "Ctrl+Shift+Z");
+        m_model = after;
+        grids(m_active).selected = selected;
+    }
+
+    // ------------------------------------------------------------------------------------
     // Focus and current cells
 
     // The active grid takes the focus with a click on its cell, which becomes current.
@@ -858,6 +999,7 @@ private:
     {
         m_gridFocused = true;
         grids(m_active).current = address;
+        grids(m_active).selected.reset();
     }
 
     // The focus went from the grid to another control: the current cell goes, unless a
@@ -914,7 +1056,9 @@ private:
                 EXPECT_EQ(defaultEdit(port)->GetWindowText().toStdString(), m_defaultText[port]) << trail();
             }
             checkCurrentCell(port);
+            checkSelection(port);
         }
+        checkInspector();
         checkShownRows();
         checkPainted();
         QWidget* focus = QApplication::focusWidget();
@@ -967,6 +1111,31 @@ private:
             EXPECT_EQ(row, *expected + 1) << portName(port) << " current row" << trail();
             EXPECT_EQ(col, 1u) << trail();
         }
+    }
+
+    void checkSelection(int port)
+    {
+        ROWCOL top = 0;
+        ROWCOL bottom = 0;
+        const bool has = gridOf(*m_dialog, Port(port))->GetSelectedRows(top, bottom) != FALSE;
+        const auto& expected = grids(port).selected;
+        EXPECT_EQ(has, expected.has_value()) << portName(port) << " selection" << trail();
+        if (has && expected) {
+            EXPECT_EQ(std::pair(top, bottom), std::pair(expected->first + 1, expected->second + 1))
+                << portName(port) << " selected rows" << trail();
+        }
+    }
+
+    // The current word in full, in hexadecimal.
+    void checkInspector()
+    {
+        const std::optional<std::uint32_t>& current = grids(m_active).current;
+        if (!current)
+            return;
+        const unsigned width = m_model.width(m_active);
+        EXPECT_EQ(item<CEdit>(*m_dialog, IDC_EDIT_INSPECT_HEX)->GetWindowText().toStdString(),
+                  dataText(m_model.word(m_active, *current), width, NumGeneral::HEXADECIMAL))
+            << "the inspector" << trail();
     }
 
     // Every row wholly on the screen shows its address and its word as the model has them.
@@ -1108,7 +1277,9 @@ constexpr Sequence::Action Sequence::kActions[] = {
     {7, &Sequence::changeDataRadix, false}, {5, &Sequence::changeAddressRadix, false},
     {8, &Sequence::switchTab, false},     {11, &Sequence::goTo, false},
     {3, &Sequence::reset, false},         {6, &Sequence::importFile, false},
-    {5, &Sequence::exportFile, false},
+    {5, &Sequence::exportFile, false},    {6, &Sequence::selectWords, true},
+    {6, &Sequence::copyAndPaste, true},   {5, &Sequence::clearWords, false},
+    {4, &Sequence::pasteRefused, true},
 };
 
 class RandomUse : public testing::TestWithParam<std::uint64_t> {

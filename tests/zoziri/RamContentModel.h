@@ -69,6 +69,13 @@ public:
     std::uint32_t defaultUnit() const { return m_default; }
     void setDefaultUnit(std::uint32_t unit) { m_default = unit; }
     void erase() { std::fill(m_written.begin(), m_written.end(), false); }
+    // The word's units become unwritten: it reads as the default again.
+    void clearWord(int port, std::uint32_t address)
+    {
+        for (unsigned k = 0; k < perWord(port); ++k)
+            m_written[address * perWord(port) + k] = false;
+    }
+    bool operator==(const RamModel&) const = default;
 
 private:
     unsigned perWord(int port) const { return width(port) / unitWidth(); }

@@ -41,9 +41,12 @@ std::string EditStatusText::notFound()
     return "Not found";
 }
 
-std::string EditStatusText::stepDropped()
+std::string EditStatusText::stepsDropped(int count)
 {
-    return "The oldest undo step was dropped to keep the history within its bound";
+    const std::string steps = count == 1 ? "The oldest undo step was"
+                                         : "The " + addressText(std::uint32_t(count), NumGeneral::DECIMAL) +
+                                               " oldest undo steps were";
+    return steps + " dropped to keep the history within its bound";
 }
 
 } // namespace ZoziriEditor

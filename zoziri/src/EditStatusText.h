@@ -18,8 +18,8 @@ public:
     static std::string step(bool undone, const std::string& what, std::uint32_t first, std::uint32_t count,
                             NumGeneral::NumFormat addressFormat);
     static std::string notFound();
-    // The history had to let its oldest step go.
-    static std::string stepDropped();
+    // The history had to let its count oldest steps go.
+    static std::string stepsDropped(int count);
 };
 
 } // namespace ZoziriEditor

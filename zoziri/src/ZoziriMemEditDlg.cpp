@@ -305,7 +305,7 @@ CMemEditDlg::CMemEditDlg(CascadeConverter* const converter, ConfigStruct* const 
                          showStep(step.port(), step.kind(), step.first(), step.last(), undone);
                      });
     QObject::connect(&m_edit->history, &ContentHistory::stepsDropped, this,
-                     [this](int) { showEditNote(EditStatusText::stepDropped()); });
+                     [this](int count) { showEditNote(EditStatusText::stepsDropped(count)); });
     for (CGridHexEditor* grid : {m_gridWritePort.get(), m_gridReadPort.get()}) {
         QObject::connect(grid, &CGXGridWnd::selectedRowsChanged, this, [this] { DtoU_editView(); });
         QObject::connect(grid, &CGXGridWnd::currentCellMoved, this, [this] { DtoU_editView(); });
@@ -1321,9 +1321,12 @@ void CMemEditDlg::showStep(MemoryPort port, int kind, std::uint32_t first, std::
         m_tabMemPort.SetCurSel(memoryPortToTabNum(port));
         switchToPort(port);
     }
+    // Only these steps change the default: the others leave its edits' texts as typed.
+    const bool defaultChanged = kind == ContentChangeCommand::DEFAULT_VALUE || kind == ContentChangeCommand::RESET ||
+                                kind == ContentChangeCommand::IMPORT;
     for (const PortView& view : kPortViews) {
-        Setup_editDefaultData(view.port);
-        DtoU_editDefaultData(view.port);
+        if (defaultChanged)
+            DtoU_editDefaultData(view.port);
         getMemoryGrid(view.port)->Redraw(kLayoutFlags, TRUE);
     }
     CGridHexEditor* grid = getActiveGrid();

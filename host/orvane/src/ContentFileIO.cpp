@@ -183,8 +183,9 @@ int ContentFileIO::readAll(Converter& converter, const Converter::InputFileDescr
     if (!direct)
         stagedImage = converter.m_image;
     ContentImageSink sink(direct ? converter.m_image : stagedImage, depth, width);
+    ReadReport read;
     try {
-        readFile(input, sink, observer);
+        read = readFile(input, sink, observer);
     } catch (const ContentFileError& error) {
         if (direct)
             converter.eraseContent();
@@ -203,7 +204,7 @@ int ContentFileIO::readAll(Converter& converter, const Converter::InputFileDescr
         converter.m_image.swap(stagedImage);
         converter.m_written.swap(stagedWritten);
     }
-    return reportSuccess();
+    return reportSuccess(read.ignoredFromLine);
 }
 
 template <typename Write>
@@ -343,6 +344,7 @@ ContentFileIO::ReadReport ContentFileIO::readFile(const Converter::InputFileDesc
     }
     file.requireUnchanged();
     result.lines = reader->lineCount();
+    result.ignoredFromLine = reader->ignoredFromLine();
     const auto kinds = reader->recordKindNames();
     for (std::size_t kind = 0; kind < kinds.size(); ++kind)
         if (reader->recordCount(kind) != 0)
@@ -362,9 +364,10 @@ int ContentFileIO::report(const ContentFileError& error, const std::string& file
     return error.status;
 }
 
-int ContentFileIO::reportSuccess()
+int ContentFileIO::reportSuccess(std::uint64_t ignoredFromLine)
 {
     lastStatus() = Converter::FileStatusInfo{};
+    lastStatus().ignoredFromLine = ignoredFromLine;
     return Converter::FILE_SUCCESS;
 }
 

@@ -38,6 +38,7 @@ public:
     struct ReadReport {
         Converter::FileFormat format = Converter::UNKNOWN_FORMAT;
         std::uint64_t lines = 0;
+        std::uint64_t ignoredFromLine = 0;
         std::vector<std::pair<std::string, std::uint64_t>> records; // kinds read at least once
     };
     // Opens the input's file and runs the reader of its format (taken from the content when
@@ -46,7 +47,8 @@ public:
                                FileProgressObserver* observer);
     // Records the failure as the last status, naming the file and line, and returns its status.
     static int report(const ContentFileError& error, const std::string& fileName);
-    static int reportSuccess();
+    // ignoredFromLine: the read's, for the last status.
+    static int reportSuccess(std::uint64_t ignoredFromLine = 0);
 
 private:
     class PortWords;

@@ -24,6 +24,10 @@ constexpr std::size_t kChunkBytes = std::size_t{1} << 17;
 
 constexpr char kCtrlZ = '\x1A';
 
+// How far past the end record the reader looks for a line it ignores: an endless run of
+// blanks there must not keep it reading.
+constexpr std::uint64_t kIgnoredLineSearchBytes = std::uint64_t{1} << 20;
+
 bool isBlank(char c) noexcept
 {
     return c == ' ' || c == '\t';
@@ -91,7 +95,8 @@ inline bool ContentFileReader::handleLine(std::string_view line)
     // A DOS end-of-file mark: nothing after it is content.
     if (line.front() == kCtrlZ)
         return false;
-    return parseLine(line);
+    m_endRecordRead = !parseLine(line);
+    return !m_endRecordRead;
 }
 
 void ContentFileReader::readContent()
@@ -163,8 +168,11 @@ void ContentFileReader::readLines()
         const std::string_view line(data + begin, lineEnd - begin);
         lastLength = line.size();
         try {
-            if (!handleLine(line))
+            if (!handleLine(line)) {
+                if (m_endRecordRead)
+                    findIgnoredLine(next, end, skipLineFeed);
                 return;
+            }
         } catch (const ContentFileError& error) {
             // A wrong guess can only fail this line's text (the sink's faults name earlier
             // lines), and a guessed line without a line break was right.
@@ -188,6 +196,33 @@ std::size_t ContentFileReader::takeLongLineStart(std::string_view start)
         fail("the line holds a word, an address or a comment too long to read");
     --m_line;
     return taken;
+}
+
+void ContentFileReader::findIgnoredLine(std::size_t begin, std::size_t end, bool lineFeedPending)
+{
+    std::uint64_t line = m_line + 1;
+    std::uint64_t looked = 0;
+    for (;;) {
+        for (const char c : std::string_view(m_buffer.get() + begin, end - begin)) {
+            if (std::exchange(lineFeedPending, c == '\r') && c == '\n')
+                continue;
+            if (isLineBreak(c)) {
+                ++line;
+            } else if (!isBlank(c)) {
+                // A DOS end-of-file mark is no content that was left out.
+                if (c != kCtrlZ)
+                    m_ignoredFromLine = line;
+                return;
+            }
+        }
+        looked += end - begin;
+        if (looked >= kIgnoredLineSearchBytes)
+            return;
+        begin = 0;
+        end = readSome(m_buffer.get(), m_capacity);
+        if (end == 0)
+            return;
+    }
 }
 
 std::size_t ContentFileReader::refill(std::size_t begin, std::size_t end)

@@ -48,7 +48,11 @@ public:
     // Reads up to the end record or the end of the stream; throws ContentFileError.
     void read();
 
+    // The lines read, up to and with the end record.
     std::uint64_t lineCount() const noexcept { return m_line; }
+    // The first line after the end record that holds more than blanks, which was not read;
+    // 0 when there is none or it lies beyond the blanks the reader looks through.
+    std::uint64_t ignoredFromLine() const noexcept { return m_ignoredFromLine; }
     // Names of the record kinds the format counts, and how many of each were read.
     virtual std::span<const std::string_view> recordKindNames() const = 0;
     std::uint64_t recordCount(std::size_t kind) const noexcept { return m_counts[kind]; }
@@ -181,6 +185,10 @@ private:
     bool handleLine(std::string_view line);
     // takeLineStart for a line that fills the largest buffer; fails when it takes nothing.
     std::size_t takeLongLineStart(std::string_view start);
+    // After the end record, from the buffer's [begin, end): finds the next line that is not
+    // blank for ignoredFromLine, looking at a bounded number of bytes. lineFeedPending: the
+    // end record's line ended with a CR at the buffer's end, so that an LF first is its.
+    void findIgnoredLine(std::size_t begin, std::size_t end, bool lineFeedPending);
     // Moves the unfinished [begin, end) to the buffer's start and reads after it; returns how
     // many bytes came, 0 at the end of the stream.
     std::size_t refill(std::size_t begin, std::size_t end);
@@ -192,6 +200,9 @@ private:
     std::size_t m_capacity = 0;
     bool m_streamFilledBuffer = false;
     std::uint64_t m_line = 0;
+    std::uint64_t m_ignoredFromLine = 0;
+    // parseLine said the format's end record ended the content.
+    bool m_endRecordRead = false;
     std::uint64_t m_bytesRead = 0;
     std::uint64_t m_totalBytes = 0;
     FileProgressObserver* m_observer = nullptr;

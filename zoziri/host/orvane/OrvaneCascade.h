@@ -74,6 +74,9 @@ public:
         int status = FILE_SUCCESS;
         std::uint64_t line = 0;     // 1-based line of the fault, 0 when none applies
         std::string text;           // for the user: what failed and where
+        // After a read that succeeded: the first line after the end record that holds more
+        // than blanks, which was ignored; 0 when there is none.
+        std::uint64_t ignoredFromLine = 0;
     };
 
     struct ConfigStruct {
