@@ -84,6 +84,7 @@ struct EndlessCase {
     std::string producer; // writes the endless input to its standard output
     const char* out;
     std::string says;     // empty: reads on, flat, until stopped
+    std::string options;  // after IN and OUT
 };
 
 TEST(EndlessInput, EndsWithItsMessageOrReadsOnInBoundedMemory)
@@ -93,19 +94,21 @@ TEST(EndlessInput, EndsWithItsMessageOrReadsOnInBoundedMemory)
     const long limitKiB = idleVirtualKiB(dir) + 24 * 1024;
     const std::string noLineEnds = " | tr -d '\\n'";
     const std::vector<EndlessCase> cases = {
-        {"blank_lines", "yes ''", "out.hex", ""},
-        {"spaces", "yes ' '" + noLineEnds, "out.mem", ""},
-        {"spaces_after_a_word", "{ printf '07'; yes ' '" + noLineEnds + "; }", "out.mem", ""},
-        {"a_comment", "{ printf '07 //'; yes c" + noLineEnds + "; }", "out.mem", ""},
-        {"addresses_on_one_line", "yes '@0 '" + noLineEnds, "out.mem", ""},
+        {"blank_lines", "yes ''", "out.hex", "", ""},
+        {"spaces", "yes ' '" + noLineEnds, "out.mem", "", ""},
+        {"spaces_after_a_word", "{ printf '07'; yes ' '" + noLineEnds + "; }", "out.mem", "", ""},
+        {"a_comment", "{ printf '07 //'; yes c" + noLineEnds + "; }", "out.mem", "", ""},
+        {"addresses_on_one_line", "yes '@0 '" + noLineEnds, "out.mem", "", ""},
         {"one_word", "{ printf '07 '; yes 1" + noLineEnds + "; }", "out.mem",
-         "zoziri-host: standard input, line 1: the line holds a word, an address or a comment too long to read\n"},
+         "zoziri-host: standard input, line 1: the line holds a word, an address or a comment too long to read\n", ""},
         {"a_fault_on_one_long_line", "{ printf '07 '; yes '07 x'" + noLineEnds + "; }", "out.mem",
-         "zoziri-host: standard input, line 1: 'x' (an unknown value) cannot be stored in a RAM image\n"},
+         "zoziri-host: standard input, line 1: 'x' (an unknown value) cannot be stored in a RAM image\n", ""},
         {"one_record", "{ printf ':10'; yes 0" + noLineEnds + "; }", "out.hex",
-         "zoziri-host: standard input, line 1: the line is too long for a record\n"},
+         "zoziri-host: standard input, line 1: the line is too long for a record\n", ""},
         {"blank_lines_before_a_fault", "{ yes '' | head -c 100000000; printf ':0100000007F9\\n'; yes ''; }", "out.hex",
-         "zoziri-host: standard input, line 100000001: bad checksum 0xF9, 0xF8 expected\n"},
+         "zoziri-host: standard input, line 100000001: bad checksum 0xF9, 0xF8 expected\n", ""},
+        {"a_raw_image_longer_than_the_ram", "cat /dev/zero", "out.hex",
+         "zoziri-host: standard input: the input holds more than the memory's 1024 bytes\n", "--input-format bin"},
     };
     for (const EndlessCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -115,7 +118,7 @@ TEST(EndlessInput, EndsWithItsMessageOrReadsOnInBoundedMemory)
         const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
         const pid_t producer = spawnShell(c.producer, -1, pipe[1], -1);
         const pid_t reader = spawnShell("ulimit -v " + std::to_string(limitKiB) + "; exec " + program() + " convert - '"
-                                            + dir.path(c.out) + "'",
+                                            + dir.path(c.out) + "' " + c.options,
                                         pipe[0], -1, err);
         ::close(pipe[0]);
         ::close(pipe[1]);
@@ -130,7 +133,13 @@ TEST(EndlessInput, EndsWithItsMessageOrReadsOnInBoundedMemory)
             ::kill(reader, SIGTERM);
             EXPECT_EQ(waitFor(reader, 10s), 128 + SIGTERM);
         } else {
-            EXPECT_EQ(waitFor(reader, 60s), 1);
+            const int status = waitFor(reader, 60s);
+            EXPECT_EQ(status, 1);
+            // One that reads on is stopped, so that it cannot hold the test's output open.
+            if (status < 0) {
+                ::kill(reader, SIGKILL);
+                waitFor(reader, 5s);
+            }
             EXPECT_EQ(ContentFileTest::readText(errPath), c.says);
         }
         if (waitFor(producer, 5s) < 0) {

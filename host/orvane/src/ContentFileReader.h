@@ -163,6 +163,8 @@ protected:
     std::uint32_t sinkWordWidth() const { return m_sink.wordWidth(); }
     std::uint64_t sinkByteCount() const { return m_sink.byteCount(); }
     std::string sinkMemoryText() const { return m_sink.memoryText(); }
+    // The stream's length where the file system tells it (a regular file), 0 otherwise.
+    std::uint64_t knownLength() const noexcept { return m_totalBytes; }
     // Up to count bytes of the stream into out, as many as come; 0 at its end. Tells the
     // progress observer.
     std::size_t readSome(char* out, std::size_t count);

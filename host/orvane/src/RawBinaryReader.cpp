@@ -40,12 +40,13 @@ void RawBinaryReader::readContent()
 
 void RawBinaryReader::failTooLong(std::uint64_t read)
 {
-    // The size is told whole: the rest is counted, not kept.
-    std::array<char, kPieceBytes> rest;
-    while (const std::size_t got = readSome(rest.data(), rest.size()))
-        read += got;
-    fail(CascadeConverter::FILE_BEYOND_MEMORY, "the file's " + std::to_string(read) + " bytes do not fit the memory's "
-                                                   + std::to_string(sinkByteCount()) + " bytes");
+    // A file's size is told whole from the file system; a pipe's rest is not read, since it
+    // may never end.
+    const std::string memory = "the memory's " + std::to_string(sinkByteCount()) + " bytes";
+    const std::uint64_t length = knownLength();
+    if (length < read)
+        fail(CascadeConverter::FILE_BEYOND_MEMORY, "the input holds more than " + memory);
+    fail(CascadeConverter::FILE_BEYOND_MEMORY, "the file's " + std::to_string(length) + " bytes do not fit " + memory);
 }
 
 } // namespace OrvaneCascade
