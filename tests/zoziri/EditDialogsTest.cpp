@@ -119,7 +119,8 @@ const FillCase kFillCases[] = {
     {"constant", 0, "3C", "", "", {}, {"3C"}},
     {"incrementing", 1, "0", "2", "", {}, {"00", "02"}},
     {"decrementing", 2, "FF", "10", "", {}, {"FF", "10"}},
-    {"pattern_separated_by_blanks_and_commas", 3, "", "", "1 2,,A3", {}, {"01", "02", "A3"}},
+    {"pattern_separated_by_blanks_and_commas", 3, "", "", "1 2, A3", {}, {"01", "02", "A3"}},
+    {"an_empty_word_between_two_commas", 3, "", "", "1,,2", {"INVALID_PARAMETER"}, {}},
     {"a_pattern_value_above_the_word_does_not_go_in", 3, "", "", "1 2FF", {}, {"01", "2F"}},
     {"an_empty_value", 0, "", "", "", {"INVALID_PARAMETER"}, {}},
     {"an_empty_step", 1, "5", "", "", {"INVALID_PARAMETER"}, {}},
@@ -160,12 +161,12 @@ TEST_P(FillDialog, TakesTheValuesOfTheChosenFillOnly)
     ASSERT_EQ(result, IDOK);
     std::vector<std::string> words;
     if (c.kind == 3) {
-        for (const OrvaneUtils::UnlimitedVoid& w : dialog.getPattern())
+        for (const OrvaneUtils::UnlimitedVoid& w : dialog.getFill().words)
             words.push_back(hexText(w));
     } else {
-        words.push_back(hexText(dialog.getValue()));
+        words.push_back(hexText(dialog.getFill().start));
         if (c.kind != 0)
-            words.push_back(hexText(dialog.getStep()));
+            words.push_back(hexText(dialog.getFill().step));
     }
     EXPECT_EQ(words, c.words);
     EXPECT_EQ(int(dialog.getTexts().kind), c.kind);

@@ -6,8 +6,6 @@
 #include "CDataExchange.h"
 #include "Win32Messages.h"
 
-#include <QRegularExpression>
-
 namespace ZoziriEditor {
 
 namespace {
@@ -106,45 +104,30 @@ void CFillSelectionDlg::enableFields()
     m_editPattern->EnableWindow(row.usesPattern);
 }
 
-bool CFillSelectionDlg::takeWord(RadixDataEdit& edit, const char* given, OrvaneUtils::UnlimitedVoid& word)
+void CFillSelectionDlg::refuse(Kind kind, const WordListText::Refusal& refusal)
 {
-    const int status = m_codec.decode(edit.GetWindowText().toStdString(), word);
-    if (status == WordCodec::WORD_VALID)
-        return true;
-    WordRefusalMessage::raise(GetSafeHwnd(), status, m_codec, given);
-    GotoDlgCtrl(&edit);
-    return false;
-}
-
-bool CFillSelectionDlg::takePattern()
-{
-    m_pattern.clear();
-    const QStringList words =
-        m_editPattern->GetWindowText().split(QRegularExpression(QStringLiteral("[ ,]")), Qt::SkipEmptyParts);
-    int status = words.isEmpty() ? int(WordCodec::WORD_INVALID) : int(WordCodec::WORD_VALID);
-    std::string details;
-    for (qsizetype i = 0; i < words.size() && status == WordCodec::WORD_VALID; ++i) {
-        OrvaneUtils::UnlimitedVoid word;
-        status = m_codec.decode(words[i].toStdString(), word);
-        details = "pattern word " + words[i].toStdString() + " at position " + QString::number(i + 1).toStdString();
-        m_pattern.push_back(word);
-    }
-    if (status == WordCodec::WORD_VALID)
-        return true;
-    WordRefusalMessage::raise(GetSafeHwnd(), status, m_codec, kPatternWord, details.empty() ? nullptr : details.c_str());
-    GotoDlgCtrl(m_editPattern.get());
-    return false;
+    const bool step = (kind == FillPattern::INCREMENT || kind == FillPattern::DECREMENT) && refusal.position == 2;
+    RadixDataEdit* edit = kind == FillPattern::REPEAT ? m_editPattern.get() : step ? m_editStep.get() : m_editValue.get();
+    const char* given = kind == FillPattern::REPEAT ? kPatternWord : step ? kFillStep : kFillValue;
+    const std::string details = WordListText::refusalDetails(refusal);
+    WordRefusalMessage::raise(GetSafeHwnd(), refusal.status, m_codec, given,
+                              kind == FillPattern::REPEAT ? details.c_str() : nullptr);
+    GotoDlgCtrl(edit);
 }
 
 void CFillSelectionDlg::OnOK()
 {
     const Kind kind = chosenKind();
-    const KindRow& row = kKinds[kind];
-    if ((row.usesValue && !takeWord(*m_editValue, kFillValue, m_value)) ||
-        (row.usesStep && !takeWord(*m_editStep, kFillStep, m_step)) || (row.usesPattern && !takePattern()))
+    const Texts typed{kind, m_editValue->GetWindowText().toStdString(), m_editStep->GetWindowText().toStdString(),
+                      m_editPattern->GetWindowText().toStdString()};
+    WordListText::Refusal refusal;
+    FillPattern fill = FillPattern::parse(kind, {typed.value, typed.step, typed.pattern}, m_codec, refusal);
+    if (refusal.refused()) {
+        refuse(kind, refusal);
         return;
-    m_texts = Texts{kind, m_editValue->GetWindowText().toStdString(), m_editStep->GetWindowText().toStdString(),
-                    m_editPattern->GetWindowText().toStdString()};
+    }
+    m_fill = std::move(fill);
+    m_texts = typed;
     EndDialog(IDOK);
 }
 

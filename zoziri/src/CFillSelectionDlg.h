@@ -5,6 +5,7 @@
 // OK takes only values the port's codec accepts; a refused one is told, with the field or the
 // pattern word it is, and the dialog stays. Cancel takes nothing.
 
+#include "FillPattern.h"
 #include "RadixDataEdit.h"
 #include "WordCodec.h"
 
@@ -13,18 +14,17 @@
 #include "CStatic.h"
 #include "MessageMapEntry.h"
 
-#include "OrvaneUtils.h"
-
 #include <memory>
 #include <string>
-#include <vector>
 
 namespace ZoziriEditor {
 
 class CFillSelectionDlg : public CDialog {
 public:
     // In the order of the fill list.
-    enum Kind : int { CONSTANT = 0, INCREMENT = 1, DECREMENT = 2, REPEAT = 3 };
+    using Kind = FillPattern::Kind;
+    static constexpr Kind CONSTANT = FillPattern::CONSTANT;
+    static constexpr Kind DECREMENT = FillPattern::DECREMENT;
     // What the user typed; the dialog starts with the texts of the last fill.
     struct Texts {
         Kind kind = CONSTANT;
@@ -40,11 +40,9 @@ public:
     BOOL OnCmdMsg(int id, UINT code) override;
     void OnCbnSelchangeFillKind();
 
-    // After IDOK: the texts, and the words they name (the value, the step, the pattern's).
+    // After IDOK: the texts, and the fill they name.
     const Texts& getTexts() const { return m_texts; }
-    const OrvaneUtils::UnlimitedVoid& getValue() const { return m_value; }
-    const OrvaneUtils::UnlimitedVoid& getStep() const { return m_step; }
-    const std::vector<OrvaneUtils::UnlimitedVoid>& getPattern() const { return m_pattern; }
+    const FillPattern& getFill() const { return m_fill; }
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
@@ -55,16 +53,13 @@ private:
 
     Kind chosenKind() const;
     void enableFields();
-    // Each a refusal told, with the focus sent to its edit; true when the text is a word.
-    bool takeWord(RadixDataEdit& edit, const char* given, OrvaneUtils::UnlimitedVoid& word);
-    bool takePattern();
+    // Tells the refusal and sends the focus to the edit of the text refused.
+    void refuse(Kind kind, const WordListText::Refusal& refusal);
 
     WordCodec m_codec;
     std::string m_rangeText;
     Texts m_texts;
-    OrvaneUtils::UnlimitedVoid m_value;
-    OrvaneUtils::UnlimitedVoid m_step;
-    std::vector<OrvaneUtils::UnlimitedVoid> m_pattern;
+    FillPattern m_fill;
     CStatic m_staticRange;
     CComboBox m_comboKind;
     std::unique_ptr<RadixDataEdit> m_editValue;

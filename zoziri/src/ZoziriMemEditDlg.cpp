@@ -1389,22 +1389,9 @@ void CMemEditDlg::OnEditFill()
     if (dialog.DoModal() != IDOK)
         return;
     m_edit->fillTexts = dialog.getTexts();
-    OrvaneCascade::CascadeRange& range = rangeOf(m_activePort);
-    const CFillSelectionDlg::Kind kind = m_edit->fillTexts.kind;
-    changeContent(m_activePort, ContentChangeCommand::FILL, first, last, [&] {
-        switch (kind) {
-        case CFillSelectionDlg::CONSTANT:
-            range.fill(first, last, dialog.getValue());
-            break;
-        case CFillSelectionDlg::INCREMENT:
-        case CFillSelectionDlg::DECREMENT:
-            range.fillSequence(first, last, dialog.getValue(), dialog.getStep(), kind == CFillSelectionDlg::DECREMENT);
-            break;
-        case CFillSelectionDlg::REPEAT:
-            range.fillPattern(first, last, dialog.getPattern());
-            break;
-        }
-    });
+    const FillPattern& fill = dialog.getFill();
+    changeContent(m_activePort, ContentChangeCommand::FILL, first, last,
+                  [&] { fill.apply(rangeOf(m_activePort), first, last); });
     DtoU_changedWords();
 }
 
