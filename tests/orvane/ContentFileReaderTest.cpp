@@ -1,5 +1,6 @@
 // The readers themselves, over a stream: where the first line after an end record lies,
-// found without reading on through an endless rest.
+// found without reading on through an endless rest, and the word addresses a Verilog memory
+// file's faults name.
 
 #include "ContentFileReader.h"
 #include "ContentImageSink.h"
@@ -120,6 +121,57 @@ TEST(ContentFileReader, LooksPastTheEndRecordOnlyABoundedWayIntoAnEndlessRest)
         EXPECT_EQ(got.ignoredFromLine, 0u);
         EXPECT_LE(endless.taken(), std::uint64_t{2} << 20);
     }
+}
+
+struct MemAddressCase {
+    const char* name;
+    std::string text;
+    int status;
+    std::uint64_t line;
+    std::string message;
+};
+
+TEST(ContentFileReader, VerilogMemoryFaultsNameTheWordAddressAsTheFileWritesIt)
+{
+    using C = CascadeConverter;
+    const std::string beyond = " lies beyond the memory of 256 words of 32 bits";
+    const std::vector<MemAddressCase> cases{
+        {"past_the_last_word", "@100000000 12\n", C::FILE_BEYOND_MEMORY, 1, "data at word address @100000000" + beyond},
+        {"counted_on_past_the_last_word", "@fe 1\n2\n// three\n3\n", C::FILE_BEYOND_MEMORY, 4,
+         "data at word address @100" + beyond},
+        {"the_highest_below_40_bits", "@ff_ffff_ffff 1\n", C::FILE_BEYOND_MEMORY, 1,
+         "data at word address @FFFFFFFFFF" + beyond},
+        {"beyond_40_bits", "@1_0000_0000_00 1\n", C::FILE_BEYOND_MEMORY, 1, "data at word address @10000000000" + beyond},
+        {"beyond_64_bits_unclamped", "@200000000000000000 1\n", C::FILE_BEYOND_MEMORY, 1,
+         "data at word address @200000000000000000" + beyond},
+        {"a_long_address_is_cut", "@000" + std::string(69, 'a') + "7 1\n", C::FILE_BEYOND_MEMORY, 1,
+         "data at word address @AAAAAAAAAAAAAAAAAAAA... (70 digits)" + beyond},
+        {"leading_zeros_are_no_distance", "@" + std::string(40, '0') + "ff 1\n", C::FILE_SUCCESS, 0, ""},
+        {"a_far_address_without_words", "@ffffffffffffffffffff\n", C::FILE_SUCCESS, 0, ""},
+        {"too_wide", "@1f 123456789\n", C::FILE_WORD_TOO_WIDE, 1, "the word at word address @1F does not fit the port's 32 bits"},
+        {"two_values", "@5 1\n@4 0 2\n", C::FILE_MALFORMED, 2, "two different values for word address @5"},
+        {"the_same_value_twice", "@5 1\n@5 1\n", C::FILE_SUCCESS, 0, ""},
+    };
+    for (const MemAddressCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::istringstream in(c.text);
+        CopyOnWriteBytes image(std::uint64_t{kDepth} * 4);
+        ContentImageSink sink(image, kDepth, 32);
+        const auto reader = ContentFileReader::create(C::VERILOG_MEM, in, sink);
+        try {
+            reader->read();
+            EXPECT_EQ(c.status, C::FILE_SUCCESS);
+        } catch (const OrvaneCascade::ContentFileError& error) {
+            EXPECT_EQ(error.status, c.status);
+            EXPECT_EQ(error.line, c.line);
+            EXPECT_EQ(error.message, c.message);
+        }
+    }
+    // Held against no memory, words are counted on past 40 bits by their address too.
+    std::istringstream countedOn("@ff_ffff_ffff 1 2\n");
+    EXPECT_EQ(C::validateInputFile(countedOn), C::FILE_BEYOND_MEMORY);
+    EXPECT_EQ(C::getLastFileStatus().text,
+              "line 1: data at word address @10000000000 lies beyond the memory of 1048575 words of 576 bits");
 }
 
 } // namespace

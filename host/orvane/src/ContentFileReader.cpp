@@ -73,6 +73,8 @@ void ContentFileReader::setProgressObserver(FileProgressObserver* observer, std:
 
 void ContentFileReader::read()
 {
+    if (wordAddressed())
+        m_sink.setWordAddressed();
     try {
         readContent();
         flushRun();

@@ -59,6 +59,10 @@ public:
 
     // For messages: "0x" and at least digits upper-case digits; a character as the user can read it.
     static std::string hexText(std::uint64_t value, int digits);
+    // value's upper-case hexadecimal digits, without leading zeros.
+    static std::string hexDigits(std::uint64_t value) { return hexText(value, 1).substr(2); }
+    // "word address @digits", as a Verilog memory file writes the address.
+    static std::string wordAddressText(std::string_view digits) { return "word address @" + std::string(digits); }
 
 protected:
     // The whole stream, line by line through parseLine; a format without lines reads its own way.
@@ -69,6 +73,8 @@ protected:
     // True when parseLine fails for every line that holds a CR or an LF, as it does where
     // everything after a record's mark must be a hexadecimal digit.
     virtual bool lineBreakFailsRecord() const noexcept { return false; }
+    // True where the file's addresses count words, not bytes.
+    virtual bool wordAddressed() const noexcept { return false; }
     // True when every line must be one record, so that a line far longer than any record
     // can be refused before all of it is in memory.
     virtual bool linesAreRecords() const noexcept { return true; }
@@ -156,6 +162,7 @@ protected:
     void countRecord(std::size_t kind, std::uint64_t count = 1) noexcept { m_counts[kind] += count; }
     std::uint32_t sinkWordWidth() const { return m_sink.wordWidth(); }
     std::uint64_t sinkByteCount() const { return m_sink.byteCount(); }
+    std::string sinkMemoryText() const { return m_sink.memoryText(); }
     // The stream's length where the file system tells it (a regular file), 0 otherwise.
     std::uint64_t knownLength() const noexcept { return m_totalBytes; }
     // Up to count bytes of the stream into out, as many as come; 0 at its end. Tells the

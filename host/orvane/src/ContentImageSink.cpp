@@ -85,7 +85,7 @@ void ContentImageSink::putByte(std::uint64_t address, std::uint8_t value)
         BitImage::copyBits(std::span<std::uint8_t>(&present, 1), 0, m_image, imageBit, bits);
         if (present != value)
             throw ContentFileError{CascadeConverter::FILE_MALFORMED, 0,
-                                   "two different values for byte address " + std::to_string(address)};
+                                   "two different values for " + addressText(address)};
         return;
     }
     BitImage::copyBits(m_image, imageBit, std::span<const std::uint8_t>(&value, 1), 0, bits);
@@ -93,13 +93,19 @@ void ContentImageSink::putByte(std::uint64_t address, std::uint8_t value)
     ++m_coveredCount;
 }
 
+std::string ContentImageSink::addressText(std::uint64_t address) const
+{
+    if (m_wordAddressed)
+        return ContentFileReader::wordAddressText(ContentFileReader::hexDigits(address / m_wordBytes));
+    return "byte address " + std::to_string(address);
+}
+
 void ContentImageSink::beyondMemory(std::uint64_t address) const
 {
-    const std::string memory = "the memory of " + std::to_string(m_depth) + (m_depth == 1 ? " word of " : " words of ")
-                               + std::to_string(m_width) + " bits";
+    const std::string memory = memoryText();
     if (m_base == 0)
         throw ContentFileError{CascadeConverter::FILE_BEYOND_MEMORY, 0,
-                               "data at byte address " + std::to_string(address) + " lies beyond " + memory};
+                               "data at " + addressText(address) + " lies beyond " + memory};
     throw ContentFileError{CascadeConverter::FILE_BEYOND_MEMORY, 0,
                            "data at byte address " + hexAddress(m_base + address) + " lies beyond " + memory
                                + " from base address " + hexAddress(m_base)};

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace OrvaneCascade {
@@ -23,6 +24,7 @@ public:
     std::uint32_t wordWidth() const override { return m_width; }
     std::uint64_t byteCount() const override { return m_totalBytes; }
     void setBaseAddress(std::uint64_t base) override { m_base = base; }
+    void setWordAddressed() override { m_wordAddressed = true; }
     std::size_t wordBytes() const noexcept { return m_wordBytes; }
 
     // Marks written (one bit per unit of unitWidth bits) every word the file touched. In a
@@ -42,6 +44,8 @@ private:
     void putByte(std::uint64_t address, std::uint8_t value);
     void fillDefault(std::uint32_t word, const CopyOnWriteBytes& written, std::uint32_t unitWidth,
                      std::span<const std::uint8_t> defaultWord) const;
+    // "byte address N", or the word's address as a word-addressed file writes it.
+    std::string addressText(std::uint64_t address) const;
     // address is the memory's; the message names the file's.
     [[noreturn]] void beyondMemory(std::uint64_t address) const;
     [[noreturn]] void belowBase(std::uint64_t address) const;
@@ -52,6 +56,7 @@ private:
     std::size_t m_wordBytes;
     std::uint64_t m_totalBytes;
     std::uint64_t m_base = 0;
+    bool m_wordAddressed = false;
     CopyOnWriteBytes m_covered;
     std::vector<std::uint32_t> m_coveredInPage;
     std::uint64_t m_coveredCount = 0;

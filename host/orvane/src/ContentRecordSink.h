@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace OrvaneCascade {
 
@@ -20,6 +21,17 @@ public:
     virtual std::uint64_t byteCount() const = 0;
     // The file's byte address that lands on byte 0 of the memory; data below it are refused.
     virtual void setBaseAddress(std::uint64_t base) = 0;
+    // The file gives word addresses: a refusal names the word as the file writes its address,
+    // not its byte. Sinks that refuse nothing ignore it.
+    virtual void setWordAddressed() {}
+
+    // "the memory of D words of W bits", for messages.
+    std::string memoryText() const
+    {
+        const std::uint64_t depth = byteCount() / ((wordWidth() + 7) / 8);
+        return "the memory of " + std::to_string(depth) + (depth == 1 ? " word of " : " words of ")
+               + std::to_string(wordWidth()) + " bits";
+    }
 };
 
 } // namespace OrvaneCascade

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
+#include <string>
 #include <utility>
 
 namespace OrvaneCascade {
@@ -15,7 +17,9 @@ enum RecordKind : std::size_t { WORD = 0, ADDRESS = 1 };
 constexpr std::array<std::string_view, 2> kRecordKinds{"data", "address"};
 
 // Beyond every memory, and still far from overflowing once multiplied by a word's bytes.
-constexpr std::uint64_t kAddressLimit = std::uint64_t{1} << 40;
+constexpr unsigned kAddressBits = 40;
+// An address beyond that is shown by its leading digits and its length past this many digits.
+constexpr std::size_t kShownAddressDigits = 20;
 
 bool isSeparator(char c) noexcept
 {
@@ -39,6 +43,23 @@ constexpr std::array<LogicDigit, 4> kLogicDigits{{
     {'z', "a high-impedance value"},
     {'Z', "a high-impedance value"},
 }};
+
+// The significant digits of an address's text, upper case and without '_'; a long one is
+// cut after its first digits and tells its length.
+std::string farAddressText(std::string_view digits)
+{
+    std::string shown;
+    std::size_t count = 0;
+    for (const char c : digits) {
+        if (c == '_' || (c == '0' && count == 0))
+            continue;
+        if (++count <= kShownAddressDigits)
+            shown += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
+    if (count > kShownAddressDigits)
+        shown += "... (" + std::to_string(count) + " digits)";
+    return shown;
+}
 
 } // namespace
 
@@ -117,14 +138,22 @@ void VerilogMemReader::setAddress(std::string_view digits)
     bool overflow = false;
     unsigned shift = 0;
     forEachDigitFromLow(digits, [&](unsigned value) {
-        if (shift < 40)
+        if (shift < kAddressBits)
             address |= std::uint64_t{value} << shift;
         else
             overflow = overflow || value != 0;
         shift += 4;
     });
-    m_address = overflow ? kAddressLimit : address;
+    m_address = address;
+    m_farAddress.clear();
+    if (overflow)
+        m_farAddress = farAddressText(digits);
     countRecord(ADDRESS);
+}
+
+std::string VerilogMemReader::addressText() const
+{
+    return wordAddressText(m_farAddress.empty() ? hexDigits(m_address) : m_farAddress);
 }
 
 void VerilogMemReader::putWord(std::string_view digits)
@@ -140,12 +169,17 @@ void VerilogMemReader::putWord(std::string_view digits)
             word[bit / 8] = static_cast<std::uint8_t>(word[bit / 8] | value << (bit % 8));
         bit += 4;
     });
-    if (tooWide)
-        fail(CascadeConverter::FILE_WORD_TOO_WIDE, "the word for address " + std::to_string(m_address)
-                                                       + " does not fit the port's " + std::to_string(width) + " bits");
     const std::size_t wordBytes = (width + 7) / 8;
+    // Past every memory: refused here, where the address's digits are known. The sink refuses
+    // the nearer ones.
+    if (!m_farAddress.empty())
+        fail(CascadeConverter::FILE_BEYOND_MEMORY, "data at " + addressText() + " lies beyond " + sinkMemoryText());
+    if (tooWide)
+        fail(CascadeConverter::FILE_WORD_TOO_WIDE, "the word at " + addressText() + " does not fit the port's "
+                                                       + std::to_string(width) + " bits");
     emit(m_address * wordBytes, word.data(), wordBytes);
-    m_address = std::min(m_address + 1, kAddressLimit);
+    if (++m_address >> kAddressBits != 0)
+        m_farAddress = hexDigits(m_address);
     countRecord(WORD);
 }
 

@@ -17,6 +17,7 @@ protected:
     bool parseLine(std::string_view line) override;
     // $readmemh takes any number of words on one line.
     bool linesAreRecords() const noexcept override { return false; }
+    bool wordAddressed() const noexcept override { return true; }
     std::size_t takeLineStart(std::string_view start) override;
 
 private:
@@ -25,12 +26,17 @@ private:
     std::size_t takeTokens(std::string_view text, bool atLineEnd);
     void setAddress(std::string_view digits);
     void putWord(std::string_view digits);
+    // The next word's address for messages, in the file's own notation.
+    std::string addressText() const;
     [[noreturn]] void refuseDigit(char c) const;
     // Calls fn(digit value) for each digit from the least significant, skipping '_'.
     template <typename Fn>
     void forEachDigitFromLow(std::string_view digits, Fn fn) const;
 
     std::uint64_t m_address = 0;
+    // The digits of an address beyond every memory, as far as a message shows them; empty
+    // while m_address holds the address.
+    std::string m_farAddress;
     // A long line's start that was taken ended inside a comment: the rest of the line is one.
     bool m_inComment = false;
 };
