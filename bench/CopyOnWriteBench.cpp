@@ -3,12 +3,13 @@
 // back after the edits and a Reset restores every bit. Usage: copy_on_write_bench FILE.hex,
 // FILE holding the whole RAM (1,048,575 words of 576 bits).
 
+#include "ProcessMemory.h"
+
 #include "OrvaneCascade.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
@@ -23,20 +24,8 @@ constexpr std::uint32_t kDepth = CascadeConverter::kMaxDepth;
 constexpr std::uint32_t kWidth = CascadeConverter::kMaxWidth;
 constexpr double kImageBytes = double{kDepth} * kWidth / 8;
 
-// Kilobytes of the process's resident memory now, or at its peak since the last reset.
-long statusKib(const char* field)
-{
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.rfind(field, 0) == 0)
-            return std::stol(line.substr(line.find(':') + 1));
-    return 0;
-}
-
-void resetPeak()
-{
-    std::ofstream("/proc/self/clear_refs") << "5";
-}
+using ZoziriBench::resetPeak;
+using ZoziriBench::statusKib;
 
 double millisecondsSince(Clock::time_point start)
 {

@@ -5,6 +5,8 @@
 // of a few runs, printed beside its goal; the dialog's own share (drawing, the clipboard) is
 // the editor's and is not in these figures.
 
+#include "ProcessMemory.h"
+
 #include "ContentChangeCommand.h"
 #include "ContentHistory.h"
 #include "WordCodec.h"
@@ -18,7 +20,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <random>
@@ -38,19 +39,8 @@ constexpr std::uint32_t kDepth = CascadeConverter::kMaxDepth;
 constexpr auto kPort = CascadeConverter::WRITE_PORT;
 constexpr int kRuns = 5;
 
-long statusKib(const char* field)
-{
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.rfind(field, 0) == 0)
-            return std::stol(line.substr(line.find(':') + 1));
-    return 0;
-}
-
-void resetPeak()
-{
-    std::ofstream("/proc/self/clear_refs") << "5";
-}
+using ZoziriBench::resetPeak;
+using ZoziriBench::statusKib;
 
 double secondsOf(const std::function<void()>& work)
 {
