@@ -14,6 +14,7 @@
 #include "MdbMessages.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QPixmap>
 #include <QTimer>
 
@@ -245,7 +246,7 @@ void scheduleSize(CMemEditDlg& dialog, HostOptions::WindowSize size)
 void scheduleScreenshot(CMemEditDlg& dialog, const std::string& png, int& status, std::ostream& err)
 {
     QTimer::singleShot(0, &dialog, [&dialog, png, &status, &err] {
-        if (!dialog.grab().save(QString::fromStdString(png), "PNG")) {
+        if (!dialog.grab().save(QFile::decodeName(png.c_str()), "PNG")) {
             err << kProgram << "cannot write the screenshot " << terminalText(png) << '\n';
             status = 1;
         }

@@ -1,6 +1,7 @@
 #include "CFileDialog.h"
 
 #include <QAbstractButton>
+#include <QFile>
 #include <QFileInfo>
 #include <QAbstractItemView>
 #include <QLineEdit>
@@ -19,7 +20,7 @@ CFileDialog::CFileDialog(BOOL bOpenFileDialog, const char* lpszDefExt, const cha
     if (lpszFilter)
         setNameFilters(nameFilters(lpszFilter));
     if (lpszFileName)
-        selectFile(QString::fromUtf8(lpszFileName));
+        selectFile(QFile::decodeName(lpszFileName));
 }
 
 CFileDialog::~CFileDialog() = default;

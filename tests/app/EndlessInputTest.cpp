@@ -24,6 +24,14 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// AddressSanitizer's allocator keeps freed blocks in quarantine, so a program built with it
+// grows while it reads on however little it holds: there only the ending is judged.
+#ifdef __SANITIZE_ADDRESS__
+constexpr bool kAllocatorHoldsFreedMemory = true;
+#else
+constexpr bool kAllocatorHoldsFreedMemory = false;
+#endif
+
 pid_t spawnShell(const std::string& command, int in, int out, int err)
 {
     posix_spawn_file_actions_t actions;
@@ -129,7 +137,9 @@ TEST(EndlessInput, EndsWithItsMessageOrReadsOnInBoundedMemory)
             std::this_thread::sleep_for(2s);
             const long late = statusKiB(reader, "VmRSS");
             EXPECT_GT(early, 0) << ContentFileTest::readText(errPath);
-            EXPECT_LT(late - early, 1024) << early << " KiB, then " << late << " KiB";
+            if (!kAllocatorHoldsFreedMemory) {
+                EXPECT_LT(late - early, 1024) << early << " KiB, then " << late << " KiB";
+            }
             ::kill(reader, SIGTERM);
             EXPECT_EQ(waitFor(reader, 10s), 128 + SIGTERM);
         } else {

@@ -1,6 +1,7 @@
 #include "CExportContentFileDlg.h"
 
 #include "ExportFileListing.h"
+#include "LocalFileName.h"
 #include "ZoziriMessages.h"
 #include "ZoziriResources.h"
 
@@ -78,10 +79,11 @@ BOOL CExportContentFileDlg::OnInitDialog()
     GetDlgItem(IDC_BUTTON_BROWSE)->setAccessibleName(QString::fromUtf8(kBrowseName));
     fillFileTypeCombo();
     // Setting the edits' texts runs their change handlers, which complete the description.
-    m_filePrefixEdit.SetWindowText(fromStd(m_description->filePrefix));
+    m_shownPrefix = m_description->filePrefix;
+    m_filePrefixEdit.SetWindowText(LocalFileName::shown(m_shownPrefix));
     m_fileTypeCombo.SetCurSel(int(fileFormatToComboIdx(m_description->fileFormat)));
     m_baseAddressEdit.SetWindowText(fromStd(NumGeneral::uLongToNumString(m_description->baseAddress, 16)));
-    m_exportLocationEdit.SetWindowText(fromStd(m_description->directory));
+    showDirectory(m_description->directory);
     updateOutputFiles();
     return TRUE;
 }
@@ -128,14 +130,14 @@ void CExportContentFileDlg::fillFileTypeCombo()
 
 void CExportContentFileDlg::OnEnChangeEditFilePrefix()
 {
-    m_description->filePrefix = toStd(m_filePrefixEdit.GetWindowText());
+    m_description->filePrefix = LocalFileName::fromText(m_filePrefixEdit.GetWindowText(), m_shownPrefix);
     updateOutputFiles();
 }
 
 void CExportContentFileDlg::OnEnChangeEditExportLocation()
 {
     // The separator goes into the description only; the box keeps what the user typed.
-    m_description->directory = toStd(m_exportLocationEdit.GetWindowText());
+    m_description->directory = LocalFileName::fromText(m_exportLocationEdit.GetWindowText(), m_shownDirectory);
     const char separator = SysGetDirChar();
     if (!m_description->directory.empty() && m_description->directory.back() != separator)
         m_description->directory += separator;
@@ -163,8 +165,14 @@ void CExportContentFileDlg::OnBnClickedButtonBrowse()
 {
     std::string folder = m_description->directory;
     KelfaBrowseDirectory(kBrowseCaption, folder, GetSafeHwnd());
-    m_description->directory = folder;
-    m_exportLocationEdit.SetWindowText(fromStd(m_description->directory));
+    showDirectory(folder);
+}
+
+void CExportContentFileDlg::showDirectory(const std::string& directory)
+{
+    // Set first: the change handler reads the box against it.
+    m_shownDirectory = directory;
+    m_exportLocationEdit.SetWindowText(LocalFileName::shown(directory));
 }
 
 void CExportContentFileDlg::updateOutputFiles()

@@ -55,6 +55,7 @@ private:
 
     void fillFileTypeCombo();
     void updateOutputFiles();
+    void showDirectory(const std::string& directory);
 
     std::string m_title;
     CEdit m_filePrefixEdit;
@@ -65,6 +66,10 @@ private:
     CEdit m_outputFilesEdit;
     CascadeConverter* m_converter;
     CascadeConverter::OutputFileDescriptionStruct* m_description;
+    // What the prefix and folder boxes were set from: a name that is no UTF-8 keeps its bytes
+    // while its box is left as it was.
+    std::string m_shownPrefix;
+    std::string m_shownDirectory;
 };
 
 } // namespace ZoziriEditor

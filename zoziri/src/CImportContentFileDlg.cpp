@@ -1,11 +1,10 @@
 #include "CImportContentFileDlg.h"
 
 #include "ContentFileProgress.h"
+#include "LocalFileName.h"
 #include "ZoziriMessages.h"
 
 #include "MdbMessages.h"
-
-#include <QFile>
 
 #include <fstream>
 
@@ -57,7 +56,7 @@ int CImportContentFileDlg::validate(std::istream& in, const QString& path)
 BOOL CImportContentFileDlg::OnFileNameOK()
 {
     const QString path = GetPathName();
-    std::ifstream in(QFile::encodeName(path).toStdString());
+    std::ifstream in(LocalFileName::fromPath(path));
     if (!in.good()) {
         ZoziriMsgUnableToOpen(GetSafeHwnd(), MdbOK, kSelectedFile);
         return TRUE;

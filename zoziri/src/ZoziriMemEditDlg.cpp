@@ -10,6 +10,7 @@
 #include "ContentChangeCommand.h"
 #include "ContentHistory.h"
 #include "EditStatusText.h"
+#include "LocalFileName.h"
 #include "WordListText.h"
 #include "WordRefusalMessage.h"
 #include "WordCodec.h"
@@ -35,7 +36,6 @@
 #include "OrvaneUtils.h"
 
 #include <QClipboard>
-#include <QFile>
 #include <QGuiApplication>
 #include <QMenu>
 
@@ -1570,7 +1570,7 @@ void CMemEditDlg::importMemoryContent(MemoryPort port)
                                  OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, kImportFilter, nullptr);
     if (dialog.DoModal() == IDCANCEL)
         return;
-    m_inputFileDescription.fileName = QFile::encodeName(dialog.GetPathName()).toStdString();
+    m_inputFileDescription.fileName = LocalFileName::fromPath(dialog.GetPathName());
     m_inputFileDescription.fileFormat = dialog.getFileFormat();
     m_inputFileDescription.baseAddress = 0;
 
