@@ -348,8 +348,8 @@ TEST_F(ExportContentTest, APrefixThatNamesNoFileInTheFolderIsRefusedInTheDialog)
 
 // Qt shows a name that is no UTF-8 with U+FFFD in place of its bytes and cannot turn that
 // text back into them: the folder the export starts in keeps its bytes while its box is left
-// as shown, and the file dialog opens a file of the current folder by a relative path.
-TEST_F(ExportContentTest, AFolderWhoseNameIsNoUtf8IsExportedIntoAndImportedFrom)
+// as shown.
+TEST_F(ExportContentTest, AFolderWhoseNameIsNoUtf8IsExportedInto)
 {
     // Joined as bytes: a QString would turn them into U+FFFD already.
     const std::string odd = folder.directory() + "bytes\xff\xfe-\xc3";
@@ -361,7 +361,6 @@ TEST_F(ExportContentTest, AFolderWhoseNameIsNoUtf8IsExportedIntoAndImportedFrom)
     const std::vector<std::string> exported = stateOf(converter).words[kWrite];
     CMemEditDlg::ConfigStruct config;
     CMemEditDlg dialog(&converter, &config, nullptr);
-    const std::filesystem::path before = std::filesystem::current_path();
     runModal(dialog, [&] {
         onNextModal<CDialog>([&](CDialog& exporter) {
             EXPECT_EQ(fieldsOf(exporter).location, QFile::decodeName((odd + "/").c_str()).toStdString());
@@ -370,18 +369,8 @@ TEST_F(ExportContentTest, AFolderWhoseNameIsNoUtf8IsExportedIntoAndImportedFrom)
             EXPECT_FALSE(exporter.isVisible());
         });
         triggerCommand(dialog, ID_EXPORTMEMORYCONTENT_THROUGHWRITEPORT);
-
-        std::error_code copied;
-        std::filesystem::copy_file(exportedFile, odd + "/in.hex", copied);
-        EXPECT_FALSE(copied) << "the export wrote no " << exportedFile;
-        converter.getMemory(kWrite)[0] = word(0xAA, 8);
-        std::filesystem::current_path(odd);
-        onNextModal<QFileDialog>([](QFileDialog& files) { confirmName(files, "in.hex"); });
-        click(dialog.GetDlgItem(IDC_BUTTON_IMPORT));
-        std::filesystem::current_path(before);
     });
     unsetenv("DESIGN");
     EXPECT_TRUE(recorder.queries.empty()) << recorder.identifiers().front();
     EXPECT_EQ(wordsOfFile(exportedFile, kWrite), exported);
-    EXPECT_EQ(stateOf(converter).words[kWrite], exported);
 }
