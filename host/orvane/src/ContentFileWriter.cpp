@@ -424,26 +424,6 @@ void ContentFileWriter::putText(std::string_view text)
     }
 }
 
-void ContentFileWriter::putRecord(std::string_view mark, const RecordFrame& frame, std::uint64_t fields,
-                                  const std::uint8_t* data, std::size_t count)
-{
-    std::array<std::uint8_t, 8> head{static_cast<std::uint8_t>(frame.countFor(count))};
-    for (std::size_t i = 1; i < frame.headBytes; ++i)
-        head[i] = static_cast<std::uint8_t>(fields >> (8 * (frame.headBytes - 1 - i)));
-    unsigned sum = 0;
-    for (std::size_t i = 0; i < frame.headBytes; ++i)
-        sum += head[i];
-    for (std::size_t i = 0; i < count; ++i)
-        sum += data[i];
-    char* out = reserve();
-    out = std::copy(mark.begin(), mark.end(), out);
-    out = putHexBytes(out, head.data(), frame.headBytes);
-    out = putHexBytes(out, data, count);
-    out = putHexByte(out, static_cast<std::uint8_t>(frame.checkedSum - sum));
-    *out++ = '\n';
-    advance(out);
-}
-
 char* ContentFileWriter::putHex(char* out, std::uint64_t value, unsigned digits) noexcept
 {
     for (unsigned i = digits; i-- > 0;)

@@ -13,6 +13,7 @@
 #include "RecordFrame.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -75,9 +76,28 @@ protected:
         return HexCodec::encode(out, bytes, count);
     }
     // One record line in frame: mark, the byte count, the head's other bytes taken from fields
-    // (most significant first), count bytes of data, the checksum.
+    // (most significant first), count bytes of data, the checksum. Inline, so that a format's
+    // constant frame folds into its record loop.
     void putRecord(std::string_view mark, const RecordFrame& frame, std::uint64_t fields, const std::uint8_t* data,
-                   std::size_t count);
+                   std::size_t count)
+    {
+        std::array<std::uint8_t, 8> head{static_cast<std::uint8_t>(frame.countFor(count))};
+        for (std::size_t i = 1; i < frame.headBytes; ++i)
+            head[i] = static_cast<std::uint8_t>(fields >> (8 * (frame.headBytes - 1 - i)));
+        // Summed in bytes, as the checksum is: sixteen to a vector register.
+        std::uint8_t sum = 0;
+        for (std::size_t i = 0; i < frame.headBytes; ++i)
+            sum = static_cast<std::uint8_t>(sum + head[i]);
+        for (std::size_t i = 0; i < count; ++i)
+            sum = static_cast<std::uint8_t>(sum + data[i]);
+        char* out = reserve();
+        out = std::copy(mark.begin(), mark.end(), out);
+        out = putHexBytes(out, head.data(), frame.headBytes);
+        out = putHexBytes(out, data, count);
+        out = putHexByte(out, static_cast<std::uint8_t>(frame.checkedSum - sum));
+        *out++ = '\n';
+        advance(out);
+    }
     // digits upper-case hexadecimal digits of value, most significant first.
     static char* putHex(char* out, std::uint64_t value, unsigned digits) noexcept;
 
