@@ -34,20 +34,6 @@ protected:
         return converter;
     }
 
-    static std::string status(const CMemEditDlg& dialog)
-    {
-        return item<CStatic>(dialog, IDC_STATIC_EDIT_STATUS)->text().toStdString();
-    }
-
-    // What the inspector shows: hexadecimal, unsigned, signed.
-    static std::vector<std::string> inspected(const CMemEditDlg& dialog)
-    {
-        std::vector<std::string> texts;
-        for (const int id : {IDC_EDIT_INSPECT_HEX, IDC_EDIT_INSPECT_UNSIGNED, IDC_EDIT_INSPECT_SIGNED})
-            texts.push_back(item<CEdit>(dialog, id)->GetWindowText().toStdString());
-        return texts;
-    }
-
     static void shiftClickCell(CGridHexEditor* grid, std::uint32_t address)
     {
         grid->ScrollCellInView(address + 1, 1);
@@ -74,30 +60,30 @@ TEST_F(MemEditDlgEditTest, TheStatusLineTellsTheSelectionOrTheCurrentAddressInTh
     CMemEditDlg dialog(&converter, &config, nullptr);
     runModal(dialog, [&] {
         CGridHexEditor* grid = gridOf(dialog, kWrite);
-        EXPECT_EQ(status(dialog), "");
+        EXPECT_EQ(editStatus(dialog), "");
         clickCell(grid, 3);
-        EXPECT_EQ(status(dialog), "Address 3");
+        EXPECT_EQ(editStatus(dialog), "Address 3");
         shiftClickCell(grid, 7);
-        EXPECT_EQ(status(dialog), "Selected 3\u20137 (5 words)");
+        EXPECT_EQ(editStatus(dialog), "Selected 3\u20137 (5 words)");
         QTest::keyClick(grid, Qt::Key_Down, Qt::ShiftModifier);
-        EXPECT_EQ(status(dialog), "Selected 3\u20138 (6 words)");
+        EXPECT_EQ(editStatus(dialog), "Selected 3\u20138 (6 words)");
         triggerCommand(dialog, ID_ADDRESS_BINARY);
-        EXPECT_EQ(status(dialog), "Selected 11\u20131000 (6 words)");
+        EXPECT_EQ(editStatus(dialog), "Selected 11\u20131000 (6 words)");
 
         // Each port has its own selection; it outlives the tab switch.
         selectTab(dialog, 1);
-        EXPECT_EQ(status(dialog), "");
+        EXPECT_EQ(editStatus(dialog), "");
         clickCell(gridOf(dialog, kRead), 1);
-        EXPECT_EQ(status(dialog), "Address 1");
+        EXPECT_EQ(editStatus(dialog), "Address 1");
         selectTab(dialog, 0);
-        EXPECT_EQ(status(dialog), "Selected 11\u20131000 (6 words)");
+        EXPECT_EQ(editStatus(dialog), "Selected 11\u20131000 (6 words)");
         EXPECT_TRUE(grid->IsRowSelected(4) && grid->IsRowSelected(9) && !grid->IsRowSelected(10));
 
         clickCell(grid, 2);
         QTest::keyClick(grid, Qt::Key_A, Qt::ControlModifier);
-        EXPECT_EQ(status(dialog), "Selected 0\u20131111 (16 words)");
+        EXPECT_EQ(editStatus(dialog), "Selected 0\u20131111 (16 words)");
         QTest::keyClick(grid, Qt::Key_Up);
-        EXPECT_EQ(status(dialog), "Address 1");
+        EXPECT_EQ(editStatus(dialog), "Address 1");
     });
     EXPECT_TRUE(recorder.queries.empty());
 }
@@ -109,24 +95,24 @@ TEST_F(MemEditDlgEditTest, TheInspectorFollowsTheCurrentWordAndEveryChange)
     runModal(dialog, [&] {
         CGridHexEditor* grid = gridOf(dialog, kWrite);
         QWidget* goTo = dialog.GetDlgItem(IDC_EDIT_GOTO_ADDRESS);
-        EXPECT_EQ(inspected(dialog), (std::vector<std::string>{"", "", ""}));
+        EXPECT_EQ(inspectorTexts(dialog), (std::vector<std::string>{"", "", ""}));
         clickCell(grid, 5);
-        EXPECT_EQ(inspected(dialog), (std::vector<std::string>{"15", "21", "21"}));
+        EXPECT_EQ(inspectorTexts(dialog), (std::vector<std::string>{"15", "21", "21"}));
         QTest::keyClick(grid, Qt::Key_F2);
         QWidget* editor = QApplication::focusWidget();
         QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(editor, "F0");
         QTest::keyClick(editor, Qt::Key_Return);
-        EXPECT_EQ(inspected(dialog), (std::vector<std::string>{"F0", "240", "-16"})) << "after the store";
+        EXPECT_EQ(inspectorTexts(dialog), (std::vector<std::string>{"F0", "240", "-16"})) << "after the store";
         typeIntoCell(grid, 5, "7F", goTo);
-        EXPECT_EQ(inspected(dialog), (std::vector<std::string>{"7F", "127", "127"})) << "after the focus left";
+        EXPECT_EQ(inspectorTexts(dialog), (std::vector<std::string>{"7F", "127", "127"})) << "after the focus left";
         clickCell(grid, 15);
         retype(dialog.GetDlgItem(IDC_EDIT_DEFAULT_DATA_WRITE), "FF");
-        EXPECT_EQ(inspected(dialog), (std::vector<std::string>{"FF", "255", "-1"})) << "the unwritten word follows the default";
+        EXPECT_EQ(inspectorTexts(dialog), (std::vector<std::string>{"FF", "255", "-1"})) << "the unwritten word follows the default";
 
         selectTab(dialog, 1);
         clickCell(gridOf(dialog, kRead), 0);
-        EXPECT_EQ(inspected(dialog), (std::vector<std::string>{"13121110", "319951120", "319951120"}));
+        EXPECT_EQ(inspectorTexts(dialog), (std::vector<std::string>{"13121110", "319951120", "319951120"}));
         for (const int id : {IDC_EDIT_INSPECT_HEX, IDC_EDIT_INSPECT_UNSIGNED, IDC_EDIT_INSPECT_SIGNED}) {
             EXPECT_TRUE(item<CEdit>(dialog, id)->isReadOnly()) << id;
             EXPECT_FALSE(item<CEdit>(dialog, id)->accessibleName().isEmpty()) << id;
@@ -143,9 +129,9 @@ TEST_F(MemEditDlgEditTest, TheInspectorHoldsAllOfAWideWord)
     CMemEditDlg dialog(&wide, &config, nullptr);
     runModal(dialog, [&] {
         clickCell(gridOf(dialog, kWrite), 2);
-        EXPECT_EQ(inspected(dialog)[0], std::string(144, 'F'));
-        EXPECT_EQ(inspected(dialog)[2], "-1");
-        EXPECT_EQ(inspected(dialog)[1].size(), 174u) << "2^576 - 1 has 174 digits";
+        EXPECT_EQ(inspectorTexts(dialog)[0], std::string(144, 'F'));
+        EXPECT_EQ(inspectorTexts(dialog)[2], "-1");
+        EXPECT_EQ(inspectorTexts(dialog)[1].size(), 174u) << "2^576 - 1 has 174 digits";
     });
 }
 
@@ -173,7 +159,7 @@ TEST_F(MemEditDlgEditTest, TheEditMenuStandsBetweenFileAndRadixAndItsHistoryItem
 
         selectTab(dialog, 1);
         selectAll->trigger();
-        EXPECT_EQ(status(dialog), "Selected 0\u20133 (4 words)");
+        EXPECT_EQ(editStatus(dialog), "Selected 0\u20133 (4 words)");
     });
 }
 
@@ -195,7 +181,7 @@ TEST_F(MemEditDlgEditTest, TheDataColumnsContextMenuHoldsTheEditCommands)
         });
         QTest::keyClick(grid, Qt::Key_Menu);
         EXPECT_NE(std::find(commands.begin(), commands.end(), ID_EDIT_SELECT_ALL), commands.end());
-        EXPECT_EQ(status(dialog), "Selected 0\u2013F (16 words)");
+        EXPECT_EQ(editStatus(dialog), "Selected 0\u2013F (16 words)");
     });
 }
 
@@ -220,7 +206,7 @@ TEST_F(MemEditDlgEditTest, ClearToDefaultMakesTheSelectedWordsFollowTheDefault)
             EXPECT_TRUE(style.GetQuietText()) << a;
         }
         EXPECT_EQ(wordAt(converter, kWrite, 6), "16") << "beyond the selection";
-        EXPECT_EQ(inspected(dialog)[0], "00");
+        EXPECT_EQ(inspectorTexts(dialog)[0], "00");
         retype(dialog.GetDlgItem(IDC_EDIT_DEFAULT_DATA_WRITE), "5A");
         EXPECT_EQ(wordAt(converter, kWrite, 4), "5A") << "a cleared word follows the default";
         EXPECT_EQ(wordAt(converter, kWrite, 2), "12");
@@ -249,7 +235,7 @@ TEST_F(MemEditDlgEditTest, FindLooksFromTheCurrentWordBothWaysAroundTheEnds)
         dialog.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
         EXPECT_EQ(current(), 12u);
-        EXPECT_EQ(status(dialog), "Selected C (1 word)");
+        EXPECT_EQ(editStatus(dialog), "Selected C (1 word)");
         EXPECT_TRUE(grid->hasFocus() || grid->isAncestorOf(QApplication::focusWidget()));
         QTest::keyClick(grid, Qt::Key_F3);
         EXPECT_EQ(current(), 1u) << "around the end";
@@ -263,7 +249,7 @@ TEST_F(MemEditDlgEditTest, FindLooksFromTheCurrentWordBothWaysAroundTheEnds)
             QTest::keyClick(find.GetDlgItem(IDC_EDIT_FIND_WORD), Qt::Key_Return);
         });
         triggerCommand(dialog, ID_EDIT_FIND);
-        EXPECT_EQ(status(dialog), "Not found") << "told in the status line";
+        EXPECT_EQ(editStatus(dialog), "Not found") << "told in the status line";
     });
     EXPECT_TRUE(recorder.queries.empty()) << "no message box for a word not found";
 }
@@ -322,7 +308,7 @@ TEST_F(MemEditDlgEditTest, CopiedWordsPasteBackTheSameElsewhere)
         EXPECT_EQ((std::vector<std::string>{wordAt(converter, kWrite, 8), wordAt(converter, kWrite, 9),
                                             wordAt(converter, kWrite, 10), wordAt(converter, kWrite, 11)}),
                   (std::vector<std::string>{"11", "12", "13", "1B"}));
-        EXPECT_EQ(status(dialog), "Selected 8\u2013A (3 words)") << "the pasted words are selected";
+        EXPECT_EQ(editStatus(dialog), "Selected 8\u2013A (3 words)") << "the pasted words are selected";
 
         // One word into a longer selection fills it; a spreadsheet's row goes in as it is.
         QGuiApplication::clipboard()->setText("0x7e\r\n");
@@ -403,14 +389,14 @@ TEST_F(MemEditDlgEditTest, UndoAndRedoGiveEachChangeBackAndCancelStillRestoresAl
         QTest::keyClick(grid, Qt::Key_Z, Qt::ControlModifier);
         QTest::keyClick(grid, Qt::Key_Z, Qt::ControlModifier);
         EXPECT_TRUE(stateOf(converter) == beforePaste);
-        EXPECT_EQ(status(dialog), "Undo: paste of 3 words at 4");
+        EXPECT_EQ(editStatus(dialog), "Undo: paste of 3 words at 4");
         std::uint32_t address = 99;
         EXPECT_TRUE(grid->getCurrentAddress(address) && address == 4) << "the current cell went to the change";
         EXPECT_TRUE(grid->IsRowSelected(5) && grid->IsRowSelected(7) && !grid->IsRowSelected(8));
 
         QTest::keyClick(grid, Qt::Key_Y, Qt::ControlModifier);
         EXPECT_TRUE(stateOf(converter) == afterPaste);
-        EXPECT_EQ(status(dialog), "Redo: paste of 3 words at 4");
+        EXPECT_EQ(editStatus(dialog), "Redo: paste of 3 words at 4");
         QTest::keyClick(grid, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
         EXPECT_EQ(wordAt(converter, kWrite, 15), "00") << "Ctrl+Shift+Z redoes the clear";
 
@@ -420,7 +406,7 @@ TEST_F(MemEditDlgEditTest, UndoAndRedoGiveEachChangeBackAndCancelStillRestoresAl
         selectTab(dialog, 0);
         triggerCommand(dialog, ID_EDIT_UNDO);
         EXPECT_EQ(item<QTabBar>(dialog, IDC_TAB_MEM_PORT)->currentIndex(), 1);
-        EXPECT_EQ(status(dialog), "Undo: edit of 1 word at 2");
+        EXPECT_EQ(editStatus(dialog), "Undo: edit of 1 word at 2");
         click(dialog.GetDlgItem(IDC_BUTTON_CANCEL));
     });
     EXPECT_TRUE(stateOf(converter) == start) << "Cancel restores whatever was undone or redone";
@@ -441,7 +427,7 @@ TEST_F(MemEditDlgEditTest, TheOldestStepsGoWhenTheHistoryIsFullAndThatIsTold)
         for (int step = 1; step <= 6; ++step) {
             QGuiApplication::clipboard()->setText(QString::number(step));
             QTest::keyClick(grid, Qt::Key_V, Qt::ControlModifier);
-            const std::string said = status(dialog);
+            const std::string said = editStatus(dialog);
             if (said == "The oldest undo step was dropped to keep the history within its bound")
                 ++dropped;
             else if (said.rfind("The ", 0) == 0 && said.find(" oldest undo steps were dropped") != std::string::npos)

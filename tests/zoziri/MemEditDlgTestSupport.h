@@ -3,7 +3,9 @@
 // the chain, the message service answered by a recorder, a way to act inside the modal loop,
 // and the user's gestures on the grid and the controls.
 
+#include "CEdit.h"
 #include "CGridHexEditor.h"
+#include "CStatic.h"
 #include "ZoziriMemEditDlg.h"
 #include "ZoziriModule.h"
 #include "ZoziriResources.h"
@@ -184,6 +186,21 @@ template <class T>
 T* item(const CMemEditDlg& dialog, int id)
 {
     return dynamic_cast<T*>(dialog.GetDlgItem(id));
+}
+
+// The line below the grid: the selection, the current address or what the last command said.
+inline std::string editStatus(const CMemEditDlg& dialog)
+{
+    return item<CStatic>(dialog, IDC_STATIC_EDIT_STATUS)->text().toStdString();
+}
+
+// What the inspector shows: hexadecimal, unsigned, signed.
+inline std::vector<std::string> inspectorTexts(const CMemEditDlg& dialog)
+{
+    std::vector<std::string> texts;
+    for (const int id : {IDC_EDIT_INSPECT_HEX, IDC_EDIT_INSPECT_UNSIGNED, IDC_EDIT_INSPECT_SIGNED})
+        texts.push_back(item<CEdit>(dialog, id)->GetWindowText().toStdString());
+    return texts;
 }
 
 inline CGridHexEditor* gridOf(const CMemEditDlg& dialog, Port port)

@@ -83,19 +83,6 @@ protected:
             GTEST_SKIP() << "objcopy is not installed";
     }
 
-    static std::string status(const CMemEditDlg& dialog)
-    {
-        return item<CStatic>(dialog, IDC_STATIC_EDIT_STATUS)->text().toStdString();
-    }
-
-    static std::vector<std::string> inspected(const CMemEditDlg& dialog)
-    {
-        std::vector<std::string> texts;
-        for (const int id : {IDC_EDIT_INSPECT_HEX, IDC_EDIT_INSPECT_UNSIGNED, IDC_EDIT_INSPECT_SIGNED})
-            texts.push_back(item<CEdit>(dialog, id)->GetWindowText().toStdString());
-        return texts;
-    }
-
     static std::uint32_t current(CGridHexEditor* grid)
     {
         std::uint32_t address = kReadDepth;
@@ -195,7 +182,7 @@ TEST_F(RangesEndToEndTest, PasteFillClearFindUndoRedoAndOkLeaveTheFileAsTheScree
         model.words = pasted;
         model.written.fill(true);
         expectShown(grid, model, "after the paste");
-        EXPECT_EQ(status(editor), "Selected 0\u2013FF (256 words)");
+        EXPECT_EQ(editStatus(editor), "Selected 0\u2013FF (256 words)");
         const ReadPortModel afterPaste = model;
 
         // The table fills the port: the incrementing pattern goes over its last quarter, and
@@ -221,7 +208,7 @@ TEST_F(RangesEndToEndTest, PasteFillClearFindUndoRedoAndOkLeaveTheFileAsTheScree
 
         // A block back to the default.
         selectBlock(grid, 0x10, 0x1F);
-        EXPECT_EQ(status(editor), "Selected 10\u20131F (16 words)");
+        EXPECT_EQ(editStatus(editor), "Selected 10\u20131F (16 words)");
         QTest::keyClick(grid, Qt::Key_Delete);
         for (std::uint32_t a = 0x10; a <= 0x1F; ++a) {
             model.words[a] = 0;
@@ -240,8 +227,8 @@ TEST_F(RangesEndToEndTest, PasteFillClearFindUndoRedoAndOkLeaveTheFileAsTheScree
         reactivate(editor);
         EXPECT_EQ(current(grid), kFound);
         EXPECT_TRUE(grid->IsRowSelected(kFound + 1) && !grid->IsRowSelected(kFound) && !grid->IsRowSelected(kFound + 2));
-        EXPECT_EQ(status(editor), "Selected 8 (1 word)");
-        EXPECT_EQ(inspected(editor)[0], "C0FFEE00");
+        EXPECT_EQ(editStatus(editor), "Selected 8 (1 word)");
+        EXPECT_EQ(inspectorTexts(editor)[0], "C0FFEE00");
 
         // The found word, changed.
         typeIntoCell(grid, kFound, "600DF00D", editor.GetDlgItem(IDC_EDIT_GOTO_ADDRESS));
@@ -265,16 +252,16 @@ TEST_F(RangesEndToEndTest, PasteFillClearFindUndoRedoAndOkLeaveTheFileAsTheScree
             QTest::keyClick(grid, step.key, Qt::ControlModifier);
             model = step.model;
             expectShown(grid, model, step.said);
-            EXPECT_EQ(status(editor), step.said);
+            EXPECT_EQ(editStatus(editor), step.said);
             EXPECT_EQ(current(grid), step.at) << step.said;
         }
 
         // Every word's signed value, the arrow key going down the port.
         clickCell(grid, 0xC0);
-        EXPECT_EQ(inspected(editor), (std::vector<std::string>{"FFFFFFF0", "4294967280", "-16"}));
+        EXPECT_EQ(inspectorTexts(editor), (std::vector<std::string>{"FFFFFFF0", "4294967280", "-16"}));
         clickCell(grid, 0);
         for (std::uint32_t a = 0; a < kReadDepth; ++a) {
-            EXPECT_EQ(inspected(editor)[2], std::to_string(std::int32_t(model.words[a]))) << "address " << a;
+            EXPECT_EQ(inspectorTexts(editor)[2], std::to_string(std::int32_t(model.words[a]))) << "address " << a;
             QTest::keyClick(grid, Qt::Key_Down);
         }
 
