@@ -129,6 +129,8 @@ TEST_F(EditCommandTest, FilesThatCannotBeReadOrWrittenBackEndBeforeTheEditorOpen
     QFile::setPermissions(path("read-only.hex"), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
     std::string asUser;
     if (::geteuid() == 0) {
+        if (!hostProgramRunsAsNobody())
+            GTEST_SKIP() << "the program's folder is closed to other users";
         asUser = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
         QFile::setPermissions(dir.path(), QFile::ReadOther | QFile::WriteOther | QFile::ExeOther | QFile::ReadOwner
                                               | QFile::WriteOwner | QFile::ExeOwner);

@@ -33,3 +33,12 @@ inline HostProgramResult runHostProgram(const std::string& arguments, const std:
 {
     return runShellCommand(before + hostProgramCommand() + " " + arguments);
 }
+
+// The tests of other owners' files run the program as nobody: a build folder closed to other
+// users (a clone inside a private temporary folder) cannot be run that way.
+inline bool hostProgramRunsAsNobody()
+{
+    return runShellCommand("setpriv --reuid=65534 --regid=65534 --clear-groups " + hostProgramCommand() + " --version")
+               .status
+        == 0;
+}

@@ -167,6 +167,8 @@ TEST(Program, AnOutThatIsNotTheUsersToReplaceIsRefusedOrWrittenInPlace)
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "files of other owners are made by a privileged test only";
+    if (!hostProgramRunsAsNobody())
+        GTEST_SKIP() << "the program's folder is closed to other users";
     ContentFileTest::ScratchDir dir;
     ::chmod(dir.path("").c_str(), 0777);
     const std::string in = dir.write("in.hex", ContentFileTest::ihex(0, 0, {7}));
