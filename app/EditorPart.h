@@ -21,8 +21,8 @@ struct EditorEntryPoints {
 inline constexpr const char* kEditorEntryName = "zoziriHostEditorEntryPoints";
 using EditorEntry = const EditorEntryPoints*();
 
-// Loads the part, found beside the program (in the build tree) or in its private folder of the
-// libraries (installed). Null, with the loader's reason told on err, when it cannot be loaded.
+// Loads the part from the libraries' private folder, found from the program's own place. Null,
+// with the loader's reason told on err, when it cannot be loaded.
 const EditorEntryPoints* loadEditorPart(std::ostream& err);
 
 } // namespace ZoziriHost
