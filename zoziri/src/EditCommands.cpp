@@ -212,6 +212,14 @@ void EditCommands::showStep(const Target& target, const ContentChangeCommand& st
                                    step.wordCount(), target.addressFormat));
 }
 
+void EditCommands::changeTargetWords(const Target& target, Kind kind, std::uint32_t first, std::uint32_t last,
+                                     const ContentChangeCommand::Action& action)
+{
+    changeContent(target.port, kind, first, last, action);
+    target.grid->Redraw(kLayoutFlags, TRUE);
+    emit wordsChanged();
+}
+
 void EditCommands::copy(const Target& target)
 {
     std::uint32_t first = 0;
@@ -244,11 +252,9 @@ void EditCommands::paste(const Target& target)
                                   WordListText::refusalDetails(refusal).c_str());
         return;
     }
-    changeContent(target.port, ContentChangeCommand::PASTE, plan.first, plan.last,
-                  [&] { WordListText::storePaste(rangeOf(target.port), plan, words); });
+    changeTargetWords(target, ContentChangeCommand::PASTE, plan.first, plan.last,
+                      [&] { WordListText::storePaste(rangeOf(target.port), plan, words); });
     target.grid->selectAddresses(plan.first, plan.last);
-    target.grid->Redraw(kLayoutFlags, TRUE);
-    emit wordsChanged();
 }
 
 void EditCommands::fill(const Target& target)
@@ -263,10 +269,8 @@ void EditCommands::fill(const Target& target)
         return;
     m_fillTexts = dialog.getTexts();
     const FillPattern& pattern = dialog.getFill();
-    changeContent(target.port, ContentChangeCommand::FILL, first, last,
-                  [&] { pattern.apply(rangeOf(target.port), first, last); });
-    target.grid->Redraw(kLayoutFlags, TRUE);
-    emit wordsChanged();
+    changeTargetWords(target, ContentChangeCommand::FILL, first, last,
+                      [&] { pattern.apply(rangeOf(target.port), first, last); });
 }
 
 void EditCommands::clear(const Target& target)
@@ -275,10 +279,8 @@ void EditCommands::clear(const Target& target)
     std::uint32_t last = 0;
     if (!target.grid->getTargetAddresses(first, last))
         return;
-    changeContent(target.port, ContentChangeCommand::CLEAR, first, last,
-                  [this, &target, first, last] { rangeOf(target.port).clear(first, last); });
-    target.grid->Redraw(kLayoutFlags, TRUE);
-    emit wordsChanged();
+    changeTargetWords(target, ContentChangeCommand::CLEAR, first, last,
+                      [&] { rangeOf(target.port).clear(first, last); });
 }
 
 void EditCommands::selectAll(const Target& target)

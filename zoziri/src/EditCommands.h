@@ -112,6 +112,10 @@ signals:
     void clipboardChanged();
 
 private:
+    // A change of the target's words [first, last], which its grid then shows.
+    void changeTargetWords(const Target& target, Kind kind, std::uint32_t first, std::uint32_t last,
+                           const ContentChangeCommand::Action& action);
+
     CascadeConverter& m_converter;
     CWnd* m_owner;
     CMenu* m_menu = nullptr;
