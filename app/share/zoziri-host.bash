@@ -6,6 +6,7 @@ _zoziri_host_options()
     case $1 in
         convert) echo "--ram --from --to --format --base --input-format" ;;
         info) echo "--ram --base --input-format" ;;
+        compare) echo "--ram --through --base --input-format --default --max" ;;
         *) echo "--ram --radix --screenshot --size --base --input-format" ;;
     esac
 }
@@ -29,7 +30,7 @@ _zoziri_host()
             done
             COMPREPLY=($(compgen -W "$pairs" -- "$cur"))
             return ;;
-        --from | --to)
+        --from | --to | --through)
             COMPREPLY=($(compgen -W "write read" -- "$cur"))
             return ;;
         --format | --input-format)
@@ -37,6 +38,12 @@ _zoziri_host()
             return ;;
         --base)
             COMPREPLY=($(compgen -W "0x00000000 0x80000000" -- "$cur"))
+            return ;;
+        --default)
+            COMPREPLY=($(compgen -W "0x0 0xFF" -- "$cur"))
+            return ;;
+        --max)
+            COMPREPLY=($(compgen -W "0 20 100" -- "$cur"))
             return ;;
         --size)
             COMPREPLY=($(compgen -W "800x900 1100x900 1600x1200" -- "$cur"))
@@ -50,7 +57,7 @@ _zoziri_host()
     # The command is the first word; without one the program edits.
     local command=edit
     case ${COMP_WORDS[1]} in
-        edit | convert | info) [[ $COMP_CWORD -gt 1 ]] && command=${COMP_WORDS[1]} ;;
+        edit | convert | info | compare) [[ $COMP_CWORD -gt 1 ]] && command=${COMP_WORDS[1]} ;;
     esac
 
     if [[ $cur == -* ]]; then
@@ -63,7 +70,7 @@ _zoziri_host()
 
     compopt -o filenames 2>/dev/null
     COMPREPLY=($(compgen -f -- "$cur"))
-    [[ $COMP_CWORD -eq 1 ]] && COMPREPLY+=($(compgen -W "edit convert info" -- "$cur"))
+    [[ $COMP_CWORD -eq 1 ]] && COMPREPLY+=($(compgen -W "edit convert info compare" -- "$cur"))
 }
 
 complete -F _zoziri_host zoziri-host
