@@ -1,5 +1,5 @@
 // zoziri-host: the stand-in design tool. Edits a RAM's content in the module's editor,
-// or converts and describes content files without a window.
+// or converts, describes and compares content files without a window.
 
 #include "BatchCommands.h"
 #include "CompareCommand.h"
