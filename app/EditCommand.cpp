@@ -298,12 +298,17 @@ int editContent(const HostOptions& options, std::ostream& err)
         if (!described)
             return 1;
         content = *described;
-        if (content.hasContent
-            && converter.readAll({options.file, content.output.fileFormat, options.baseAddress},
-                                 CascadeConverter::WRITE_PORT)
-                   != CascadeConverter::FILE_SUCCESS)
-            return fileFailure(err);
+        const CascadeConverter::InputFileDescriptionStruct input{options.file, content.output.fileFormat,
+                                                                 options.baseAddress};
+        if (content.hasContent && converter.readAll(input, CascadeConverter::WRITE_PORT) != CascadeConverter::FILE_SUCCESS) {
+            const int status = fileFailure(err);
+            // Told from the content unless the user named it: only then may another be likely.
+            hintOfLikelyFormat(converter, CascadeConverter::WRITE_PORT, describeInput(options, options.file),
+                               options.file, err);
+            return status;
+        }
         warnOfIgnoredLines(options.file, err);
+        warnOfLikelyFormat(options.file, err);
     }
 
     CMemEditDlg::ConfigStruct config;

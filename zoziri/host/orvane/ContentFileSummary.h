@@ -37,6 +37,13 @@ struct ContentFileSummary {
 int summarizeContentFile(const CascadeConverter& converter, CascadeConverter::MemoryPort port,
                          const CascadeConverter::InputFileDescriptionStruct& input, ContentFileSummary& summary);
 
+// For a file the port refused to read as input names it: the format it more likely is, read
+// against the port's shape (an Intel-Hex file each of whose data records holds one word of the
+// port, at the word address after the one before, is word-addressed); UNKNOWN_FORMAT where
+// nothing suggests one. The converter and the last file status are not changed.
+CascadeConverter::FileFormat likelyFormatOfRefused(const CascadeConverter& converter, CascadeConverter::MemoryPort port,
+                                                  const CascadeConverter::InputFileDescriptionStruct& input);
+
 // The lowest and the highest byte address the input's data give, read against no memory, so
 // that a file linked elsewhere than byte 0 can be offered a base address. FILE_SUCCESS with
 // lowest > highest for a file without data; otherwise the status validateInputFile would give.

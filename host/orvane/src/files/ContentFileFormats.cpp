@@ -3,12 +3,16 @@
 #include "ContentFileReader.h"
 #include "ContentFileWriter.h"
 #include "IntelHexReader.h"
+#include "IntelHexWordReader.h"
+#include "IntelHexWordWriter.h"
 #include "IntelHexWriter.h"
 #include "MotorolaSReader.h"
 #include "MotorolaSWriter.h"
 #include "NumGeneral.h"
 #include "RawBinaryReader.h"
 #include "RawBinaryWriter.h"
+#include "VerilogMemBinaryReader.h"
+#include "VerilogMemBinaryWriter.h"
 #include "VerilogMemReader.h"
 #include "VerilogMemWriter.h"
 
@@ -72,8 +76,9 @@ bool startsVerilogMem(std::string_view start)
     return std::all_of(start.begin(), wordEnd, isVerilogDigit);
 }
 
-// Detection tries the rows in this order.
-constexpr std::array<ContentFileFormat, 4> kFormats{{
+// Detection tries the rows in this order. A format whose files share an extension with another's
+// is not chosen by it, and one the content cannot tell has no recogniser.
+constexpr std::array<ContentFileFormat, 6> kFormats{{
     {CascadeConverter::INTEL_HEX, "Intel-Hex", "hex ihex ihx", "hex", true, startsIntelHex, Addressing::BYTES, true,
      "Intel-Hex (*.hex *.ihex *.ihx)|*.hex;*.ihex;*.ihx", "Intel-Hex (hex)", readerOf<IntelHexReader>,
      writerOf<IntelHexWriter>},
@@ -84,6 +89,12 @@ constexpr std::array<ContentFileFormat, 4> kFormats{{
      "Verilog Memory (*.mem)|*.mem", "Verilog Memory (mem)", readerOf<VerilogMemReader>, writerOf<VerilogMemWriter>},
     {CascadeConverter::RAW_BINARY, "Raw Binary", "bin", "bin", true, nullptr, Addressing::BYTES, false,
      "Raw Binary (*.bin)|*.bin", "Raw Binary (bin)", readerOf<RawBinaryReader>, writerOf<RawBinaryWriter>},
+    {CascadeConverter::VERILOG_MEM_BINARY, "Binary Verilog Memory", "memb", "mem", false, nullptr, Addressing::WORDS,
+     false, "Binary Verilog Memory (*.mem)|*.mem", "Binary Verilog Memory (mem)", readerOf<VerilogMemBinaryReader>,
+     writerOf<VerilogMemBinaryWriter>},
+    {CascadeConverter::INTEL_HEX_WORDS, "Word-Addressed Intel-Hex", "hexw", "hex", false, nullptr, Addressing::WORDS,
+     false, "Word-Addressed Intel-Hex (*.hex)|*.hex", "Word-Addressed Intel-Hex (hex)", readerOf<IntelHexWordReader>,
+     writerOf<IntelHexWordWriter>},
 }};
 
 bool sameWord(std::string_view a, std::string_view b)

@@ -171,7 +171,7 @@ int ContentFileIO::readAll(Converter& converter, const Converter::InputFileDescr
         converter.m_image.swap(stagedImage);
         converter.m_written.swap(stagedWritten);
     }
-    return reportSuccess(read.ignoredFromLine);
+    return reportSuccess(read);
 }
 
 template <typename Write>
@@ -235,13 +235,7 @@ int ContentFileIO::predictOutputFiles(const Converter::OutputFileDescriptionStru
 
 int ContentFileIO::validateInputFile(std::istream& in, FileProgressObserver* observer)
 {
-    return validateInputFile(in, detectFileFormat(in), observer);
-}
-
-int ContentFileIO::validateInputFile(std::istream& in, Converter::FileFormat format, FileProgressObserver* observer)
-{
-    in.clear();
-    in.seekg(0);
+    const Converter::FileFormat format = detectFileFormat(in);
     try {
         ValidationSink sink;
         const auto reader = ContentFileReader::create(format, in, sink);
@@ -314,6 +308,7 @@ ContentFileIO::ReadReport ContentFileIO::readFile(const Converter::InputFileDesc
     file.requireUnchanged();
     result.lines = reader->lineCount();
     result.ignoredFromLine = reader->ignoredFromLine();
+    result.likelyFormat = reader->likelyFormat();
     const auto kinds = reader->recordKindNames();
     for (std::size_t kind = 0; kind < kinds.size(); ++kind)
         if (reader->recordCount(kind) != 0)
@@ -333,16 +328,18 @@ int ContentFileIO::report(const ContentFileError& error, const std::string& file
     return error.status;
 }
 
-int ContentFileIO::reportSuccess(std::uint64_t ignoredFromLine)
+int ContentFileIO::reportSuccess(const ReadReport& read)
 {
-    lastStatus() = Converter::FileStatusInfo{};
-    lastStatus().ignoredFromLine = ignoredFromLine;
+    reportSuccess();
+    lastStatus().ignoredFromLine = read.ignoredFromLine;
+    lastStatus().likelyFormat = read.likelyFormat == read.format ? Converter::UNKNOWN_FORMAT : read.likelyFormat;
     return Converter::FILE_SUCCESS;
 }
 
-int validateInputFileAs(std::istream& in, CascadeConverter::FileFormat format, FileProgressObserver* observer)
+int ContentFileIO::reportSuccess()
 {
-    return ContentFileIO::validateInputFile(in, format, observer);
+    lastStatus() = Converter::FileStatusInfo{};
+    return Converter::FILE_SUCCESS;
 }
 
 int checkContentFileWritable(const std::string& fileName)

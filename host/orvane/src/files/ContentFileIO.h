@@ -29,8 +29,6 @@ public:
     static int predictOutputFiles(const Converter::OutputFileDescriptionStruct& output,
                                   std::vector<Converter::FileContentDescriptionStruct>* files);
     static int validateInputFile(std::istream& in, FileProgressObserver* observer);
-    // The stream in format; for UNKNOWN_FORMAT, in the one its content tells.
-    static int validateInputFile(std::istream& in, Converter::FileFormat format, FileProgressObserver* observer);
     static Converter::FileFormat detectFileFormat(std::istream& in);
     static std::string getFormatNameString(Converter::FileFormat format);
     static std::string getFileExtensionString(Converter::FileFormat format);
@@ -41,6 +39,7 @@ public:
         Converter::FileFormat format = Converter::UNKNOWN_FORMAT;
         std::uint64_t lines = 0;
         std::uint64_t ignoredFromLine = 0;
+        Converter::FileFormat likelyFormat = Converter::UNKNOWN_FORMAT;
         std::vector<std::pair<std::string, std::uint64_t>> records; // kinds read at least once
     };
     // Opens the input's file and runs the reader of its format (taken from the content when
@@ -49,8 +48,9 @@ public:
                                FileProgressObserver* observer);
     // Records the failure as the last status, naming the file and line, and returns its status.
     static int report(const ContentFileError& error, const std::string& fileName);
-    // ignoredFromLine: the read's, for the last status.
-    static int reportSuccess(std::uint64_t ignoredFromLine = 0);
+    // The read's findings, for the last status.
+    static int reportSuccess(const ReadReport& read);
+    static int reportSuccess();
 
 private:
     class PortWords;

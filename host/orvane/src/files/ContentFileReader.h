@@ -56,6 +56,9 @@ public:
     // Names of the record kinds the format counts, and how many of each were read.
     virtual std::span<const std::string_view> recordKindNames() const = 0;
     std::uint64_t recordCount(std::size_t kind) const noexcept { return m_counts[kind]; }
+    // After a read: the format the content most likely is, which may be the one read;
+    // UNKNOWN_FORMAT where nothing suggests one.
+    virtual CascadeConverter::FileFormat likelyFormat() const noexcept { return CascadeConverter::UNKNOWN_FORMAT; }
 
     // For messages: "0x" and at least digits upper-case digits; a character as the user can read it.
     static std::string hexText(std::uint64_t value, int digits);

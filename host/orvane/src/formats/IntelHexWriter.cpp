@@ -8,9 +8,6 @@ namespace OrvaneCascade {
 namespace {
 
 constexpr std::size_t kRecordBytes = 16;
-constexpr std::uint8_t kData = 0x00;
-constexpr std::uint8_t kEnd = 0x01;
-constexpr std::uint8_t kExtendedLinearAddress = 0x04;
 
 } // namespace
 
@@ -20,12 +17,7 @@ void IntelHexWriter::writeBody()
     forEachByteBlock(kRecordBytes, [&](std::uint64_t first, const std::uint8_t* bytes, std::size_t count) {
         for (std::size_t done = 0; done < count;) {
             const std::uint64_t address = first + done;
-            if (address >> 16 != upper) {
-                upper = address >> 16;
-                const std::array<std::uint8_t, 2> high{static_cast<std::uint8_t>(upper >> 8),
-                                                       static_cast<std::uint8_t>(upper)};
-                putRecord(kExtendedLinearAddress, 0, high.data(), high.size());
-            }
+            putUpperAddress(address, upper);
             // A record ends at a 64 KiB boundary, which a base address need not be aligned to:
             // readers that wrap the offset inside its segment then read it as we meant it.
             const auto offset = static_cast<std::uint32_t>(address & 0xFFFF);
@@ -35,6 +27,15 @@ void IntelHexWriter::writeBody()
         }
     });
     putRecord(kEnd, 0, nullptr, 0);
+}
+
+void IntelHexWriter::putUpperAddress(std::uint64_t address, std::uint64_t& upper)
+{
+    if (address >> 16 == upper)
+        return;
+    upper = address >> 16;
+    const std::array<std::uint8_t, 2> high{static_cast<std::uint8_t>(upper >> 8), static_cast<std::uint8_t>(upper)};
+    putRecord(kExtendedLinearAddress, 0, high.data(), high.size());
 }
 
 void IntelHexWriter::putRecord(std::uint8_t type, std::uint32_t offset, const std::uint8_t* data, std::size_t count)
