@@ -164,10 +164,11 @@ std::string mayBeText(const std::string& file, CascadeConverter::FileFormat form
 
 } // namespace
 
-void warnOfLikelyFormat(const std::string& file, std::ostream& err)
+void warnOfLikelyFormat(const CascadeConverter::InputFileDescriptionStruct& input, const std::string& file,
+                        std::ostream& err)
 {
     const CascadeConverter::FileFormat likely = CascadeConverter::getLastFileStatus().likelyFormat;
-    if (likely != CascadeConverter::UNKNOWN_FORMAT)
+    if (input.fileFormat == CascadeConverter::UNKNOWN_FORMAT && likely != CascadeConverter::UNKNOWN_FORMAT)
         err << kProgram << "warning: " << mayBeText(file, likely) << " if it is one\n";
 }
 
@@ -191,7 +192,7 @@ int readInputFile(const CascadeConverter::InputFileDescriptionStruct& input, con
         return 1;
     }
     warnOfIgnoredLines(file, err);
-    warnOfLikelyFormat(file, err);
+    warnOfLikelyFormat(input, file, err);
     return 0;
 }
 
@@ -257,7 +258,7 @@ int runInfoCommand(const HostOptions& options, std::ostream& out, std::ostream& 
         return status;
     }
     warnOfIgnoredLines(options.file, err);
-    warnOfLikelyFormat(options.file, err);
+    warnOfLikelyFormat(input, options.file, err);
 
     out << terminalText(shownName(options.file)) << ": " << CascadeConverter::getFormatNameString(summary.format) << ", " << summary.lines
         << (summary.lines == 1 ? " line\n" : " lines\n");

@@ -30,9 +30,11 @@ int readInputFile(const OrvaneCascade::CascadeConverter::InputFileDescriptionStr
                   OrvaneCascade::CascadeConverter& converter, OrvaneCascade::CascadeConverter::MemoryPort port,
                   std::ostream& err);
 
-// After a read of file that succeeded: a warning on err when its content looks like a format
-// that only a name chooses, with the --input-format that reads it so.
-void warnOfLikelyFormat(const std::string& file, std::ostream& err);
+// After a read of input (file as the user named it) that succeeded: a warning on err when its
+// content, told by itself, looks like a format that only a name chooses, with the
+// --input-format that reads it so.
+void warnOfLikelyFormat(const OrvaneCascade::CascadeConverter::InputFileDescriptionStruct& input,
+                        const std::string& file, std::ostream& err);
 // After a read of input through port that failed, and was told: a hint on err naming the
 // --input-format of the format the file likely is, where input names none and one is.
 void hintOfLikelyFormat(const OrvaneCascade::CascadeConverter& converter,

@@ -300,15 +300,15 @@ int editContent(const HostOptions& options, std::ostream& err)
         content = *described;
         const CascadeConverter::InputFileDescriptionStruct input{options.file, content.output.fileFormat,
                                                                  options.baseAddress};
+        // Told from the content unless the user named it: only then may another be likely.
+        const CascadeConverter::InputFileDescriptionStruct named = describeInput(options, options.file);
         if (content.hasContent && converter.readAll(input, CascadeConverter::WRITE_PORT) != CascadeConverter::FILE_SUCCESS) {
             const int status = fileFailure(err);
-            // Told from the content unless the user named it: only then may another be likely.
-            hintOfLikelyFormat(converter, CascadeConverter::WRITE_PORT, describeInput(options, options.file),
-                               options.file, err);
+            hintOfLikelyFormat(converter, CascadeConverter::WRITE_PORT, named, options.file, err);
             return status;
         }
         warnOfIgnoredLines(options.file, err);
-        warnOfLikelyFormat(options.file, err);
+        warnOfLikelyFormat(named, options.file, err);
     }
 
     CMemEditDlg::ConfigStruct config;
