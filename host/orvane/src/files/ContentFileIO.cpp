@@ -25,11 +25,13 @@ struct FormatEntry {
     bool addressed;
 };
 
-constexpr std::array<FormatEntry, 4> kFormats{{
+constexpr std::array<FormatEntry, 6> kFormats{{
     {CascadeConverter::INTEL_HEX, "Intel-Hex", "hex", true},
     {CascadeConverter::MOTOROLA_S, "Motorola-S", "s", true},
     {CascadeConverter::VERILOG_MEM, "Verilog Memory", "mem", false},
     {CascadeConverter::RAW_BINARY, "Raw Binary", "bin", false},
+    {CascadeConverter::MIF, "MIF", "mif", false},
+    {CascadeConverter::COE, "COE", "coe", false},
 }};
 
 const FormatEntry* findFormat(CascadeConverter::FileFormat format)
@@ -87,6 +89,7 @@ public:
         return std::uint64_t{CascadeConverter::kMaxDepth} * CascadeConverter::kMaxWordBytes;
     }
     void setBaseAddress(std::uint64_t) override {}
+    bool takesAnyShape() const override { return true; }
 };
 
 std::string outputFileName(const CascadeConverter::OutputFileDescriptionStruct& output)

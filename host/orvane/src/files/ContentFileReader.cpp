@@ -1,6 +1,8 @@
 #include "ContentFileReader.h"
 
+#include "CoeReader.h"
 #include "IntelHexReader.h"
+#include "MifReader.h"
 #include "MotorolaSReader.h"
 #include "NumGeneral.h"
 #include "RawBinaryReader.h"
@@ -59,6 +61,10 @@ std::unique_ptr<ContentFileReader> ContentFileReader::create(CascadeConverter::F
         return std::make_unique<VerilogMemReader>(in, sink);
     case CascadeConverter::RAW_BINARY:
         return std::make_unique<RawBinaryReader>(in, sink);
+    case CascadeConverter::MIF:
+        return std::make_unique<MifReader>(in, sink);
+    case CascadeConverter::COE:
+        return std::make_unique<CoeReader>(in, sink);
     case CascadeConverter::UNKNOWN_FORMAT:
         return std::make_unique<UnknownFormatReader>(in, sink);
     }

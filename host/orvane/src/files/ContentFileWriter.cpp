@@ -1,9 +1,11 @@
 #include "ContentFileWriter.h"
 
+#include "CoeWriter.h"
 #include "ContentFileError.h"
 #include "ContentFileSystem.h"
 #include "ContentFileWriteBehind.h"
 #include "IntelHexWriter.h"
+#include "MifWriter.h"
 #include "MotorolaSWriter.h"
 #include "RawBinaryWriter.h"
 #include "VerilogMemWriter.h"
@@ -304,6 +306,10 @@ std::unique_ptr<ContentFileWriter> ContentFileWriter::create(CascadeConverter::F
         return std::make_unique<VerilogMemWriter>(words, observer);
     case CascadeConverter::RAW_BINARY:
         return std::make_unique<RawBinaryWriter>(words, observer);
+    case CascadeConverter::MIF:
+        return std::make_unique<MifWriter>(words, observer);
+    case CascadeConverter::COE:
+        return std::make_unique<CoeWriter>(words, observer);
     case CascadeConverter::UNKNOWN_FORMAT:
         break;
     }
