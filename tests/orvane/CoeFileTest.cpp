@@ -143,6 +143,8 @@ const std::vector<Case>& cases()
          C::FILE_MALFORMED, 2, "a ',' without a word before it"},
         {"word_too_wide", "memory_initialization_radix=10;\nmemory_initialization_vector=255,256;\n", C::FILE_WORD_TOO_WIDE,
          2, "the word '256' at address 1 does not fit the port's 8 bits"},
+        {"decimal_far_wider_than_the_port", "memory_initialization_radix=10;\nmemory_initialization_vector=18446744073709551616;\n",
+         C::FILE_WORD_TOO_WIDE, 2, "the word '18446744073709551616' at address 0 does not fit the port's 8 bits"},
         {"more_words_than_the_port_holds", "memory_initialization_radix=16;\nmemory_initialization_vector=0 1 2 3 4 5 6 7\n8;\n",
          C::FILE_BEYOND_MEMORY, 3, "the word '8' at address 8 lies beyond the memory of 8 words of 8 bits"},
         {"vector_never_closed", "memory_initialization_radix=16;\nmemory_initialization_vector=0,1\n", C::FILE_MALFORMED, 2,
