@@ -55,6 +55,24 @@ std::string program()
     return hostProgramCommand();
 }
 
+// The loader's own account of every library it loads: the batch commands start without the
+// window system's, which only the module's commands bring in.
+TEST(Program, BatchCommandsLoadNoWindowSystemLibrary)
+{
+    ContentFileTest::ScratchDir dir;
+    const std::string in = quoted(dir.write("in.hex", ContentFileTest::ihex(0, 0, {7})));
+    const auto loadsQt = [](const std::string& arguments) {
+        const Result run = runShellCommand("LD_DEBUG=files " + program() + " " + arguments);
+        EXPECT_EQ(run.status, 0) << arguments;
+        EXPECT_NE(run.output.find("file=liborvane"), std::string::npos) << "the loader told nothing";
+        return run.output.find("libQt6") != std::string::npos;
+    };
+    for (const std::string& arguments :
+         {"convert " + in + " " + quoted(dir.path("out.s")) + " --ram 16x8", "info " + in, std::string("--help")})
+        EXPECT_FALSE(loadsQt(arguments)) << arguments;
+    EXPECT_TRUE(loadsQt("--version"));
+}
+
 // Standard input and output, a pipe, a process substitution and a FIFO: each read once from
 // its start, and the output named by --format where it has no extension.
 TEST(Program, StandardStreamsPipesAndFifosAreFilesToo)
@@ -95,7 +113,7 @@ TEST(Program, StandardStreamsPipesAndFifosAreFilesToo)
         {run("convert " + in + " -"), 2,
          "zoziri-host: standard output has no extension to tell its format: name it with --format\n", ""},
         {run("convert " + in + " - --format elf"), 2,
-         "zoziri-host: --format: 'elf' names no format: use hex, ihex, ihx, s, srec, s19, s28, s37, mot, mem or bin\n", ""},
+         "zoziri-host: --format: 'elf' names no format: use hex, ihex, ihx, s, srec, s19, s28, s37, mot, mem, bin, mif or coe\n", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);
@@ -262,7 +280,7 @@ TEST(Program, NamesReachTheTerminalEscaped)
     EXPECT_EQ(convert.output, "zoziri-host: " + shown + ", line 1: bad checksum 0xF9, 0xF8 expected\n");
     const Result format = runHostProgram("convert " + quoted(bad) + " " + quoted(dir.path("out\t.x")));
     EXPECT_EQ(format.output, "zoziri-host: cannot tell the format of " + dir.path("out\\t.x")
-                                 + " from its extension: use .hex, .ihex, .ihx, .s, .srec, .s19, .s28, .s37, .mot, .mem or .bin, "
+                                 + " from its extension: use .hex, .ihex, .ihx, .s, .srec, .s19, .s28, .s37, .mot, .mem, .bin, .mif or .coe, "
                                    "or name it with --format\n");
     const std::string good = dir.write("\x1b.hex", ContentFileTest::ihex(0, 0, {7}));
     const Result info = runHostProgram("info " + quoted(good));

@@ -62,6 +62,7 @@ std::vector<std::pair<std::string, std::string>> CoeReader::headerFields() const
 
 bool CoeReader::startsCoe(std::string_view start)
 {
+    // No other format starts with a ';': a start that ends inside comment lines is a COE's.
     for (std::size_t pos = 0; pos < start.size();) {
         if (start[pos] == ';') {
             pos = start.find_first_of("\r\n", pos);
@@ -75,7 +76,7 @@ bool CoeReader::startsCoe(std::string_view start)
             return isKeyword(word, kRadixKey) || isKeyword(word, kVectorKey);
         }
     }
-    return false;
+    return start.front() == ';';
 }
 
 void CoeReader::readContent()

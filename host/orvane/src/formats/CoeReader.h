@@ -16,8 +16,8 @@ public:
     std::span<const std::string_view> recordKindNames() const override;
     std::vector<std::pair<std::string, std::string>> headerFields() const override;
 
-    // Whether a file's first token (after blanks and comment lines) is a COE keyword; start
-    // is the file's beginning, as much of it as is at hand.
+    // Whether a file's start (past blanks, as much as is at hand) is a COE's: its first token
+    // past comment lines a COE keyword, or comment lines up to the start's end.
     static bool startsCoe(std::string_view start);
 
 protected:

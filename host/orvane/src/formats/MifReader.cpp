@@ -97,14 +97,11 @@ std::vector<std::pair<std::string, std::string>> MifReader::headerFields() const
 
 bool MifReader::startsMif(std::string_view start)
 {
-    bool inComment = false;
+    // No other format starts with a comment of these: a start that ends inside comments is a MIF's.
     for (std::size_t pos = 0; pos < start.size();) {
-        if (inComment || start[pos] == '%') {
-            const std::size_t close = start.find('%', pos + (inComment ? 0 : 1));
-            if (close == std::string_view::npos)
-                return false;
-            inComment = false;
-            pos = close + 1;
+        if (start[pos] == '%') {
+            const std::size_t close = start.find('%', pos + 1);
+            pos = close == std::string_view::npos ? close : close + 1;
         } else if (start.substr(pos, 2) == "--") {
             pos = start.find_first_of("\r\n", pos);
         } else if (isBlank(start[pos]) || start[pos] == '\r' || start[pos] == '\n') {
@@ -117,7 +114,7 @@ bool MifReader::startsMif(std::string_view start)
             return std::any_of(kKeyNames.begin(), kKeyNames.end(), [&](std::string_view key) { return isKeyword(word, key); });
         }
     }
-    return false;
+    return start.front() == '%' || start.starts_with("--");
 }
 
 void MifReader::readContent()

@@ -19,8 +19,8 @@ public:
     std::span<const std::string_view> recordKindNames() const override;
     std::vector<std::pair<std::string, std::string>> headerFields() const override;
 
-    // Whether a file's first token (after blanks and comments) is one only a MIF starts with;
-    // start is the file's beginning, as much of it as is at hand.
+    // Whether a file's start (past blanks, as much as is at hand) is a MIF's: its first token
+    // past comments a header keyword, or comments up to the start's end.
     static bool startsMif(std::string_view start);
 
 protected:
