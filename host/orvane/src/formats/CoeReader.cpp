@@ -43,7 +43,10 @@ bool isKeyword(std::string_view token, std::string_view keyword) noexcept
 
 std::string quoted(std::string_view token)
 {
-    return "'" + std::string(token.substr(0, kShownChars)) + (token.size() > kShownChars ? "...'" : "'");
+    std::string text(1, '\'');
+    text += token.substr(0, kShownChars);
+    text += token.size() > kShownChars ? "...'" : "'";
+    return text;
 }
 
 } // namespace
