@@ -2,13 +2,11 @@
 // The hex grid's data cell editor: the grid's edit control with right-aligned text, the
 // caret after the text when editing starts, and a hiding the grid does not react to.
 
-#include "ZoziriApi.h"
-
 #include "CGXEditControl.h"
 
 namespace ZoziriEditor {
 
-class ZOZIRI_API CCustomGridEdit : public CGXEditControl {
+class CCustomGridEdit : public CGXEditControl {
     Q_OBJECT
 public:
     CCustomGridEdit(CGXGridCore* grid, UINT id);
