@@ -8,11 +8,9 @@
 #include "ContentFileProgress.h"
 #include "CustomDrawingAndFormatting.h"
 #include "ContentChangeCommand.h"
-#include "ContentHistory.h"
+#include "EditCommands.h"
 #include "EditStatusText.h"
 #include "LocalFileName.h"
-#include "WordListText.h"
-#include "WordRefusalMessage.h"
 #include "WordCodec.h"
 #include "WordInspectorText.h"
 #include "ZoziriMessages.h"
@@ -35,9 +33,6 @@
 #include "OrvaneRange.h"
 #include "OrvaneUtils.h"
 
-#include <QClipboard>
-#include <QGuiApplication>
-#include <QMenu>
 
 #include <algorithm>
 #include <utility>
@@ -233,37 +228,6 @@ constexpr mfc::MessageMapEntry<CMemEditDlg> CMemEditDlg::messageMap[] = {
     {ID_EDIT_FIND_PREVIOUS, CN_COMMAND, &CMemEditDlg::OnEditFindPrevious},
 };
 
-struct CMemEditDlg::EditState {
-    EditState(CascadeConverter& converter, QUndoStack& stack)
-        : writeRange(converter, CascadeConverter::WRITE_PORT),
-          readRange(converter, CascadeConverter::READ_PORT),
-          history(stack, ContentHistory::budgetFor(converter))
-    {
-    }
-    OrvaneCascade::CascadeRange writeRange;
-    OrvaneCascade::CascadeRange readRange;
-    ContentHistory history;
-    // The keystrokes of one visit to a default edit are one step.
-    int defaultVisit = 1;
-    // What Find looks for, as typed in the data radix.
-    std::optional<UnlimitedVoid> findWord;
-    std::string findText;
-    CFillSelectionDlg::Texts fillTexts;
-};
-
-// When each Edit command can act; null for always.
-struct CMemEditDlg::EditCommand {
-    int id;
-    bool (CMemEditDlg::*canAct)() const;
-};
-
-constexpr CMemEditDlg::EditCommand CMemEditDlg::kEditCommands[] = {
-    {ID_EDIT_COPY, &CMemEditDlg::showsTargetWords},   {ID_EDIT_PASTE, &CMemEditDlg::canPaste},
-    {ID_EDIT_FILL, &CMemEditDlg::showsTargetWords},   {ID_EDIT_CLEAR, &CMemEditDlg::hasTargetWords},
-    {ID_EDIT_SELECT_ALL, nullptr},                    {ID_EDIT_FIND, &CMemEditDlg::showsWords},
-    {ID_EDIT_FIND_NEXT, &CMemEditDlg::canFindAgain},  {ID_EDIT_FIND_PREVIOUS, &CMemEditDlg::canFindAgain},
-};
-
 // ---------------------------------------------------------------------------------------
 // Construction and destruction
 
@@ -291,27 +255,18 @@ CMemEditDlg::CMemEditDlg(CascadeConverter* const converter, ConfigStruct* const 
     m_gridWritePort = std::make_unique<CGridHexEditor>(m_converter->getMemory(CascadeConverter::WRITE_PORT),
                                                        HEXADECIMAL, HEXADECIMAL);
 
-    m_edit = std::make_unique<EditState>(*m_converter, m_history);
-    m_gridWritePort->setContentRange(&m_edit->writeRange);
-    m_gridReadPort->setContentRange(&m_edit->readRange);
-    for (const PortView& view : kPortViews) {
-        (this->*view.grid)->setWordStore([this, port = view.port](std::uint32_t address, const UnlimitedVoid& word) {
-            changeContent(port, ContentChangeCommand::EDIT, address, address,
-                          [this, port, address, word] { memoryOf(port)[address] = word; });
-        });
-    }
-    QObject::connect(&m_edit->history, &ContentHistory::stepped, this,
-                     [this](const ContentChangeCommand& step, bool undone) {
-                         showStep(step.port(), step.kind(), step.first(), step.last(), undone);
-                     });
-    QObject::connect(&m_edit->history, &ContentHistory::stepsDropped, this,
-                     [this](int count) { showEditNote(EditStatusText::stepsDropped(count)); });
+    m_edit = std::make_unique<EditCommands>(*m_converter, this);
+    for (const PortView& view : kPortViews)
+        m_edit->attachGrid(view.port, *(this->*view.grid));
+    QObject::connect(m_edit.get(), &EditCommands::stepped, this, &CMemEditDlg::showStep);
+    QObject::connect(m_edit.get(), &EditCommands::note, this, &CMemEditDlg::showEditNote);
+    QObject::connect(m_edit.get(), &EditCommands::wordsChanged, this, [this] { DtoU_inspector(); });
+    QObject::connect(m_edit.get(), &EditCommands::clipboardChanged, this, [this] { updateEditCommands(); });
     for (CGridHexEditor* grid : {m_gridWritePort.get(), m_gridReadPort.get()}) {
         QObject::connect(grid, &CGXGridWnd::selectedRowsChanged, this, [this] { DtoU_editView(); });
         QObject::connect(grid, &CGXGridWnd::currentCellMoved, this, [this] { DtoU_editView(); });
         QObject::connect(grid, &CGridHexEditor::wordStored, this, [this] { DtoU_inspector(); });
     }
-    QObject::connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] { updateEditCommands(); });
 
     // The kit owns the drawing object from here on.
     GXSetDrawingAndFormatting(new CustomDrawingAndFormatting);
@@ -379,8 +334,7 @@ BOOL CMemEditDlg::OnInitDialog()
         Setup_editCommands();
         SetMenu(&m_menu);
     }
-    m_history.clear();
-    m_edit->findWord.reset();
+    m_edit->restart();
 
     SetIcon(m_icon, TRUE);
     SetIcon(m_icon, FALSE);
@@ -554,7 +508,7 @@ void CMemEditDlg::OnCancel()
 
 void CMemEditDlg::restoreSavedState()
 {
-    m_history.clear();
+    m_edit->clearHistory();
     // An edit still open in a grid is dropped first: committed later, when the window goes,
     // it would land on the restored content.
     for (const PortView& view : kPortViews)
@@ -860,7 +814,7 @@ void CMemEditDlg::OnBnClickedButtonApply()
     }
     m_refusedConfigTexts.clear();
     // A new shape leaves no step that could be given back.
-    m_history.clear();
+    m_edit->clearHistory();
     DtoU_editWriteDepth();
     DtoU_editWriteWidth();
     DtoU_editReadDepth();
@@ -1009,9 +963,7 @@ void CMemEditDlg::onDefaultDataChanged(MemoryPort port)
         return;
     if (word == m_converter->getDefaultWord(port))
         return;
-    m_edit->history.push(std::make_unique<ContentChangeCommand>(
-        *m_converter, port, ContentChangeCommand::DEFAULT_VALUE, 0, memoryOf(port).getDataDepth() - 1,
-        [this, port, word] { m_converter->setDefaultWord(word, port); }, m_edit->defaultVisit));
+    m_edit->changeDefault(port, word);
     getMemoryGrid(port)->Redraw(kLayoutFlags, TRUE);
     DtoU_inspector();
 }
@@ -1028,7 +980,7 @@ void CMemEditDlg::OnEnChangeEditDefaultDataRead()
 
 void CMemEditDlg::OnEnKillfocusEditDefaultData()
 {
-    ++m_edit->defaultVisit;
+    m_edit->endDefaultVisit();
     // The end of a long value, its least significant digits, stays in sight.
     for (const PortView& view : kPortViews) {
         CEdit* edit = getDefaultDataEdit(view.port);
@@ -1058,11 +1010,7 @@ CRetAbleEdit::HandlerStat CMemEditDlg::OnEnterDefaultData()
 
 void CMemEditDlg::OnFileReset()
 {
-    const MemoryPort port = CascadeConverter::READ_PORT;
-    changeContent(port, ContentChangeCommand::RESET, 0, memoryOf(port).getDataDepth() - 1, [this, port] {
-        memoryOf(port).eraseAllData();
-        m_converter->setDefaultWord(UnlimitedVoid(0, memoryOf(port).getDataWidth()), port);
-    });
+    m_edit->reset(CascadeConverter::READ_PORT);
     DtoU_updateAll();
 }
 
@@ -1192,29 +1140,7 @@ void CMemEditDlg::Setup_colData(MemoryPort port)
 
 void CMemEditDlg::Setup_editCommands()
 {
-    // The history's own actions stand in the items' places: their text names the step.
-    const std::pair<int, QAction*> history[] = {
-        {ID_EDIT_UNDO, m_history.createUndoAction(m_menu.menuBar(), QStringLiteral("&Undo"))},
-        {ID_EDIT_REDO, m_history.createRedoAction(m_menu.menuBar(), QStringLiteral("&Redo"))},
-    };
-    for (const auto& [id, action] : history) {
-        QAction* item = m_menu.findCommand(UINT(id));
-        QMenu* menu = item ? qobject_cast<QMenu*>(item->parent()) : nullptr;
-        if (!menu)
-            continue;
-        action->setShortcuts(item->shortcuts());
-        action->setData(id);
-        menu->insertAction(item, action);
-        delete item;
-    }
-    // The data column's context menu: the Edit menu's own items.
-    QAction* selectAll = m_menu.findCommand(ID_EDIT_SELECT_ALL);
-    if (auto* edit = selectAll ? qobject_cast<QMenu*>(selectAll->parent()) : nullptr) {
-        auto* context = new QMenu(m_menu.menuBar());
-        context->addActions(edit->actions());
-        m_gridWritePort->SetContextMenu(context);
-        m_gridReadPort->SetContextMenu(context);
-    }
+    m_edit->attachMenu(m_menu);
     updateEditCommands();
 }
 
@@ -1258,10 +1184,7 @@ void CMemEditDlg::DtoU_inspector()
 
 void CMemEditDlg::updateEditCommands()
 {
-    for (const EditCommand& command : kEditCommands) {
-        if (QAction* action = m_menu.findCommand(UINT(command.id)))
-            action->setEnabled(!command.canAct || (this->*command.canAct)());
-    }
+    m_edit->updateEnabled(editTarget());
 }
 
 void CMemEditDlg::showEditNote(const std::string& text)
@@ -1269,189 +1192,63 @@ void CMemEditDlg::showEditNote(const std::string& text)
     m_staticEditStatus.SetWindowText(fromStd(text));
 }
 
-bool CMemEditDlg::hasTargetWords() const
+EditTarget CMemEditDlg::editTarget() const
 {
-    std::uint32_t first = 0;
-    std::uint32_t last = 0;
-    return getActiveGrid()->getTargetAddresses(first, last);
+    return {m_activePort, getActiveGrid(), dataCodec(m_activePort), m_config->addressFormat};
 }
 
-bool CMemEditDlg::showsWords() const
+void CMemEditDlg::showStep(const ContentChangeCommand& step, bool undone)
 {
-    return getActiveGrid()->showsWords();
-}
-
-bool CMemEditDlg::showsTargetWords() const
-{
-    return hasTargetWords() && showsWords();
-}
-
-bool CMemEditDlg::canPaste() const
-{
-    return showsTargetWords() && !QGuiApplication::clipboard()->text().isEmpty();
-}
-
-bool CMemEditDlg::canFindAgain() const
-{
-    return showsWords() && m_edit->findWord.has_value();
-}
-
-OrvaneCascade::CascadeRange& CMemEditDlg::rangeOf(MemoryPort port) const
-{
-    return port == CascadeConverter::WRITE_PORT ? m_edit->writeRange : m_edit->readRange;
-}
-
-void CMemEditDlg::DtoU_changedWords()
-{
-    getActiveGrid()->Redraw(kLayoutFlags, TRUE);
-    DtoU_inspector();
-}
-
-void CMemEditDlg::changeContent(MemoryPort port, int kind, std::uint32_t first, std::uint32_t last,
-                                const std::function<void()>& action)
-{
-    // The action runs once, inside push: what it refers to is still alive then.
-    m_edit->history.push(std::make_unique<ContentChangeCommand>(
-        *m_converter, port, ContentChangeCommand::Kind(kind), first, last, action));
-}
-
-void CMemEditDlg::showStep(MemoryPort port, int kind, std::uint32_t first, std::uint32_t last, bool undone)
-{
-    if (port != m_activePort) {
-        m_tabMemPort.SetCurSel(memoryPortToTabNum(port));
-        switchToPort(port);
+    if (step.port() != m_activePort) {
+        m_tabMemPort.SetCurSel(memoryPortToTabNum(step.port()));
+        switchToPort(step.port());
     }
-    // Only these steps change the default: the others leave its edits' texts as typed.
-    const bool defaultChanged = kind == ContentChangeCommand::DEFAULT_VALUE || kind == ContentChangeCommand::RESET ||
-                                kind == ContentChangeCommand::IMPORT;
     for (const PortView& view : kPortViews) {
-        if (defaultChanged)
+        if (EditCommands::changesDefault(step.kind()))
             DtoU_editDefaultData(view.port);
         getMemoryGrid(view.port)->Redraw(kLayoutFlags, TRUE);
     }
-    CGridHexEditor* grid = getActiveGrid();
-    grid->showWord(first);
-    grid->selectAddresses(first, last);
-    DtoU_inspector();
-    showEditNote(EditStatusText::step(undone, ContentChangeCommand::kindName(ContentChangeCommand::Kind(kind)), first,
-                                      last - first + 1, m_config->addressFormat));
+    m_edit->showStep(editTarget(), step, undone);
 }
 
 void CMemEditDlg::OnEditCopy()
 {
-    std::uint32_t first = 0;
-    std::uint32_t last = 0;
-    if (!showsWords() || !getActiveGrid()->getTargetAddresses(first, last))
-        return;
-    const std::string text = WordListText::copyText(rangeOf(m_activePort), first, last, dataCodec(m_activePort));
-    QGuiApplication::clipboard()->setText(QString::fromStdString(text));
+    m_edit->copy(editTarget());
 }
 
-// The whole text is checked before a word is stored: a refusal is told once and stores nothing.
 void CMemEditDlg::OnEditPaste()
 {
-    std::uint32_t first = 0;
-    std::uint32_t last = 0;
-    if (!showsWords() || !getActiveGrid()->getTargetAddresses(first, last))
-        return;
-    const WordCodec codec = dataCodec(m_activePort);
-    const WordListText::ParsedWords words =
-        WordListText::parseText(QGuiApplication::clipboard()->text().toStdString(), codec);
-    const WordListText::PastePlan plan =
-        WordListText::planPaste(first, last, words.count, memoryOf(m_activePort).getDataDepth());
-    const WordListText::Refusal& refusal = words.refusal.refused() ? words.refusal : plan.refusal;
-    if (refusal.status == WordListText::PAST_LAST_ADDRESS) {
-        const std::uint32_t depth = memoryOf(m_activePort).getDataDepth();
-        ZoziriMsgBadRangeTexts(GetSafeHwnd(), MdbOK, "The pasted word's address",
-                               numberText(std::uint32_t(first + refusal.position - 1), m_config->addressFormat).c_str(),
-                               "0", numberText(depth - 1, m_config->addressFormat).c_str());
-        return;
-    }
-    if (refusal.refused()) {
-        WordRefusalMessage::raise(GetSafeHwnd(), refusal.status, codec, "pasted word",
-                                  WordListText::refusalDetails(refusal).c_str());
-        return;
-    }
-    changeContent(m_activePort, ContentChangeCommand::PASTE, plan.first, plan.last,
-                  [&] { WordListText::storePaste(rangeOf(m_activePort), plan, words); });
-    getActiveGrid()->selectAddresses(plan.first, plan.last);
-    DtoU_changedWords();
+    m_edit->paste(editTarget());
 }
 
 void CMemEditDlg::OnEditFill()
 {
-    std::uint32_t first = 0;
-    std::uint32_t last = 0;
-    if (!getActiveGrid()->getTargetAddresses(first, last))
-        return;
-    CFillSelectionDlg dialog(dataCodec(m_activePort), EditStatusText::selection(first, last, m_config->addressFormat),
-                             m_edit->fillTexts, this);
-    if (dialog.DoModal() != IDOK)
-        return;
-    m_edit->fillTexts = dialog.getTexts();
-    const FillPattern& fill = dialog.getFill();
-    changeContent(m_activePort, ContentChangeCommand::FILL, first, last,
-                  [&] { fill.apply(rangeOf(m_activePort), first, last); });
-    DtoU_changedWords();
+    m_edit->fill(editTarget());
 }
 
 void CMemEditDlg::OnEditClear()
 {
-    std::uint32_t first = 0;
-    std::uint32_t last = 0;
-    if (!getActiveGrid()->getTargetAddresses(first, last))
-        return;
-    changeContent(m_activePort, ContentChangeCommand::CLEAR, first, last,
-                  [this, first, last] { rangeOf(m_activePort).clear(first, last); });
-    DtoU_changedWords();
+    m_edit->clear(editTarget());
 }
 
 void CMemEditDlg::OnEditFind()
 {
-    CFindWordDlg dialog(dataCodec(m_activePort), m_edit->findText, this);
-    if (dialog.DoModal() != IDOK)
-        return;
-    m_edit->findWord = dialog.getWord();
-    m_edit->findText = dialog.getText();
-    findWord(true);
+    m_edit->find(editTarget());
 }
 
 void CMemEditDlg::OnEditFindNext()
 {
-    findWord(true);
+    m_edit->findAgain(editTarget(), true);
 }
 
 void CMemEditDlg::OnEditFindPrevious()
 {
-    findWord(false);
-}
-
-// From the word after (or before) the current one, around the ends; the found word becomes
-// current and selected, with the focus in its grid.
-void CMemEditDlg::findWord(bool forward)
-{
-    if (!m_edit->findWord)
-        return;
-    CGridHexEditor* grid = getActiveGrid();
-    const std::uint32_t depth = memoryOf(m_activePort).getDataDepth();
-    std::uint32_t from = 0;
-    const bool placed = grid->getInspectedAddress(from);
-    const std::uint32_t start = !placed ? (forward ? 0 : depth - 1)
-                                        : forward ? (from + 1) % depth
-                                                  : (from + depth - 1) % depth;
-    const std::optional<std::uint32_t> found = rangeOf(m_activePort).find(*m_edit->findWord, start, forward);
-    if (!found) {
-        showEditNote(EditStatusText::notFound());
-        return;
-    }
-    grid->showWord(*found);
-    grid->setFocus(Qt::OtherFocusReason);
+    m_edit->findAgain(editTarget(), false);
 }
 
 void CMemEditDlg::OnEditSelectAll()
 {
-    CGridHexEditor* grid = getActiveGrid();
-    grid->selectAddresses(0, memoryOf(m_activePort).getDataDepth() - 1);
+    m_edit->selectAll(editTarget());
 }
 
 // ---------------------------------------------------------------------------------------
@@ -1594,8 +1391,7 @@ void CMemEditDlg::importMemoryContent(MemoryPort port)
             OrvaneCascade::ContentSnapshot before =
                 ContentChangeCommand::takeBefore(*m_converter, port, ContentChangeCommand::IMPORT, 0, last);
             *m_converter = staged;
-            m_edit->history.push(std::make_unique<ContentChangeCommand>(*m_converter, port, ContentChangeCommand::IMPORT,
-                                                                        0, last, std::move(before)));
+            m_edit->pushMade(port, ContentChangeCommand::IMPORT, 0, last, std::move(before));
             m_importBase[port] = m_inputFileDescription.baseAddress;
             break;
         }

@@ -24,8 +24,6 @@ namespace OrvaneCascade {
 class CascadeRange;
 }
 
-#include <QUndoStack>
-
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -37,7 +35,10 @@ class CascadeRange;
 namespace ZoziriEditor {
 
 class CGridHexEditor;
+class ContentChangeCommand;
+class EditCommands;
 class WordCodec;
+struct EditTarget;
 
 class ZOZIRI_API CMemEditDlg : public CDialog {
 public:
@@ -130,10 +131,8 @@ private:
 
     struct PortView;
     struct ConfigField;
-    struct EditCommand;
     static const PortView kPortViews[];
     static const ConfigField kConfigFields[];
-    static const EditCommand kEditCommands[];
     static const mfc::MessageMapEntry<CMemEditDlg> messageMap[];
     // The view of the port; throws std::invalid_argument with error for any other value.
     static const PortView& portView(MemoryPort port, const char* error);
@@ -214,22 +213,10 @@ private:
     void DtoU_inspector();
     void updateEditCommands();
     void showEditNote(const std::string& text);
-    bool hasTargetWords() const;
-    bool showsTargetWords() const;
-    bool showsWords() const;
-    bool canPaste() const;
-    bool canFindAgain() const;
-    OrvaneCascade::CascadeRange& rangeOf(MemoryPort port) const;
-    // After a change of the active port's words: the grid and the inspector show it.
-    void DtoU_changedWords();
-    void findWord(bool forward);
-    // Every change of content goes through the history, as one step of the active port (or
-    // of port): kind over [first, last], made by action.
-    void changeContent(MemoryPort port, int kind, std::uint32_t first, std::uint32_t last,
-                       const std::function<void()>& action);
-    // After an undo or a redo: the port's tab, its changed words current and selected, the
-    // default edits and the status line say what came back.
-    void showStep(MemoryPort port, int kind, std::uint32_t first, std::uint32_t last, bool undone);
+    // What the Edit commands act on: the active port's grid and radixes.
+    EditTarget editTarget() const;
+    // After an undo or a redo: the port's tab, its grids and default edits show what came back.
+    void showStep(const ContentChangeCommand& step, bool undone);
 
     CascadeConverter* m_converter;
     CascadeConverter m_savedConverter;
@@ -269,11 +256,9 @@ private:
     CEdit m_editInspectSigned;
     // Menu 130, the dialog's menu bar; it must outlive the window.
     CMenu m_menu;
-    // Every change of content since the dialog opened; Cancel drops it with the changes.
-    QUndoStack m_history;
-    // The ports' words as ranges, and what Find and Fill were given last.
-    struct EditState;
-    std::unique_ptr<EditState> m_edit;
+    // The Edit commands and the history of every change since the dialog opened; Cancel
+    // drops it with the changes.
+    std::unique_ptr<EditCommands> m_edit;
 
 };
 

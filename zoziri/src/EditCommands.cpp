@@ -1,0 +1,322 @@
+#include "EditCommands.h"
+
+#include "AddressText.h"
+#include "CFindWordDlg.h"
+#include "CGridHexEditor.h"
+#include "EditStatusText.h"
+#include "WordListText.h"
+#include "WordRefusalMessage.h"
+#include "ZoziriMessages.h"
+#include "ZoziriResources.h"
+
+#include "CMenu.h"
+#include "CWnd.h"
+
+#include "MdbMessages.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMenu>
+
+#include <algorithm>
+#include <iterator>
+#include <memory>
+#include <utility>
+
+namespace ZoziriEditor {
+
+using OrvaneUtils::UnlimitedVoid;
+
+namespace {
+
+using Target = EditCommands::Target;
+
+bool hasTargetWords(const EditCommands&, const Target& target)
+{
+    std::uint32_t first = 0;
+    std::uint32_t last = 0;
+    return target.grid->getTargetAddresses(first, last);
+}
+
+bool showsWords(const EditCommands&, const Target& target)
+{
+    return target.grid->showsWords();
+}
+
+bool showsTargetWords(const EditCommands& commands, const Target& target)
+{
+    return hasTargetWords(commands, target) && showsWords(commands, target);
+}
+
+bool canPaste(const EditCommands& commands, const Target& target)
+{
+    return showsTargetWords(commands, target) && !QGuiApplication::clipboard()->text().isEmpty();
+}
+
+// When each Edit command can act; null for always.
+struct EditCommand {
+    int id;
+    bool (*canAct)(const EditCommands&, const Target&);
+};
+
+bool canFindAgain(const EditCommands& commands, const Target& target)
+{
+    return showsWords(commands, target) && commands.hasFindWord();
+}
+
+constexpr EditCommand kEditCommands[] = {
+    {ID_EDIT_COPY, &showsTargetWords},  {ID_EDIT_PASTE, &canPaste},
+    {ID_EDIT_FILL, &showsTargetWords},  {ID_EDIT_CLEAR, &hasTargetWords},
+    {ID_EDIT_SELECT_ALL, nullptr},      {ID_EDIT_FIND, &showsWords},
+    {ID_EDIT_FIND_NEXT, &canFindAgain}, {ID_EDIT_FIND_PREVIOUS, &canFindAgain},
+};
+
+// Only these steps change the default: the others leave the default edits' texts as typed.
+constexpr EditCommands::Kind kDefaultChanges[] = {ContentChangeCommand::DEFAULT_VALUE, ContentChangeCommand::RESET,
+                                                  ContentChangeCommand::IMPORT};
+
+// Current-cell changes and redraws apply at once.
+constexpr UINT kLayoutFlags = GX_UPDATENOW;
+
+} // namespace
+
+EditCommands::EditCommands(CascadeConverter& converter, CWnd* owner)
+    : m_converter(converter),
+      m_owner(owner),
+      m_ranges{OrvaneCascade::CascadeRange(converter, CascadeConverter::WRITE_PORT),
+               OrvaneCascade::CascadeRange(converter, CascadeConverter::READ_PORT)},
+      m_history(m_stack, ContentHistory::budgetFor(converter))
+{
+    QObject::connect(&m_history, &ContentHistory::stepped, this, &EditCommands::stepped);
+    QObject::connect(&m_history, &ContentHistory::stepsDropped, this,
+                     [this](int count) { emit note(EditStatusText::stepsDropped(count)); });
+    QObject::connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &EditCommands::clipboardChanged);
+}
+
+EditCommands::~EditCommands() = default;
+
+OrvaneCascade::CascadeRange& EditCommands::rangeOf(MemoryPort port)
+{
+    return m_ranges.at(port);
+}
+
+void EditCommands::attachGrid(MemoryPort port, CGridHexEditor& grid)
+{
+    m_grids.at(port) = &grid;
+    grid.setContentRange(&rangeOf(port));
+    grid.setWordStore([this, port](std::uint32_t address, const UnlimitedVoid& word) {
+        changeContent(port, ContentChangeCommand::EDIT, address, address,
+                      [this, port, address, word] { m_converter.getMemory(port)[address] = word; });
+    });
+}
+
+void EditCommands::attachMenu(CMenu& menu)
+{
+    m_menu = &menu;
+    const std::pair<int, QAction*> history[] = {
+        {ID_EDIT_UNDO, m_stack.createUndoAction(menu.menuBar(), QStringLiteral("&Undo"))},
+        {ID_EDIT_REDO, m_stack.createRedoAction(menu.menuBar(), QStringLiteral("&Redo"))},
+    };
+    for (const auto& [id, action] : history) {
+        QAction* item = menu.findCommand(UINT(id));
+        QMenu* popup = item ? qobject_cast<QMenu*>(item->parent()) : nullptr;
+        if (!popup)
+            continue;
+        action->setShortcuts(item->shortcuts());
+        action->setData(id);
+        popup->insertAction(item, action);
+        delete item;
+    }
+    // The data column's context menu: the Edit menu's own items.
+    QAction* selectAll = menu.findCommand(ID_EDIT_SELECT_ALL);
+    if (auto* edit = selectAll ? qobject_cast<QMenu*>(selectAll->parent()) : nullptr) {
+        auto* context = new QMenu(menu.menuBar());
+        context->addActions(edit->actions());
+        for (CGridHexEditor* grid : m_grids) {
+            if (grid)
+                grid->SetContextMenu(context);
+        }
+    }
+}
+
+void EditCommands::clearHistory()
+{
+    m_stack.clear();
+}
+
+void EditCommands::restart()
+{
+    clearHistory();
+    m_findWord.reset();
+}
+
+bool EditCommands::canAct(int id, const Target& target) const
+{
+    for (const EditCommand& command : kEditCommands) {
+        if (command.id == id)
+            return !command.canAct || command.canAct(*this, target);
+    }
+    return true;
+}
+
+void EditCommands::updateEnabled(const Target& target)
+{
+    if (!m_menu)
+        return;
+    for (const EditCommand& command : kEditCommands) {
+        if (QAction* action = m_menu->findCommand(UINT(command.id)))
+            action->setEnabled(canAct(command.id, target));
+    }
+}
+
+void EditCommands::changeContent(MemoryPort port, Kind kind, std::uint32_t first, std::uint32_t last,
+                                 const ContentChangeCommand::Action& action)
+{
+    // The action runs once, inside push: what it refers to is still alive then.
+    m_history.push(std::make_unique<ContentChangeCommand>(m_converter, port, kind, first, last, action));
+}
+
+void EditCommands::pushMade(MemoryPort port, Kind kind, std::uint32_t first, std::uint32_t last,
+                            OrvaneCascade::ContentSnapshot before)
+{
+    m_history.push(std::make_unique<ContentChangeCommand>(m_converter, port, kind, first, last, std::move(before)));
+}
+
+void EditCommands::reset(MemoryPort port)
+{
+    OrvaneMemory::MemoryInterface& memory = m_converter.getMemory(port);
+    changeContent(port, ContentChangeCommand::RESET, 0, memory.getDataDepth() - 1, [this, port, &memory] {
+        memory.eraseAllData();
+        m_converter.setDefaultWord(UnlimitedVoid(0, memory.getDataWidth()), port);
+    });
+}
+
+void EditCommands::changeDefault(MemoryPort port, const UnlimitedVoid& word)
+{
+    m_history.push(std::make_unique<ContentChangeCommand>(
+        m_converter, port, ContentChangeCommand::DEFAULT_VALUE, 0, m_converter.getMemory(port).getDataDepth() - 1,
+        [this, port, word] { m_converter.setDefaultWord(word, port); }, m_defaultVisit));
+}
+
+bool EditCommands::changesDefault(Kind kind)
+{
+    return std::find(std::begin(kDefaultChanges), std::end(kDefaultChanges), kind) != std::end(kDefaultChanges);
+}
+
+void EditCommands::showStep(const Target& target, const ContentChangeCommand& step, bool undone)
+{
+    target.grid->showWord(step.first());
+    target.grid->selectAddresses(step.first(), step.last());
+    emit wordsChanged();
+    emit note(EditStatusText::step(undone, ContentChangeCommand::kindName(step.kind()), step.first(),
+                                   step.wordCount(), target.addressFormat));
+}
+
+void EditCommands::changeTargetWords(const Target& target, Kind kind, std::uint32_t first, std::uint32_t last,
+                                     const ContentChangeCommand::Action& action)
+{
+    changeContent(target.port, kind, first, last, action);
+    target.grid->Redraw(kLayoutFlags, TRUE);
+    emit wordsChanged();
+}
+
+void EditCommands::copy(const Target& target)
+{
+    std::uint32_t first = 0;
+    std::uint32_t last = 0;
+    if (!target.grid->showsWords() || !target.grid->getTargetAddresses(first, last))
+        return;
+    const std::string text = WordListText::copyText(rangeOf(target.port), first, last, target.codec);
+    QGuiApplication::clipboard()->setText(QString::fromStdString(text));
+}
+
+void EditCommands::paste(const Target& target)
+{
+    std::uint32_t first = 0;
+    std::uint32_t last = 0;
+    if (!target.grid->showsWords() || !target.grid->getTargetAddresses(first, last))
+        return;
+    const std::uint32_t depth = m_converter.getMemory(target.port).getDataDepth();
+    const WordListText::ParsedWords words =
+        WordListText::parseText(QGuiApplication::clipboard()->text().toStdString(), target.codec);
+    const WordListText::PastePlan plan = WordListText::planPaste(first, last, words.count, depth);
+    const WordListText::Refusal& refusal = words.refusal.refused() ? words.refusal : plan.refusal;
+    if (refusal.status == WordListText::PAST_LAST_ADDRESS) {
+        ZoziriMsgBadRangeTexts(m_owner->GetSafeHwnd(), MdbOK, "The pasted word's address",
+                               AddressText::of(std::uint32_t(first + refusal.position - 1), target.addressFormat).c_str(),
+                               "0", AddressText::of(depth - 1, target.addressFormat).c_str());
+        return;
+    }
+    if (refusal.refused()) {
+        WordRefusalMessage::raise(m_owner->GetSafeHwnd(), refusal.status, target.codec, "pasted word",
+                                  WordListText::refusalDetails(refusal).c_str());
+        return;
+    }
+    changeTargetWords(target, ContentChangeCommand::PASTE, plan.first, plan.last,
+                      [&] { WordListText::storePaste(rangeOf(target.port), plan, words); });
+    target.grid->selectAddresses(plan.first, plan.last);
+}
+
+void EditCommands::fill(const Target& target)
+{
+    std::uint32_t first = 0;
+    std::uint32_t last = 0;
+    if (!target.grid->getTargetAddresses(first, last))
+        return;
+    CFillSelectionDlg dialog(target.codec, EditStatusText::selection(first, last, target.addressFormat), m_fillTexts,
+                             m_owner);
+    if (dialog.DoModal() != IDOK)
+        return;
+    m_fillTexts = dialog.getTexts();
+    const FillPattern& pattern = dialog.getFill();
+    changeTargetWords(target, ContentChangeCommand::FILL, first, last,
+                      [&] { pattern.apply(rangeOf(target.port), first, last); });
+}
+
+void EditCommands::clear(const Target& target)
+{
+    std::uint32_t first = 0;
+    std::uint32_t last = 0;
+    if (!target.grid->getTargetAddresses(first, last))
+        return;
+    changeTargetWords(target, ContentChangeCommand::CLEAR, first, last,
+                      [&] { rangeOf(target.port).clear(first, last); });
+}
+
+void EditCommands::selectAll(const Target& target)
+{
+    target.grid->selectAddresses(0, m_converter.getMemory(target.port).getDataDepth() - 1);
+}
+
+void EditCommands::find(const Target& target)
+{
+    CFindWordDlg dialog(target.codec, m_findText, m_owner);
+    if (dialog.DoModal() != IDOK)
+        return;
+    m_findWord = dialog.getWord();
+    m_findText = dialog.getText();
+    findAgain(target, true);
+}
+
+// The found word becomes current and selected, with the focus in its grid.
+void EditCommands::findAgain(const Target& target, bool forward)
+{
+    if (!m_findWord)
+        return;
+    CGridHexEditor* grid = target.grid;
+    const std::uint32_t depth = m_converter.getMemory(target.port).getDataDepth();
+    std::uint32_t from = 0;
+    const bool placed = grid->getInspectedAddress(from);
+    const std::uint32_t start = !placed ? (forward ? 0 : depth - 1)
+                                        : forward ? (from + 1) % depth
+                                                  : (from + depth - 1) % depth;
+    const std::optional<std::uint32_t> found = rangeOf(target.port).find(*m_findWord, start, forward);
+    if (!found) {
+        emit note(EditStatusText::notFound());
+        return;
+    }
+    grid->showWord(*found);
+    grid->setFocus(Qt::OtherFocusReason);
+}
+
+} // namespace ZoziriEditor
