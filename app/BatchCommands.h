@@ -24,10 +24,11 @@ void warnOfIgnoredLines(const std::string& file, std::ostream& err);
 
 // The format an output file's extension names (case ignored), UNKNOWN_FORMAT for none.
 OrvaneCascade::CascadeConverter::FileFormat formatOfExtension(std::string_view path);
-// Every extension that names a format, each after mark: ".hex, .ihex, ... or .mem".
+// Every extension that names a format, each after mark: ".hex, .ihex, ... or .bin".
 std::string knownExtensions(std::string_view mark);
-// How file is read: in the format --input-format names, as raw binary for a name ending in
-// .bin, otherwise in the format its content tells; from the base address of --base. Throws
+// How file is read: in the format --input-format names, in the one its extension names where
+// the content cannot tell it (.bin), otherwise in the one its content tells; from the base
+// address of --base. Throws
 // HostOptions::UsageError when --input-format names no format.
 OrvaneCascade::CascadeConverter::InputFileDescriptionStruct describeInput(const HostOptions& options,
                                                                           const std::string& file);

@@ -1,5 +1,7 @@
 #include "HostOptions.h"
 
+#include "FormatTexts.h"
+
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -285,6 +287,9 @@ HostOptions HostOptions::parse(int argc, const char* const* argv)
 
 std::string HostOptions::usage()
 {
+    // The formats' words come from liborvane's table, wrapped to the width of the lines around them.
+    constexpr std::string_view kIndent = "            ";
+    constexpr std::size_t kWidth = 96;
     return "Usage:\n"
            "  zoziri-host [edit] [FILE] [--ram WDxWW[/RDxRW]] [--radix ADDR,DATA] [--screenshot PNG]\n"
            "                     [--size WxH] [--base ADDR] [--input-format EXT]\n"
@@ -297,32 +302,38 @@ std::string HostOptions::usage()
            "  edit      edit the RAM's content; without FILE the example RAM, with FILE its content,\n"
            "            imported through the write port and written back to FILE after OK\n"
            "  convert   import IN through one port and export OUT through the other; IN's format comes\n"
-           "            from its content (.bin: raw binary), OUT's from its extension or --format:\n"
-           "            .hex .ihex .ihx (Intel-Hex), .s .srec .s19 .s28 .s37 .mot (Motorola-S),\n"
-           "            .mem (Verilog memory), .bin (raw binary)\n"
-           "  info      FILE's format, its records, and the addresses and words its data covers\n"
-           "\n"
-           "IN, OUT and info's FILE may be '-': standard input, or standard output (with --format).\n"
-           "\n"
-           "Options:\n"
-           "  --ram WDxWW[/RDxRW]  the write port's depth x width and the read port's;\n"
-           "                       default 1024x8/256x32, the read port the write port's shape if not given\n"
-           "  --radix ADDR,DATA    the editor's address and data radixes: hex, bin or dec; default hex,hex\n"
-           "  --screenshot PNG     render the editor to PNG and exit\n"
-           "  --size WxH           the editor's window width x height in pixels, not below its\n"
-           "                       smallest size; default the smallest\n"
-           "  --from PORT          the port convert imports through: write or read; default write\n"
-           "  --to PORT            the port convert exports through: write or read; default write\n"
-           "  --format EXT         OUT's format, named by one of its extensions (hex, s, mem, bin, ...),\n"
-           "                       whatever OUT's name; needed for OUT '-'\n"
-           "  --input-format EXT   the input's format, named as --format names it, never told from its\n"
-           "                       content; needed for raw binary read from '-' or a name without .bin\n"
-           "  --base ADDR          the byte address of the RAM's first byte in Intel-Hex and Motorola-S\n"
-           "                       files (hexadecimal after 0x, or decimal): reading moves the file's\n"
-           "                       ADDR to the RAM's byte 0, writing puts byte 0 at ADDR; default 0.\n"
-           "                       Verilog memory and raw binary files start at the RAM's byte 0\n"
-           "\n"
-           "Exit status: 0 success, 1 a failed file operation, 2 bad arguments.\n";
+           "            from its content ("
+           + FormatTexts::readByExtension()
+           + "), OUT's from its extension or --format:\n"
+           + std::string(kIndent) + FormatTexts::wrap(FormatTexts::helpFormats(), kIndent, kWidth)
+           + "\n"
+             "  info      FILE's format, its records, and the addresses and words its data covers\n"
+             "\n"
+             "IN, OUT and info's FILE may be '-': standard input, or standard output (with --format).\n"
+             "\n"
+             "Options:\n"
+             "  --ram WDxWW[/RDxRW]  the write port's depth x width and the read port's;\n"
+             "                       default 1024x8/256x32, the read port the write port's shape if not given\n"
+             "  --radix ADDR,DATA    the editor's address and data radixes: hex, bin or dec; default hex,hex\n"
+             "  --screenshot PNG     render the editor to PNG and exit\n"
+             "  --size WxH           the editor's window width x height in pixels, not below its\n"
+             "                       smallest size; default the smallest\n"
+             "  --from PORT          the port convert imports through: write or read; default write\n"
+             "  --to PORT            the port convert exports through: write or read; default write\n"
+             "  --format EXT         OUT's format, named by one of its extensions (hex, s, mem, bin, ...)\n"
+             "                       or its name, whatever OUT's name; needed for OUT '-'\n"
+             "  --input-format EXT   the input's format, named as --format names it, never told from its\n"
+             "                       content; needed for a format the content does not tell, and for\n"
+             "                       raw binary read from '-' or a name without .bin\n"
+             "  --base ADDR          the byte address of the RAM's first byte in the files of formats with\n"
+             "                       addresses (hexadecimal after 0x, or decimal): reading moves the file's\n"
+             "                       ADDR to the RAM's byte 0, writing puts byte 0 at ADDR; default 0.\n"
+             "                       "
+           + FormatTexts::wrap("Files of " + FormatTexts::formatsWithoutBase() + " start at the RAM's byte 0",
+                               std::string(23, ' '), kWidth)
+           + "\n"
+             "\n"
+             "Exit status: 0 success, 1 a failed file operation, 2 bad arguments.\n";
 }
 
 OrvaneCascade::CascadeConverter HostOptions::makeConverter() const
