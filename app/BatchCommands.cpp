@@ -53,16 +53,6 @@ std::string inputPath(const std::string& file)
     return file == kStandardStream ? std::string(kStandardInputPath) : file;
 }
 
-// "-" for a standard input the program was started without, told on err: opened by its name,
-// it would read as a missing file.
-bool standardInputMissing(const std::string& file, std::ostream& err)
-{
-    if (file != kStandardStream || !standardInputClosed())
-        return false;
-    err << kProgram << kStandardInputName << " is closed\n";
-    return true;
-}
-
 std::string_view shownName(const std::string& file)
 {
     return file == kStandardStream ? kStandardInputName : std::string_view(file);
@@ -153,6 +143,23 @@ void warnOfIgnoredLines(const std::string& file, std::ostream& err)
             << " and after follow the end record and are ignored\n";
 }
 
+bool standardInputMissing(const std::string& file, std::ostream& err)
+{
+    if (file != kStandardStream || !standardInputClosed())
+        return false;
+    err << kProgram << kStandardInputName << " is closed\n";
+    return true;
+}
+
+int readInputFile(const CascadeConverter::InputFileDescriptionStruct& input, const std::string& file,
+                  CascadeConverter& converter, CascadeConverter::MemoryPort port, std::ostream& err)
+{
+    if (converter.readAll(input, port) != CascadeConverter::FILE_SUCCESS)
+        return fileFailure(err);
+    warnOfIgnoredLines(file, err);
+    return 0;
+}
+
 CascadeConverter::FileFormat formatOfExtension(std::string_view path)
 {
     return OrvaneCascade::contentFileFormatOfExtension(splitPath(path).extension);
@@ -192,10 +199,8 @@ int runConvertCommand(const HostOptions& options, std::ostream&, std::ostream& e
     // An OUT that cannot be written is refused before anything is read.
     if (toFile && OrvaneCascade::checkContentFileWritable(options.output) != CascadeConverter::FILE_SUCCESS)
         return fileFailure(err);
-    if (converter.readAll(input, options.fromPort)
-        != CascadeConverter::FILE_SUCCESS)
-        return fileFailure(err);
-    warnOfIgnoredLines(options.input, err);
+    if (readInputFile(input, options.input, converter, options.fromPort, err) != 0)
+        return 1;
     const FileStamp before = toFile ? FileStamp::of(options.output) : FileStamp{};
     if (writeOutput(converter, options, format) != CascadeConverter::FILE_SUCCESS)
         return fileFailure(err);

@@ -21,6 +21,14 @@ int runInfoCommand(const HostOptions& options, std::ostream& out, std::ostream& 
 // After a read of file that succeeded: a warning on err when lines after its end record
 // were ignored.
 void warnOfIgnoredLines(const std::string& file, std::ostream& err);
+// True, told on err, for "-" when the program was started without a standard input: opened
+// by its name, it would read as a missing file.
+bool standardInputMissing(const std::string& file, std::ostream& err);
+// Reads file, described by describeInput, into converter through port: 0, or 1 with the
+// failure told on err (naming the file and line); warns of lines ignored after its end record.
+int readInputFile(const OrvaneCascade::CascadeConverter::InputFileDescriptionStruct& input, const std::string& file,
+                  OrvaneCascade::CascadeConverter& converter, OrvaneCascade::CascadeConverter::MemoryPort port,
+                  std::ostream& err);
 
 // The format an output file's extension names (case ignored), UNKNOWN_FORMAT for none.
 OrvaneCascade::CascadeConverter::FileFormat formatOfExtension(std::string_view path);

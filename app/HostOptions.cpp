@@ -25,10 +25,11 @@ struct CommandWord {
     Command command;
 };
 
-constexpr std::array<CommandWord, 3> kCommandWords{{
+constexpr std::array<CommandWord, 4> kCommandWords{{
     {"edit", Command::Edit},
     {"convert", Command::Convert},
     {"info", Command::Info},
+    {"compare", Command::Compare},
 }};
 
 struct PositionalRule {
@@ -38,10 +39,11 @@ struct PositionalRule {
     std::string_view names;
 };
 
-constexpr std::array<PositionalRule, 3> kPositionalRules{{
+constexpr std::array<PositionalRule, 4> kPositionalRules{{
     {Command::Edit, 0, 1, "at most one FILE"},
     {Command::Convert, 2, 2, "IN and OUT"},
     {Command::Info, 1, 1, "one FILE"},
+    {Command::Compare, 2, 2, "A and B"},
 }};
 
 struct RadixName {
@@ -160,6 +162,31 @@ void applyTo(HostOptions& options, std::string_view value)
     options.toPort = lookUp(kPortNames, value, "port").port;
 }
 
+void applyThrough(HostOptions& options, std::string_view value)
+{
+    options.throughPort = lookUp(kPortNames, value, "port").port;
+}
+
+// Hexadecimal after "0x", decimal otherwise, as --base; as wide as the text needs, so that the
+// port's width can refuse it.
+void applyDefault(HostOptions& options, std::string_view value)
+{
+    const bool hex = value.size() > 2 && value[0] == '0' && (value[1] == 'x' || value[1] == 'X');
+    OrvaneUtils::UnlimitedVoid word;
+    if (OrvaneUtils::numStringToUVoid(std::string(hex ? value.substr(2) : value),
+                                      hex ? NumGeneral::HEXADECIMAL : NumGeneral::DECIMAL,
+                                      CascadeConverter::kMaxWidth, word)
+        != OrvaneUtils::NUMSTRING_VALID)
+        throw HostOptions::UsageError("--default: '" + std::string(value)
+                                      + "' is not a word: hexadecimal after 0x, or decimal of 32 bits");
+    options.defaultWord = word;
+}
+
+void applyMax(HostOptions& options, std::string_view value)
+{
+    options.maxRuns = parseNumber(value, "count", "--max");
+}
+
 void applyFormat(HostOptions& options, std::string_view value)
 {
     options.outputFormat = value;
@@ -188,9 +215,10 @@ struct OptionEntry {
     void (*apply)(HostOptions&, std::string_view);
 };
 
-constexpr unsigned kFileCommands = bitOf(Command::Edit) | bitOf(Command::Convert) | bitOf(Command::Info);
+constexpr unsigned kFileCommands =
+    bitOf(Command::Edit) | bitOf(Command::Convert) | bitOf(Command::Info) | bitOf(Command::Compare);
 
-constexpr std::array<OptionEntry, 9> kOptions{{
+constexpr std::array<OptionEntry, 12> kOptions{{
     {"--ram", kFileCommands, applyRam},
     {"--radix", bitOf(Command::Edit), applyRadix},
     {"--screenshot", bitOf(Command::Edit), applyScreenshot},
@@ -200,6 +228,9 @@ constexpr std::array<OptionEntry, 9> kOptions{{
     {"--format", bitOf(Command::Convert), applyFormat},
     {"--input-format", kFileCommands, applyInputFormat},
     {"--base", kFileCommands, applyBase},
+    {"--through", bitOf(Command::Compare), applyThrough},
+    {"--default", bitOf(Command::Compare), applyDefault},
+    {"--max", bitOf(Command::Compare), applyMax},
 }};
 
 std::string_view commandName(Command command)
@@ -220,6 +251,11 @@ void assignPositionals(HostOptions& options, const std::vector<std::string_view>
     if (options.command == Command::Convert) {
         options.input = positionals[0];
         options.output = positionals[1];
+    } else if (options.command == Command::Compare) {
+        options.compareA = positionals[0];
+        options.compareB = positionals[1];
+        if (options.compareA == "-" && options.compareB == "-")
+            throw HostOptions::UsageError("compare reads only one of A and B from '-'");
     } else if (!positionals.empty()) {
         options.file = positionals[0];
     }
@@ -296,6 +332,8 @@ std::string HostOptions::usage()
            "  zoziri-host convert IN OUT [--ram WDxWW[/RDxRW]] [--from write|read] [--to write|read]\n"
            "                     [--format EXT] [--base ADDR] [--input-format EXT]\n"
            "  zoziri-host info FILE [--ram WDxWW[/RDxRW]] [--base ADDR] [--input-format EXT]\n"
+           "  zoziri-host compare A B [--ram WDxWW[/RDxRW]] [--through write|read] [--base ADDR]\n"
+           "                     [--input-format EXT] [--default WORD] [--max N]\n"
            "  zoziri-host --help | --version\n"
            "\n"
            "Commands:\n"
@@ -308,8 +346,11 @@ std::string HostOptions::usage()
            + std::string(kIndent) + FormatTexts::wrap(FormatTexts::helpFormats(), kIndent, kWidth)
            + "\n"
              "  info      FILE's format, its records, and the addresses and words its data covers\n"
+             "  compare   read A and B, each as convert reads IN, into the same RAM and compare them word\n"
+             "            by word through one port: a line for each run of words that differ, then a count\n"
              "\n"
-             "IN, OUT and info's FILE may be '-': standard input, or standard output (with --format).\n"
+             "IN, OUT, info's FILE and one of A and B may be '-': standard input, or standard output\n"
+             "(with --format).\n"
              "\n"
              "Options:\n"
              "  --ram WDxWW[/RDxRW]  the write port's depth x width and the read port's;\n"
@@ -325,6 +366,11 @@ std::string HostOptions::usage()
              "  --input-format EXT   the input's format, named as --format names it, never told from its\n"
              "                       content; needed for a format the content does not tell, and for\n"
              "                       raw binary read from '-' or a name without .bin\n"
+             "  --through PORT       the port compare compares through: write or read; default write\n"
+             "  --default WORD       compare takes a word written in neither file as WORD on both sides\n"
+             "                       (hexadecimal after 0x, or decimal); without it a word written in one\n"
+             "                       file only differs, told as only in A or only in B\n"
+             "  --max N              the most runs compare tells; default 20, 0 for all\n"
              "  --base ADDR          the byte address of the RAM's first byte in the files of formats with\n"
              "                       addresses (hexadecimal after 0x, or decimal): reading moves the file's\n"
              "                       ADDR to the RAM's byte 0, writing puts byte 0 at ADDR; default 0.\n"
@@ -333,7 +379,9 @@ std::string HostOptions::usage()
                                std::string(23, ' '), kWidth)
            + "\n"
              "\n"
-             "Exit status: 0 success, 1 a failed file operation, 2 bad arguments.\n";
+             "Exit status: 0 success, 1 a failed file operation, 2 bad arguments.\n"
+             "compare's, as cmp's and diff's: 0 the same, 1 different, 2 a file that cannot be read or bad\n"
+             "arguments.\n";
 }
 
 OrvaneCascade::CascadeConverter HostOptions::makeConverter() const

@@ -1,7 +1,8 @@
 // zoziri-host: the stand-in design tool. Edits a RAM's content in the module's editor,
-// or converts and describes content files without a window.
+// or converts, describes and compares content files without a window.
 
 #include "BatchCommands.h"
+#include "CompareCommand.h"
 #include "EditorPart.h"
 #include "HostOptions.h"
 #include "StandardStreams.h"
@@ -14,17 +15,16 @@
 namespace {
 
 // A command whose output is text for standard output: the text goes out only when complete,
-// and only a write that reached it ends with 0.
+// and a write that did not reach it ends with failedWrite.
 template <typename Command>
-int printed(Command command)
+int printed(Command command, int failedWrite = 1)
 {
     std::ostringstream out;
     const int status = command(out);
     const std::string text = out.str();
     if (text.empty())
         return status;
-    const int written = ZoziriHost::writeStandardOutput(text, std::cerr);
-    return status != 0 ? status : written;
+    return ZoziriHost::writeStandardOutput(text, std::cerr) != 0 ? failedWrite : status;
 }
 
 } // namespace
@@ -50,6 +50,9 @@ int main(int argc, char** argv)
             return ZoziriHost::runConvertCommand(options, std::cout, std::cerr);
         case HostOptions::Command::Info:
             return printed([&options](std::ostream& out) { return ZoziriHost::runInfoCommand(options, out, std::cerr); });
+        case HostOptions::Command::Compare:
+            return printed([&options](std::ostream& out) { return ZoziriHost::runCompareCommand(options, out, std::cerr); },
+                           2);
         case HostOptions::Command::Edit: {
             const ZoziriHost::EditorEntryPoints* editor = ZoziriHost::loadEditorPart(std::cerr);
             return editor ? editor->edit(options, argc, argv) : 1;

@@ -8,7 +8,7 @@ import subprocess
 import sys
 
 program, man_page, completion = (os.path.abspath(path) for path in sys.argv[1:4])
-COMMANDS = ("edit", "convert", "info")
+COMMANDS = ("edit", "convert", "info", "compare")
 OPTION = re.compile(r"--[a-z][a-z-]*|(?<![\w-])-h\b")
 
 
