@@ -91,16 +91,15 @@ TEST_F(ExportContentTest, ADialogStartsFromTheLastExportThatEndedWithOkAndPrevie
         onNextModal<CDialog>([&](CDialog& exporter) {
             expectFields(exporter, {kWriteCaption, "file", "Intel-Hex (hex)", folder.directory(), "file.hex"});
             auto* types = dynamic_cast<CComboBox*>(control(exporter, IDC_COMBO_FILE_TYPE));
-            ASSERT_EQ(types->GetCount(), 6);
-            CString type;
-            types->GetLBText(2, type);
-            EXPECT_EQ(type, "Verilog Memory (mem)");
-            types->GetLBText(3, type);
-            EXPECT_EQ(type, "Raw Binary (bin)");
-            types->GetLBText(4, type);
-            EXPECT_EQ(type, "Binary Verilog Memory (mem)");
-            types->GetLBText(5, type);
-            EXPECT_EQ(type, "Word-Addressed Intel-Hex (hex)");
+            const std::vector<std::string> listed = {"Intel-Hex (hex)", "Motorola-S (s)", "Verilog Memory (mem)",
+                                                     "Raw Binary (bin)", "MIF (mif)", "COE (coe)",
+                                                     "Binary Verilog Memory (mem)", "Word-Addressed Intel-Hex (hex)"};
+            ASSERT_EQ(types->GetCount(), int(listed.size()));
+            for (std::size_t i = 0; i < listed.size(); ++i) {
+                CString type;
+                types->GetLBText(int(i), type);
+                EXPECT_EQ(type.toStdString(), listed[i]);
+            }
             // A location without its separator stays as typed; the files still go into it.
             retype(control(exporter, IDC_EDIT_EXPORT_LOCATION), QString::fromStdString(bare));
             retype(control(exporter, IDC_EDIT_FILE_PREFIX), "chip");

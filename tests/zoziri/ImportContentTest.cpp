@@ -202,15 +202,16 @@ TEST_F(ImportContentTest, TheFiltersListEveryExtensionOfTheirFormat)
     CMemEditDlg::ConfigStruct config;
     CMemEditDlg dialog(&converter, &config, nullptr);
     const QStringList filters = {"Intel-Hex (*.hex *.ihex *.ihx)", "Motorola-S (*.s *.s19 *.s28 *.s37 *.srec *.mot)",
-                                 "Verilog Memory (*.mem)", "Raw Binary (*.bin)", "Binary Verilog Memory (*.mem)",
-                                 "Word-Addressed Intel-Hex (*.hex)", "All Files (*)"};
+                                 "Verilog Memory (*.mem)", "Raw Binary (*.bin)", "MIF (*.mif)", "COE (*.coe)",
+                                 "Binary Verilog Memory (*.mem)", "Word-Addressed Intel-Hex (*.hex)", "All Files (*)"};
     struct Listed {
         int filter;
         const char* name;
     };
     constexpr Listed listed[] = {{0, "fw.hex"},  {0, "fw.ihex"}, {0, "fw.ihx"}, {1, "fw.s"},  {1, "fw.s19"},
                                  {1, "fw.s28"},  {1, "r576.s37"}, {1, "fw.srec"}, {1, "fw.mot"}, {2, "r.mem"},
-                                 {3, "image.bin"}, {4, "r.mem"}, {5, "words.hex"}, {6, "notes.txt"}};
+                                 {3, "image.bin"}, {4, "ram.mif"}, {5, "ram.coe"}, {6, "r.mem"}, {7, "words.hex"},
+                                 {8, "notes.txt"}};
     runModal(dialog, [&] {
         onNextModal<QFileDialog>([&](QFileDialog& files) {
             EXPECT_EQ(files.nameFilters(), filters);
@@ -221,7 +222,7 @@ TEST_F(ImportContentTest, TheFiltersListEveryExtensionOfTheirFormat)
                 files.selectNameFilter(filters[l.filter]);
                 EXPECT_TRUE(QDir::match(model->nameFilters(), l.name)) << l.name;
                 // Word-addressed files keep the extension of Intel-Hex ones.
-                if (l.filter != 0 && l.filter != 5) {
+                if (l.filter != 0 && l.filter != 7) {
                     files.selectNameFilter(filters[0]);
                     EXPECT_FALSE(QDir::match(model->nameFilters(), l.name)) << l.name;
                 }

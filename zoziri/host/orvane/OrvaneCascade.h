@@ -66,8 +66,10 @@ public:
         MOTOROLA_S = 2,
         VERILOG_MEM = 3,
         RAW_BINARY = 4,
-        VERILOG_MEM_BINARY = 5,
-        INTEL_HEX_WORDS = 6,
+        MIF = 5,
+        COE = 6,
+        VERILOG_MEM_BINARY = 7,
+        INTEL_HEX_WORDS = 8,
     };
 
     // Statuses of readAll, writeAll, predictOutputFiles and validateInputFile.

@@ -3,8 +3,9 @@
 // written to a temporary file beside the target, which is flushed to disk and renamed over
 // the target only when all of it was written; a failed or interrupted write leaves the
 // target as it was. A symbolic link is written through: the file it leads to is replaced.
-// A target the process may not write is refused; one whose owner, group or set-id bits a new
-// file could not take gets the complete temporary file copied over it instead.
+// A target the process may not write is refused; one whose owner, group, mode, ACL or
+// attributes a new file could not take gets the complete temporary file copied over it
+// instead, under a lock, with the room reserved first and stop signals held back.
 
 #include "ContentWordSource.h"
 #include "HexCodec.h"
@@ -24,6 +25,7 @@
 
 namespace OrvaneCascade {
 
+class ContentFileTarget;
 class ContentFileWriteBehind;
 
 class ContentFileWriter {
@@ -98,6 +100,15 @@ protected:
         *out++ = '\n';
         advance(out);
     }
+    // A little-endian word as its number's digits upper-case hexadecimal digits, ceil(w/4) of
+    // a word of w bits: an odd count leaves the top byte one digit, its low one.
+    static char* putWordHex(char* out, const std::uint8_t* word, std::size_t digits) noexcept
+    {
+        std::size_t byte = (digits + 1) / 2;
+        if (digits % 2 != 0)
+            out = putHex(out, word[--byte], 1);
+        return HexCodec::encodeReversed(out, word, byte);
+    }
     // digits upper-case hexadecimal digits of value, most significant first.
     static char* putHex(char* out, std::uint64_t value, unsigned digits) noexcept;
 
@@ -116,9 +127,9 @@ protected:
 private:
     // The body through m_fd, flushed; reserve: m_fd is a temporary file of our own.
     void writeContent(bool reserve);
-    // The complete, flushed temporary file copied over the target at path, for a target whose
-    // owner, group or mode a new file could not take; the temporary file then goes.
-    void writeInPlace(const std::string& path);
+    // The complete, flushed temporary file copied over the target, for a target whose owner,
+    // group, mode or attributes a new file could not take; the temporary file then goes.
+    void writeInPlace(const ContentFileTarget& target);
     // Closes m_fd; a close that fails may have lost data.
     void closeWritten();
     // A full buffer goes to the file behind the encoding of the next; the rest, at the end,
