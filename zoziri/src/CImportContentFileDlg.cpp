@@ -41,11 +41,6 @@ CImportContentFileDlg::FileFormat CImportContentFileDlg::getFileFormat() const
     return m_fileFormat;
 }
 
-bool CImportContentFileDlg::getKeepExistingData() const
-{
-    return m_keepExistingData;
-}
-
 int CImportContentFileDlg::validate(std::istream& in, const QString& path)
 {
     // The whole file is read here: a large one shows its progress, gone before any message.
@@ -64,7 +59,6 @@ BOOL CImportContentFileDlg::OnFileNameOK()
     // A raw image has no content to tell it by: its name does, and the import reads it whole.
     if (path.endsWith(QLatin1String(kRawBinarySuffix), Qt::CaseInsensitive)) {
         m_fileFormat = CascadeConverter::RAW_BINARY;
-        m_keepExistingData = false;
         return CFileDialog::OnFileNameOK();
     }
     if (validate(in, path) != CascadeConverter::FILE_SUCCESS) {
@@ -72,7 +66,6 @@ BOOL CImportContentFileDlg::OnFileNameOK()
         return TRUE;
     }
     m_fileFormat = CascadeConverter::detectFileFormat(in);
-    m_keepExistingData = false;
     return CFileDialog::OnFileNameOK();
 }
 
