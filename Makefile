@@ -62,8 +62,9 @@ test: build sanitize-build fuzz-build
 	@cd $(BUILD)-asan && $(SANITIZE_ENV) $(CTEST)
 	@FUZZ_SECONDS=$(TEST_FUZZ_SECONDS) bash fuzz/run $(BUILD)-fuzz
 
+# The same build as make and make install, so that its figures are the ones a user gets.
 bench: deps
-	@cmake -S . -B $(BUILD)-bench $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=Release -DZOZIRI_BENCH=ON -DZOZIRI_TESTS=OFF >/dev/null
+	@cmake -S . -B $(BUILD)-bench $(CMAKE_FLAGS) -DZOZIRI_BENCH=ON -DZOZIRI_TESTS=OFF >/dev/null
 	@cmake --build $(BUILD)-bench -j $(JOBS)
 	@bash bench/run $(BUILD)-bench
 

@@ -1,14 +1,14 @@
 #include "BatchCommands.h"
 
+#include "ContentFileFormats.h"
 #include "ContentFileOutput.h"
 #include "ContentFileSummary.h"
 #include "FileStamp.h"
+#include "FormatTexts.h"
 #include "StandardStreams.h"
 #include "TerminalText.h"
 
-#include <algorithm>
 #include <array>
-#include <cctype>
 #include <cstdint>
 #include <ostream>
 #include <unistd.h>
@@ -18,25 +18,6 @@ namespace ZoziriHost {
 namespace {
 
 using OrvaneCascade::CascadeConverter;
-
-struct ExtensionEntry {
-    std::string_view extension;
-    CascadeConverter::FileFormat format;
-};
-
-constexpr std::array<ExtensionEntry, 11> kExtensions{{
-    {"hex", CascadeConverter::INTEL_HEX},
-    {"ihex", CascadeConverter::INTEL_HEX},
-    {"ihx", CascadeConverter::INTEL_HEX},
-    {"s", CascadeConverter::MOTOROLA_S},
-    {"srec", CascadeConverter::MOTOROLA_S},
-    {"s19", CascadeConverter::MOTOROLA_S},
-    {"s28", CascadeConverter::MOTOROLA_S},
-    {"s37", CascadeConverter::MOTOROLA_S},
-    {"mot", CascadeConverter::MOTOROLA_S},
-    {"mem", CascadeConverter::VERILOG_MEM},
-    {"bin", CascadeConverter::RAW_BINARY},
-}};
 
 constexpr std::string_view kProgram = "zoziri-host: ";
 
@@ -72,16 +53,6 @@ std::string inputPath(const std::string& file)
     return file == kStandardStream ? std::string(kStandardInputPath) : file;
 }
 
-// "-" for a standard input the program was started without, told on err: opened by its name,
-// it would read as a missing file.
-bool standardInputMissing(const std::string& file, std::ostream& err)
-{
-    if (file != kStandardStream || !standardInputClosed())
-        return false;
-    err << kProgram << kStandardInputName << " is closed\n";
-    return true;
-}
-
 std::string_view shownName(const std::string& file)
 {
     return file == kStandardStream ? kStandardInputName : std::string_view(file);
@@ -100,14 +71,10 @@ int fileFailure(std::ostream& err)
     return 1;
 }
 
-CascadeConverter::FileFormat formatOfName(std::string extension)
+CascadeConverter::FileFormat formatOfName(std::string_view name)
 {
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return std::tolower(c); });
-    for (const ExtensionEntry& entry : kExtensions)
-        if (entry.extension == extension)
-            return entry.format;
-    return CascadeConverter::UNKNOWN_FORMAT;
+    const OrvaneCascade::ContentFileFormat* row = OrvaneCascade::contentFileFormatNamed(name);
+    return row ? row->format : CascadeConverter::UNKNOWN_FORMAT;
 }
 
 // OUT's format: the one --format names, else its extension's; UNKNOWN_FORMAT, told on err,
@@ -119,7 +86,7 @@ CascadeConverter::FileFormat outputFormat(const HostOptions& options, std::ostre
         format = formatOfName(options.outputFormat);
         if (format == CascadeConverter::UNKNOWN_FORMAT)
             err << kProgram << "--format: '" << terminalText(options.outputFormat) << "' names no format: use "
-                << knownExtensions("") << '\n';
+                << FormatTexts::nameList("", false) << '\n';
     } else if (options.output == kStandardStream) {
         err << kProgram << "standard output has no extension to tell its format: name it with --format\n";
     } else {
@@ -176,18 +143,31 @@ void warnOfIgnoredLines(const std::string& file, std::ostream& err)
             << " and after follow the end record and are ignored\n";
 }
 
+bool standardInputMissing(const std::string& file, std::ostream& err)
+{
+    if (file != kStandardStream || !standardInputClosed())
+        return false;
+    err << kProgram << kStandardInputName << " is closed\n";
+    return true;
+}
+
+int readInputFile(const CascadeConverter::InputFileDescriptionStruct& input, const std::string& file,
+                  CascadeConverter& converter, CascadeConverter::MemoryPort port, std::ostream& err)
+{
+    if (converter.readAll(input, port) != CascadeConverter::FILE_SUCCESS)
+        return fileFailure(err);
+    warnOfIgnoredLines(file, err);
+    return 0;
+}
+
 CascadeConverter::FileFormat formatOfExtension(std::string_view path)
 {
-    return formatOfName(splitPath(path).extension);
+    return OrvaneCascade::contentFileFormatOfExtension(splitPath(path).extension);
 }
 
 std::string knownExtensions(std::string_view mark)
 {
-    std::string list;
-    for (std::size_t i = 0; i < kExtensions.size(); ++i)
-        list += std::string(i == 0 ? "" : i + 1 == kExtensions.size() ? " or " : ", ") + std::string(mark)
-                + std::string(kExtensions[i].extension);
-    return list;
+    return FormatTexts::nameList(mark, true);
 }
 
 CascadeConverter::InputFileDescriptionStruct describeInput(const HostOptions& options, const std::string& file)
@@ -197,10 +177,11 @@ CascadeConverter::InputFileDescriptionStruct describeInput(const HostOptions& op
         format = formatOfName(options.inputFormat);
         if (format == CascadeConverter::UNKNOWN_FORMAT)
             throw HostOptions::UsageError("--input-format: '" + options.inputFormat + "' names no format: use "
-                                          + knownExtensions(""));
-    } else if (formatOfExtension(file) == CascadeConverter::RAW_BINARY) {
-        // A raw image has no content to tell it by: only its name does.
-        format = CascadeConverter::RAW_BINARY;
+                                          + FormatTexts::nameList("", false));
+    } else if (const OrvaneCascade::ContentFileFormat* row = OrvaneCascade::findContentFileFormat(formatOfExtension(file));
+               row && !row->recognises) {
+        // A format the content does not tell (a raw image): only the name does.
+        format = row->format;
     }
     return {inputPath(file), format, options.baseAddress};
 }
@@ -218,10 +199,8 @@ int runConvertCommand(const HostOptions& options, std::ostream&, std::ostream& e
     // An OUT that cannot be written is refused before anything is read.
     if (toFile && OrvaneCascade::checkContentFileWritable(options.output) != CascadeConverter::FILE_SUCCESS)
         return fileFailure(err);
-    if (converter.readAll(input, options.fromPort)
-        != CascadeConverter::FILE_SUCCESS)
-        return fileFailure(err);
-    warnOfIgnoredLines(options.input, err);
+    if (readInputFile(input, options.input, converter, options.fromPort, err) != 0)
+        return 1;
     const FileStamp before = toFile ? FileStamp::of(options.output) : FileStamp{};
     if (writeOutput(converter, options, format) != CascadeConverter::FILE_SUCCESS)
         return fileFailure(err);
@@ -250,10 +229,10 @@ int runInfoCommand(const HostOptions& options, std::ostream& out, std::ostream& 
     for (std::size_t i = 0; i < summary.records.size(); ++i)
         out << (i == 0 ? " " : ", ") << summary.records[i].second << ' ' << summary.records[i].first;
     out << '\n';
-    if (summary.format != CascadeConverter::VERILOG_MEM) {
-        const bool addressed = summary.format != CascadeConverter::RAW_BINARY;
+    const OrvaneCascade::ContentFileFormat& row = *OrvaneCascade::findContentFileFormat(summary.format);
+    if (row.addressing == OrvaneCascade::ContentFileFormat::Addressing::BYTES) {
         out << "bytes: " << summary.dataBytes;
-        printRanges(out, summary.byteRanges, summary.byteRangeCount, true, addressed ? options.baseAddress : 0);
+        printRanges(out, summary.byteRanges, summary.byteRangeCount, true, row.hasBaseAddress ? options.baseAddress : 0);
     }
     const OrvaneMemory::MemoryInterface& memory = converter.getMemory(port);
     out << kPortNames[port] << " (" << memory.getDataDepth() << " x " << memory.getDataWidth() << "): " << summary.words

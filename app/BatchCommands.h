@@ -21,13 +21,22 @@ int runInfoCommand(const HostOptions& options, std::ostream& out, std::ostream& 
 // After a read of file that succeeded: a warning on err when lines after its end record
 // were ignored.
 void warnOfIgnoredLines(const std::string& file, std::ostream& err);
+// True, told on err, for "-" when the program was started without a standard input: opened
+// by its name, it would read as a missing file.
+bool standardInputMissing(const std::string& file, std::ostream& err);
+// Reads file, described by describeInput, into converter through port: 0, or 1 with the
+// failure told on err (naming the file and line); warns of lines ignored after its end record.
+int readInputFile(const OrvaneCascade::CascadeConverter::InputFileDescriptionStruct& input, const std::string& file,
+                  OrvaneCascade::CascadeConverter& converter, OrvaneCascade::CascadeConverter::MemoryPort port,
+                  std::ostream& err);
 
 // The format an output file's extension names (case ignored), UNKNOWN_FORMAT for none.
 OrvaneCascade::CascadeConverter::FileFormat formatOfExtension(std::string_view path);
-// Every extension that names a format, each after mark: ".hex, .ihex, ... or .mem".
+// Every extension that names a format, each after mark: ".hex, .ihex, ... or .bin".
 std::string knownExtensions(std::string_view mark);
-// How file is read: in the format --input-format names, as raw binary for a name ending in
-// .bin, otherwise in the format its content tells; from the base address of --base. Throws
+// How file is read: in the format --input-format names, in the one its extension names where
+// the content cannot tell it (.bin), otherwise in the one its content tells; from the base
+// address of --base. Throws
 // HostOptions::UsageError when --input-format names no format.
 OrvaneCascade::CascadeConverter::InputFileDescriptionStruct describeInput(const HostOptions& options,
                                                                           const std::string& file);

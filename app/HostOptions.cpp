@@ -1,5 +1,7 @@
 #include "HostOptions.h"
 
+#include "FormatTexts.h"
+
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -23,10 +25,11 @@ struct CommandWord {
     Command command;
 };
 
-constexpr std::array<CommandWord, 3> kCommandWords{{
+constexpr std::array<CommandWord, 4> kCommandWords{{
     {"edit", Command::Edit},
     {"convert", Command::Convert},
     {"info", Command::Info},
+    {"compare", Command::Compare},
 }};
 
 struct PositionalRule {
@@ -36,10 +39,11 @@ struct PositionalRule {
     std::string_view names;
 };
 
-constexpr std::array<PositionalRule, 3> kPositionalRules{{
+constexpr std::array<PositionalRule, 4> kPositionalRules{{
     {Command::Edit, 0, 1, "at most one FILE"},
     {Command::Convert, 2, 2, "IN and OUT"},
     {Command::Info, 1, 1, "one FILE"},
+    {Command::Compare, 2, 2, "A and B"},
 }};
 
 struct RadixName {
@@ -158,6 +162,31 @@ void applyTo(HostOptions& options, std::string_view value)
     options.toPort = lookUp(kPortNames, value, "port").port;
 }
 
+void applyThrough(HostOptions& options, std::string_view value)
+{
+    options.throughPort = lookUp(kPortNames, value, "port").port;
+}
+
+// Hexadecimal after "0x", decimal otherwise, as --base; as wide as the text needs, so that the
+// port's width can refuse it.
+void applyDefault(HostOptions& options, std::string_view value)
+{
+    const bool hex = value.size() > 2 && value[0] == '0' && (value[1] == 'x' || value[1] == 'X');
+    OrvaneUtils::UnlimitedVoid word;
+    if (OrvaneUtils::numStringToUVoid(std::string(hex ? value.substr(2) : value),
+                                      hex ? NumGeneral::HEXADECIMAL : NumGeneral::DECIMAL,
+                                      CascadeConverter::kMaxWidth, word)
+        != OrvaneUtils::NUMSTRING_VALID)
+        throw HostOptions::UsageError("--default: '" + std::string(value)
+                                      + "' is not a word: hexadecimal after 0x, or decimal of 32 bits");
+    options.defaultWord = word;
+}
+
+void applyMax(HostOptions& options, std::string_view value)
+{
+    options.maxRuns = parseNumber(value, "count", "--max");
+}
+
 void applyFormat(HostOptions& options, std::string_view value)
 {
     options.outputFormat = value;
@@ -186,9 +215,10 @@ struct OptionEntry {
     void (*apply)(HostOptions&, std::string_view);
 };
 
-constexpr unsigned kFileCommands = bitOf(Command::Edit) | bitOf(Command::Convert) | bitOf(Command::Info);
+constexpr unsigned kFileCommands =
+    bitOf(Command::Edit) | bitOf(Command::Convert) | bitOf(Command::Info) | bitOf(Command::Compare);
 
-constexpr std::array<OptionEntry, 9> kOptions{{
+constexpr std::array<OptionEntry, 12> kOptions{{
     {"--ram", kFileCommands, applyRam},
     {"--radix", bitOf(Command::Edit), applyRadix},
     {"--screenshot", bitOf(Command::Edit), applyScreenshot},
@@ -198,6 +228,9 @@ constexpr std::array<OptionEntry, 9> kOptions{{
     {"--format", bitOf(Command::Convert), applyFormat},
     {"--input-format", kFileCommands, applyInputFormat},
     {"--base", kFileCommands, applyBase},
+    {"--through", bitOf(Command::Compare), applyThrough},
+    {"--default", bitOf(Command::Compare), applyDefault},
+    {"--max", bitOf(Command::Compare), applyMax},
 }};
 
 std::string_view commandName(Command command)
@@ -218,6 +251,11 @@ void assignPositionals(HostOptions& options, const std::vector<std::string_view>
     if (options.command == Command::Convert) {
         options.input = positionals[0];
         options.output = positionals[1];
+    } else if (options.command == Command::Compare) {
+        options.compareA = positionals[0];
+        options.compareB = positionals[1];
+        if (options.compareA == "-" && options.compareB == "-")
+            throw HostOptions::UsageError("compare reads only one of A and B from '-'");
     } else if (!positionals.empty()) {
         options.file = positionals[0];
     }
@@ -285,44 +323,65 @@ HostOptions HostOptions::parse(int argc, const char* const* argv)
 
 std::string HostOptions::usage()
 {
+    // The formats' words come from liborvane's table, wrapped to the width of the lines around them.
+    constexpr std::string_view kIndent = "            ";
+    constexpr std::size_t kWidth = 96;
     return "Usage:\n"
            "  zoziri-host [edit] [FILE] [--ram WDxWW[/RDxRW]] [--radix ADDR,DATA] [--screenshot PNG]\n"
            "                     [--size WxH] [--base ADDR] [--input-format EXT]\n"
            "  zoziri-host convert IN OUT [--ram WDxWW[/RDxRW]] [--from write|read] [--to write|read]\n"
            "                     [--format EXT] [--base ADDR] [--input-format EXT]\n"
            "  zoziri-host info FILE [--ram WDxWW[/RDxRW]] [--base ADDR] [--input-format EXT]\n"
+           "  zoziri-host compare A B [--ram WDxWW[/RDxRW]] [--through write|read] [--base ADDR]\n"
+           "                     [--input-format EXT] [--default WORD] [--max N]\n"
            "  zoziri-host --help | --version\n"
            "\n"
            "Commands:\n"
            "  edit      edit the RAM's content; without FILE the example RAM, with FILE its content,\n"
            "            imported through the write port and written back to FILE after OK\n"
            "  convert   import IN through one port and export OUT through the other; IN's format comes\n"
-           "            from its content (.bin: raw binary), OUT's from its extension or --format:\n"
-           "            .hex .ihex .ihx (Intel-Hex), .s .srec .s19 .s28 .s37 .mot (Motorola-S),\n"
-           "            .mem (Verilog memory), .bin (raw binary)\n"
-           "  info      FILE's format, its records, and the addresses and words its data covers\n"
-           "\n"
-           "IN, OUT and info's FILE may be '-': standard input, or standard output (with --format).\n"
-           "\n"
-           "Options:\n"
-           "  --ram WDxWW[/RDxRW]  the write port's depth x width and the read port's;\n"
-           "                       default 1024x8/256x32, the read port the write port's shape if not given\n"
-           "  --radix ADDR,DATA    the editor's address and data radixes: hex, bin or dec; default hex,hex\n"
-           "  --screenshot PNG     render the editor to PNG and exit\n"
-           "  --size WxH           the editor's window width x height in pixels, not below its\n"
-           "                       smallest size; default the smallest\n"
-           "  --from PORT          the port convert imports through: write or read; default write\n"
-           "  --to PORT            the port convert exports through: write or read; default write\n"
-           "  --format EXT         OUT's format, named by one of its extensions (hex, s, mem, bin, ...),\n"
-           "                       whatever OUT's name; needed for OUT '-'\n"
-           "  --input-format EXT   the input's format, named as --format names it, never told from its\n"
-           "                       content; needed for raw binary read from '-' or a name without .bin\n"
-           "  --base ADDR          the byte address of the RAM's first byte in Intel-Hex and Motorola-S\n"
-           "                       files (hexadecimal after 0x, or decimal): reading moves the file's\n"
-           "                       ADDR to the RAM's byte 0, writing puts byte 0 at ADDR; default 0.\n"
-           "                       Verilog memory and raw binary files start at the RAM's byte 0\n"
-           "\n"
-           "Exit status: 0 success, 1 a failed file operation, 2 bad arguments.\n";
+           "            from its content ("
+           + FormatTexts::readByExtension()
+           + "), OUT's from its extension or --format:\n"
+           + std::string(kIndent) + FormatTexts::wrap(FormatTexts::helpFormats(), kIndent, kWidth)
+           + "\n"
+             "  info      FILE's format, its records, and the addresses and words its data covers\n"
+             "  compare   read A and B, each as convert reads IN, into the same RAM and compare them word\n"
+             "            by word through one port: a line for each run of words that differ, then a count\n"
+             "\n"
+             "IN, OUT, info's FILE and one of A and B may be '-': standard input, or standard output\n"
+             "(with --format).\n"
+             "\n"
+             "Options:\n"
+             "  --ram WDxWW[/RDxRW]  the write port's depth x width and the read port's;\n"
+             "                       default 1024x8/256x32, the read port the write port's shape if not given\n"
+             "  --radix ADDR,DATA    the editor's address and data radixes: hex, bin or dec; default hex,hex\n"
+             "  --screenshot PNG     render the editor to PNG and exit\n"
+             "  --size WxH           the editor's window width x height in pixels, not below its\n"
+             "                       smallest size; default the smallest\n"
+             "  --from PORT          the port convert imports through: write or read; default write\n"
+             "  --to PORT            the port convert exports through: write or read; default write\n"
+             "  --format EXT         OUT's format, named by one of its extensions (hex, s, mem, bin, ...)\n"
+             "                       or its name, whatever OUT's name; needed for OUT '-'\n"
+             "  --input-format EXT   the input's format, named as --format names it, never told from its\n"
+             "                       content; needed for a format the content does not tell, and for\n"
+             "                       raw binary read from '-' or a name without .bin\n"
+             "  --through PORT       the port compare compares through: write or read; default write\n"
+             "  --default WORD       compare takes a word written in neither file as WORD on both sides\n"
+             "                       (hexadecimal after 0x, or decimal); without it a word written in one\n"
+             "                       file only differs, told as only in A or only in B\n"
+             "  --max N              the most runs compare tells; default 20, 0 for all\n"
+             "  --base ADDR          the byte address of the RAM's first byte in the files of formats with\n"
+             "                       addresses (hexadecimal after 0x, or decimal): reading moves the file's\n"
+             "                       ADDR to the RAM's byte 0, writing puts byte 0 at ADDR; default 0.\n"
+             "                       "
+           + FormatTexts::wrap("Files of " + FormatTexts::formatsWithoutBase() + " start at the RAM's byte 0",
+                               std::string(23, ' '), kWidth)
+           + "\n"
+             "\n"
+             "Exit status: 0 success, 1 a failed file operation, 2 bad arguments.\n"
+             "compare's, as cmp's and diff's: 0 the same, 1 different, 2 a file that cannot be read or bad\n"
+             "arguments.\n";
 }
 
 OrvaneCascade::CascadeConverter HostOptions::makeConverter() const

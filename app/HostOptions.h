@@ -5,18 +5,22 @@
 //   zoziri-host convert IN OUT [--ram ...] [--from write|read] [--to write|read] [--format EXT] [--base ADDR]
 //                [--input-format EXT]
 //   zoziri-host info FILE [--ram ...] [--base ADDR] [--input-format EXT]
+//   zoziri-host compare A B [--ram ...] [--through write|read] [--base ADDR] [--input-format EXT]
+//                [--default WORD] [--max N]
 //   zoziri-host --help | --version
 
 #include "NumGeneral.h"
 #include "OrvaneCascade.h"
+#include "OrvaneUtils.h"
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 
 namespace ZoziriHost {
 
 struct HostOptions {
-    enum class Command { Edit, Convert, Info, Help, Version };
+    enum class Command { Edit, Convert, Info, Compare, Help, Version };
 
     // A command line that cannot be run: exit status 2.
     class UsageError : public std::runtime_error {
@@ -35,6 +39,8 @@ struct HostOptions {
     std::string file;   // edit (may stay empty), info
     std::string input;  // convert
     std::string output; // convert
+    std::string compareA; // compare
+    std::string compareB;
     std::string outputFormat; // convert: an extension naming OUT's format, for an OUT without one
     std::string inputFormat;  // an extension naming the input's format, which is then not told from its content
     // The byte address of the RAM's byte 0 in Intel-Hex and Motorola-S files, read and written.
@@ -54,6 +60,11 @@ struct HostOptions {
     WindowSize windowSize;
     OrvaneCascade::CascadeConverter::MemoryPort fromPort = OrvaneCascade::CascadeConverter::WRITE_PORT;
     OrvaneCascade::CascadeConverter::MemoryPort toPort = OrvaneCascade::CascadeConverter::WRITE_PORT;
+    // compare: the port the words are compared through, the word an unwritten one is taken as
+    // (none: a word written on one side only differs), and the most runs told (0: all).
+    OrvaneCascade::CascadeConverter::MemoryPort throughPort = OrvaneCascade::CascadeConverter::WRITE_PORT;
+    std::optional<OrvaneUtils::UnlimitedVoid> defaultWord;
+    std::uint32_t maxRuns = 20;
 };
 
 } // namespace ZoziriHost

@@ -1,13 +1,12 @@
 // zoziri-host: the stand-in design tool. Edits a RAM's content in the module's editor,
-// or converts and describes content files without a window.
+// or converts, describes and compares content files without a window.
 
 #include "BatchCommands.h"
-#include "EditCommand.h"
+#include "CompareCommand.h"
+#include "EditorPart.h"
 #include "HostOptions.h"
 #include "StandardStreams.h"
 #include "TerminalText.h"
-
-#include "OstinRelease.h"
 
 #include <iostream>
 #include <new>
@@ -15,33 +14,17 @@
 
 namespace {
 
-// The release the module registered when it was loaded.
-int printVersion(std::ostream& out)
-{
-    const OstinReleaseInfo& release = OstinGetReleaseInfo();
-    if (release.buildProgram.empty()) {
-        std::cerr << "zoziri-host: the module registered no release information\n";
-        return 1;
-    }
-    out << "zoziri-host with " << release.buildProgram << ' ' << release.externalReleaseNameAndNumber
-              << " (release " << release.majorNumber << '.' << release.minorNumber << '.' << release.patchNumber
-              << ", capture " << release.captureNumber << ", build " << release.buildNumber << "; built from "
-              << release.buildView << ", " << release.buildYear << ")\n";
-    return 0;
-}
-
 // A command whose output is text for standard output: the text goes out only when complete,
-// and only a write that reached it ends with 0.
+// and a write that did not reach it ends with failedWrite.
 template <typename Command>
-int printed(Command command)
+int printed(Command command, int failedWrite = 1)
 {
     std::ostringstream out;
     const int status = command(out);
     const std::string text = out.str();
     if (text.empty())
         return status;
-    const int written = ZoziriHost::writeStandardOutput(text, std::cerr);
-    return status != 0 ? status : written;
+    return ZoziriHost::writeStandardOutput(text, std::cerr) != 0 ? failedWrite : status;
 }
 
 } // namespace
@@ -59,13 +42,21 @@ int main(int argc, char** argv)
                 return 0;
             });
         case HostOptions::Command::Version:
-            return printed(printVersion);
+            return printed([](std::ostream& out) {
+                const ZoziriHost::EditorEntryPoints* editor = ZoziriHost::loadEditorPart(std::cerr);
+                return editor ? editor->printVersion(out, std::cerr) : 1;
+            });
         case HostOptions::Command::Convert:
             return ZoziriHost::runConvertCommand(options, std::cout, std::cerr);
         case HostOptions::Command::Info:
             return printed([&options](std::ostream& out) { return ZoziriHost::runInfoCommand(options, out, std::cerr); });
-        case HostOptions::Command::Edit:
-            return ZoziriHost::runEditCommand(options, argc, argv);
+        case HostOptions::Command::Compare:
+            return printed([&options](std::ostream& out) { return ZoziriHost::runCompareCommand(options, out, std::cerr); },
+                           2);
+        case HostOptions::Command::Edit: {
+            const ZoziriHost::EditorEntryPoints* editor = ZoziriHost::loadEditorPart(std::cerr);
+            return editor ? editor->edit(options, argc, argv) : 1;
+        }
         }
     } catch (const HostOptions::UsageError& error) {
         std::cerr << "zoziri-host: " << ZoziriHost::terminalText(error.what()) << "\nTry 'zoziri-host --help'.\n";

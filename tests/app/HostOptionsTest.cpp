@@ -58,6 +58,36 @@ TEST(HostOptions, ConvertTakesInOutAndPorts)
     EXPECT_EQ(options.ram, (OrvaneCascade::CascadeCalculator::UserLayerConfig{64, 8, 64, 8, 0, 0}));
 }
 
+// The word's value when it has no bits above 32.
+std::uint32_t lowBits(const OrvaneUtils::UnlimitedVoid& word)
+{
+    EXPECT_FALSE(word.hasBitsAbove(32));
+    std::uint32_t value = 0;
+    for (std::size_t i = 0; i < 4 && i < word.getBytes().size(); ++i)
+        value |= std::uint32_t{word.getBytes()[i]} << (8 * i);
+    return value;
+}
+
+TEST(HostOptions, CompareTakesTwoFilesAPortADefaultWordAndAMostOfRuns)
+{
+    const HostOptions options = parse({"compare", "a.hex", "-", "--through", "read", "--default", "0xFF", "--max",
+                                       "0", "--ram", "64x8/16x32", "--base", "0x100"});
+    EXPECT_EQ(options.command, Command::Compare);
+    EXPECT_EQ(options.compareA, "a.hex");
+    EXPECT_EQ(options.compareB, "-");
+    EXPECT_EQ(options.throughPort, OrvaneCascade::CascadeConverter::READ_PORT);
+    ASSERT_TRUE(options.defaultWord);
+    EXPECT_EQ(lowBits(*options.defaultWord), 0xFFu);
+    EXPECT_EQ(options.maxRuns, 0u);
+    EXPECT_EQ(options.baseAddress, 0x100u);
+
+    const HostOptions plain = parse({"compare", "a.hex", "b.mem"});
+    EXPECT_EQ(plain.throughPort, OrvaneCascade::CascadeConverter::WRITE_PORT);
+    EXPECT_FALSE(plain.defaultWord);
+    EXPECT_EQ(plain.maxRuns, 20u);
+    EXPECT_EQ(lowBits(*parse({"compare", "a", "b", "--default", "255"}).defaultWord), 0xFFu);
+}
+
 TEST(HostOptions, HelpAndVersionWinAnywhere)
 {
     EXPECT_EQ(parse({"--help"}).command, Command::Help);
@@ -81,6 +111,14 @@ TEST(HostOptions, BadCommandLinesAreRefusedSayingWhy)
         {{"convert", "in.hex"}, "IN and OUT"},
         {{"convert", "a", "b", "c"}, "IN and OUT"},
         {{"info"}, "one FILE"},
+        {{"compare", "a.hex"}, "compare takes A and B"},
+        {{"compare", "-", "-"}, "compare reads only one of A and B from '-'"},
+        {{"compare", "a", "b", "--to", "read"}, "compare takes no --to"},
+        {{"convert", "a", "b", "--through", "read"}, "convert takes no --through"},
+        {{"compare", "a", "b", "--through", "both"}, "unknown port 'both'"},
+        {{"compare", "a", "b", "--default", "FF"}, "--default: 'FF' is not a word"},
+        {{"compare", "a", "b", "--default", "4294967296"}, "--default: '4294967296' is not a word"},
+        {{"compare", "a", "b", "--max", "-1"}, "--max: count '-1' is not a decimal number"},
         {{"edit", "a", "b"}, "at most one FILE"},
         {{"--frobnicate"}, "unknown option '--frobnicate'"},
         {{"info", "f.hex", "--from", "read"}, "info takes no --from"},

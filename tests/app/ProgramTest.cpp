@@ -55,6 +55,24 @@ std::string program()
     return hostProgramCommand();
 }
 
+// The loader's own account of every library it loads: the batch commands start without the
+// window system's, which only the module's commands bring in.
+TEST(Program, BatchCommandsLoadNoWindowSystemLibrary)
+{
+    ContentFileTest::ScratchDir dir;
+    const std::string in = quoted(dir.write("in.hex", ContentFileTest::ihex(0, 0, {7})));
+    const auto loadsQt = [](const std::string& arguments) {
+        const Result run = runShellCommand("LD_DEBUG=files " + program() + " " + arguments);
+        EXPECT_EQ(run.status, 0) << arguments;
+        EXPECT_NE(run.output.find("file=liborvane"), std::string::npos) << "the loader told nothing";
+        return run.output.find("libQt6") != std::string::npos;
+    };
+    for (const std::string& arguments :
+         {"convert " + in + " " + quoted(dir.path("out.s")) + " --ram 16x8", "info " + in, std::string("--help")})
+        EXPECT_FALSE(loadsQt(arguments)) << arguments;
+    EXPECT_TRUE(loadsQt("--version"));
+}
+
 // Standard input and output, a pipe, a process substitution and a FIFO: each read once from
 // its start, and the output named by --format where it has no extension.
 TEST(Program, StandardStreamsPipesAndFifosAreFilesToo)

@@ -8,7 +8,7 @@ import subprocess
 import sys
 
 program, man_page, completion = (os.path.abspath(path) for path in sys.argv[1:4])
-COMMANDS = ("edit", "convert", "info")
+COMMANDS = ("edit", "convert", "info", "compare")
 OPTION = re.compile(r"--[a-z][a-z-]*|(?<![\w-])-h\b")
 
 
@@ -124,6 +124,31 @@ agree("the first word's options", help_usage.get("edit", set()) | (global_option
       ("--help", "the completion"))
 agree("every option listed in --help is in some usage line",
       help_listed | global_options, set().union(*help_usage.values()), ("Options", "Usage"))
+
+
+def format_names():
+    """The words --format takes, as the program lists them when given one it does not know."""
+    err = subprocess.run([program, "convert", "in.hex", "-", "--format", "no-such-format"], capture_output=True,
+                         text=True).stderr
+    listed_ = err.split("names no format: use ", 1)[1].strip()
+    return set(re.split(r", | or ", listed_))
+
+
+def words_in(text):
+    return set(re.findall(r"(?<![\w-])\.?([a-z0-9]+)\b", text))
+
+
+# Every format's words: the completion offers them for --format, and the help and the man page
+# name each where they describe convert.
+names = format_names()
+help_convert = subprocess.run([program, "--help"], check=True, capture_output=True,
+                              text=True).stdout.split("  convert ", 1)[1].split("\n  info ", 1)[0]
+man_convert = "\n".join(man_text("\n".join(sections(open(man_page, encoding="utf-8").read())["COMMANDS"])))
+man_convert = man_convert.split("convert", 1)[1].split("\ninfo", 1)[0]
+agree("format words", names, completed("zoziri-host", "convert", "a", "b", "--format", ""),
+      ("the program", "the completion"))
+agree("format words named in convert", names, names & words_in(help_convert), ("the program", "--help"))
+agree("format words named in convert", names, names & words_in(man_convert), ("the program", "the man page"))
 
 for failure in failures:
     print("FAILED:", failure)

@@ -667,6 +667,12 @@ TEST(ContentFileDetect, FormatComesFromTheContentAndTheStreamIsRewound)
         {"mem_address", "\n  @0 AA\n", CascadeConverter::VERILOG_MEM},
         {"mem_comment", "// words\n00\n", CascadeConverter::VERILOG_MEM},
         {"mem_word", "a5\n", CascadeConverter::VERILOG_MEM},
+        {"mem_block_comment", "/* words */ 00\n", CascadeConverter::VERILOG_MEM},
+        {"mem_word_of_letters", "DEAD_beef\n", CascadeConverter::VERILOG_MEM},
+        // A word that starts with a digit is a word, whose fault the reader names.
+        {"mem_bad_word", "0G\n", CascadeConverter::VERILOG_MEM},
+        // A keyword that starts with hexadecimal letters is no word.
+        {"keyword", "DEPTH = 16;\n", CascadeConverter::UNKNOWN_FORMAT},
         {"empty", "", CascadeConverter::UNKNOWN_FORMAT},
         {"blanks_only", " \n\t\n", CascadeConverter::UNKNOWN_FORMAT},
         {"text", "hello\n", CascadeConverter::UNKNOWN_FORMAT},

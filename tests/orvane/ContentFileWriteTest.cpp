@@ -2,6 +2,7 @@
 // by size, round trips at every width, and that a failed write leaves the target as it was.
 
 #include "CodecPaths.h"
+#include "ContentFileFormats.h"
 #include "ContentFileTestSupport.h"
 #include "ContentRecords.h"
 #include "OrvaneTestPrinters.h"
@@ -196,19 +197,20 @@ struct Shape {
     std::uint32_t writeDepth, writeWidth, readDepth, readWidth;
 };
 
-// Every format carries every word of either port, written or default, at any width, from
-// any base address, one near the end of 32-bit addresses and off any record's alignment included.
+// Every format of the table carries every word of either port, written or default, at any
+// width, from any base address, one near the end of 32-bit addresses and off any record's
+// alignment included; a format the content tells is read back by detection.
 TEST(ContentFileWrite, EveryFormatRoundTripsEveryPortAtEveryWidth)
 {
     const std::vector<Shape> shapes = {
         {64, 1, 64, 1}, {40, 7, 40, 7}, {300, 8, 75, 32}, {32, 12, 16, 24}, {30, 100, 30, 100}, {16, 576, 16, 576},
-        {64, 9, 16, 36}, {16, 32, 64, 8},
+        {64, 9, 16, 36}, {16, 32, 64, 8}, {30, 33, 30, 33},
     };
     for (const Shape& shape : shapes)
         for (const auto port : {WRITE, READ})
-            for (const auto format : {CascadeConverter::INTEL_HEX, CascadeConverter::MOTOROLA_S,
-                                      CascadeConverter::VERILOG_MEM, CascadeConverter::RAW_BINARY})
+            for (const OrvaneCascade::ContentFileFormat& row : OrvaneCascade::contentFileFormats())
                 for (const std::uint32_t base : {0u, 0x80000000u, 0xFFFF0007u}) {
+                    const auto format = row.format;
                     SCOPED_TRACE(std::to_string(shape.writeDepth) + "x" + std::to_string(shape.writeWidth) + "/"
                                  + std::to_string(shape.readDepth) + "x" + std::to_string(shape.readWidth) + " port "
                                  + std::to_string(port) + " format " + std::to_string(format) + " base "
@@ -222,8 +224,7 @@ TEST(ContentFileWrite, EveryFormatRoundTripsEveryPortAtEveryWidth)
                     ASSERT_EQ(source.writeAll(output, port), CascadeConverter::FILE_SUCCESS);
                     CascadeConverter target =
                         makeConverter(shape.writeDepth, shape.writeWidth, shape.readDepth, shape.readWidth);
-                    // Raw binary is never told from the content.
-                    const auto named = format == CascadeConverter::RAW_BINARY ? format : CascadeConverter::UNKNOWN_FORMAT;
+                    const auto named = row.recognises ? CascadeConverter::UNKNOWN_FORMAT : format;
                     ASSERT_EQ(target.readAll({dir.path("round." + output.fileExtension), named, base}, port),
                               CascadeConverter::FILE_SUCCESS)
                         << CascadeConverter::getLastFileStatus().text;
@@ -274,7 +275,7 @@ TEST(ContentFileWrite, PredictedNameIsTheOneFileWritten)
     EXPECT_EQ(dir.names(), std::vector<std::string>{"design.s"});
 
     // A format outside the table is refused alike: no name is promised that is not written.
-    for (const int format : {int(CascadeConverter::UNKNOWN_FORMAT), 7}) {
+    for (const int format : {int(CascadeConverter::UNKNOWN_FORMAT), 99}) {
         auto unknown = output;
         unknown.fileFormat = static_cast<CascadeConverter::FileFormat>(format);
         EXPECT_EQ(converter.predictOutputFiles(unknown, &files), CascadeConverter::FILE_UNKNOWN_FORMAT) << format;
@@ -294,7 +295,7 @@ TEST(ContentFileWrite, FormatNamesAndExtensions)
     EXPECT_EQ(CascadeConverter::getFormatNameString(CascadeConverter::RAW_BINARY), "Raw Binary");
     EXPECT_EQ(CascadeConverter::getFileExtensionString(CascadeConverter::RAW_BINARY), "bin");
     EXPECT_THROW(CascadeConverter::getFormatNameString(CascadeConverter::UNKNOWN_FORMAT), std::invalid_argument);
-    EXPECT_THROW(CascadeConverter::getFileExtensionString(static_cast<CascadeConverter::FileFormat>(5)),
+    EXPECT_THROW(CascadeConverter::getFileExtensionString(static_cast<CascadeConverter::FileFormat>(99)),
                  std::invalid_argument);
 }
 

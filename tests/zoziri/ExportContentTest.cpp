@@ -102,6 +102,7 @@ TEST_F(ExportContentTest, ADialogStartsFromTheLastExportThatEndedWithOkAndPrevie
             retype(control(exporter, IDC_EDIT_FILE_PREFIX), "chip");
             chooseFileType(exporter, 1);
             expectFields(exporter, {kWriteCaption, "chip", "Motorola-S (s)", bare, "chip.s"});
+            EXPECT_TRUE(control(exporter, IDC_EDIT_BASE_ADDRESS)->isEnabled());
             click(control(exporter, IDC_BUTTON_EXPORT));
             EXPECT_FALSE(exporter.isVisible());
         });
@@ -120,6 +121,9 @@ TEST_F(ExportContentTest, ADialogStartsFromTheLastExportThatEndedWithOkAndPrevie
         onNextModal<CDialog>([&](CDialog& exporter) {
             expectFields(exporter, {kReadCaption, "chip", "Motorola-S (s)", folder.directory(), "chip.s"});
             chooseFileType(exporter, 1);
+            // A Verilog memory file has no base address to give.
+            EXPECT_FALSE(control(exporter, IDC_EDIT_BASE_ADDRESS)->isEnabled());
+            EXPECT_FALSE(control(exporter, IDC_STATIC_BASE_ADDRESS)->isEnabled());
             QTest::keyClick(control(exporter, IDC_COMBO_FILE_TYPE), Qt::Key_Return);
         });
         triggerCommand(dialog, ID_EXPORTMEMORYCONTENT_THROUGHREADPORT);

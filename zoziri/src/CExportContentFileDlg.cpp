@@ -7,12 +7,12 @@
 
 #include "CDataExchange.h"
 
+#include "ContentFileFormats.h"
 #include "KelfaBrowseDirectory.h"
 #include "MdbMessages.h"
 #include "NumGeneral.h"
 #include "SysPaths.h"
 
-#include <array>
 #include <stdexcept>
 #include <vector>
 
@@ -22,9 +22,15 @@ namespace {
 
 using CascadeConverter = OrvaneCascade::CascadeConverter;
 
-constexpr std::array<CascadeConverter::FileFormat, 4> kExportFileFormats = {
-    CascadeConverter::INTEL_HEX, CascadeConverter::MOTOROLA_S, CascadeConverter::VERILOG_MEM,
-    CascadeConverter::RAW_BINARY};
+// The File Type box lists the formats of liborvane's table that are exported, in its order.
+std::vector<const OrvaneCascade::ContentFileFormat*> exportFileFormats()
+{
+    std::vector<const OrvaneCascade::ContentFileFormat*> formats;
+    for (const OrvaneCascade::ContentFileFormat& row : OrvaneCascade::contentFileFormats())
+        if (!row.exportType.empty())
+            formats.push_back(&row);
+    return formats;
+}
 
 constexpr char kBrowseCaption[] = "Select export folder";
 constexpr char kMaxBaseText[] = "FFFFFFFF";
@@ -82,6 +88,7 @@ BOOL CExportContentFileDlg::OnInitDialog()
     m_shownPrefix = m_description->filePrefix;
     m_filePrefixEdit.SetWindowText(LocalFileName::shown(m_shownPrefix));
     m_fileTypeCombo.SetCurSel(int(fileFormatToComboIdx(m_description->fileFormat)));
+    enableBaseAddress();
     m_baseAddressEdit.SetWindowText(fromStd(NumGeneral::uLongToNumString(m_description->baseAddress, 16)));
     showDirectory(m_description->directory);
     updateOutputFiles();
@@ -95,8 +102,9 @@ BOOL CExportContentFileDlg::OnCmdMsg(int id, UINT code)
 
 std::size_t CExportContentFileDlg::fileFormatToComboIdx(FileFormat format)
 {
-    for (std::size_t index = 0; index < kExportFileFormats.size(); ++index) {
-        if (kExportFileFormats[index] == format)
+    const auto formats = exportFileFormats();
+    for (std::size_t index = 0; index < formats.size(); ++index) {
+        if (formats[index]->format == format)
             return index;
     }
     throw std::invalid_argument("Unsupported file format encountered!");
@@ -104,9 +112,10 @@ std::size_t CExportContentFileDlg::fileFormatToComboIdx(FileFormat format)
 
 CExportContentFileDlg::FileFormat CExportContentFileDlg::comboIdxToFileFormat(std::size_t index)
 {
-    if (index >= kExportFileFormats.size())
+    const auto formats = exportFileFormats();
+    if (index >= formats.size())
         throw std::invalid_argument("Unknown file format selection index encountered!");
-    return kExportFileFormats[index];
+    return formats[index]->format;
 }
 
 std::vector<std::string> CExportContentFileDlg::predictedFileNames(const CascadeConverter& converter,
@@ -122,9 +131,8 @@ std::vector<std::string> CExportContentFileDlg::predictedFileNames(const Cascade
 
 void CExportContentFileDlg::fillFileTypeCombo()
 {
-    for (const FileFormat format : kExportFileFormats)
-        m_fileTypeCombo.AddString(fromStd(CascadeConverter::getFormatNameString(format) + " (" +
-                                          CascadeConverter::getFileExtensionString(format) + ")"));
+    for (const OrvaneCascade::ContentFileFormat* row : exportFileFormats())
+        m_fileTypeCombo.AddString(fromStd(std::string(row->exportType)));
     m_fileTypeCombo.SetCurSel(0);
 }
 
@@ -150,7 +158,16 @@ void CExportContentFileDlg::OnCbnSelchangeComboFileType()
     const FileFormat format = comboIdxToFileFormat(std::size_t(m_fileTypeCombo.GetCurSel()));
     m_description->fileFormat = format;
     m_description->fileExtension = CascadeConverter::getFileExtensionString(format);
+    enableBaseAddress();
     updateOutputFiles();
+}
+
+void CExportContentFileDlg::enableBaseAddress()
+{
+    // The address is kept for a format that has one again; one without writes none.
+    const bool has = OrvaneCascade::findContentFileFormat(m_description->fileFormat)->hasBaseAddress;
+    GetDlgItem(IDC_STATIC_BASE_ADDRESS)->setEnabled(has);
+    m_baseAddressEdit.EnableWindow(has);
 }
 
 void CExportContentFileDlg::OnEnChangeEditBaseAddress()

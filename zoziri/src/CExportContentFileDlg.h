@@ -56,6 +56,8 @@ private:
     void fillFileTypeCombo();
     void updateOutputFiles();
     void showDirectory(const std::string& directory);
+    // The Base Address field takes input only for a format that has a base address.
+    void enableBaseAddress();
 
     std::string m_title;
     CEdit m_filePrefixEdit;

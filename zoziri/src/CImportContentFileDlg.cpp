@@ -1,5 +1,6 @@
 #include "CImportContentFileDlg.h"
 
+#include "ContentFileFormats.h"
 #include "ContentFileProgress.h"
 #include "LocalFileName.h"
 #include "ZoziriMessages.h"
@@ -15,9 +16,40 @@ namespace {
 using CascadeConverter = OrvaneCascade::CascadeConverter;
 
 constexpr char kSelectedFile[] = "selected file";
-constexpr char kRawBinarySuffix[] = ".bin";
+constexpr char kAllFiles[] = "All Files (*.*)|*.*||";
+
+// The format a file's extension names, where its content cannot tell it (a raw image).
+CascadeConverter::FileFormat formatOnlyNamedBy(const QString& path)
+{
+    const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
+    if (dot < 0 || path.indexOf(QLatin1Char('/'), dot) >= 0)
+        return CascadeConverter::UNKNOWN_FORMAT;
+    const auto* row = OrvaneCascade::findContentFileFormat(
+        OrvaneCascade::contentFileFormatOfExtension(path.mid(dot + 1).toStdString()));
+    return row && !row->recognises ? row->format : CascadeConverter::UNKNOWN_FORMAT;
+}
 
 } // namespace
+
+std::string CImportContentFileDlg::importFilter()
+{
+    std::string filter;
+    for (const OrvaneCascade::ContentFileFormat& row : OrvaneCascade::contentFileFormats())
+        if (!row.importFilter.empty())
+            filter += std::string(row.importFilter) + "|";
+    return filter + kAllFiles;
+}
+
+CImportContentFileDlg::FileFormat CImportContentFileDlg::formatOfSelectedFilter() const
+{
+    const QString selected = selectedNameFilter();
+    for (const OrvaneCascade::ContentFileFormat& row : OrvaneCascade::contentFileFormats()) {
+        const std::string entry = std::string(row.importFilter) + "||";
+        if (!row.importFilter.empty() && nameFilters(entry.c_str()).value(0) == selected)
+            return row.format;
+    }
+    return CascadeConverter::UNKNOWN_FORMAT;
+}
 
 CImportContentFileDlg::CImportContentFileDlg(const char* title, const char* defaultExtension, const char* fileName,
                                              DWORD flags, const char* filter, CWnd* parent)
@@ -41,11 +73,21 @@ CImportContentFileDlg::FileFormat CImportContentFileDlg::getFileFormat() const
     return m_fileFormat;
 }
 
-int CImportContentFileDlg::validate(std::istream& in, const QString& path)
+int CImportContentFileDlg::validate(std::istream& in, const QString& path, FileFormat format)
 {
     // The whole file is read here: a large one shows its progress, gone before any message.
     ContentFileProgress progress(GetSafeHwnd(), QStringLiteral("Checking %1 ...").arg(path));
-    return CascadeConverter::validateInputFile(in, &progress);
+    return format == CascadeConverter::UNKNOWN_FORMAT ? CascadeConverter::validateInputFile(in, &progress)
+                                                      : OrvaneCascade::validateInputFileAs(in, format, &progress);
+}
+
+CImportContentFileDlg::FileFormat CImportContentFileDlg::chosenFormat(const QString& path) const
+{
+    // A format that the content does not tell is chosen by its filter entry, or a raw image by
+    // its name; the others are told by the content, whatever entry is selected.
+    const FileFormat selected = formatOfSelectedFilter();
+    const auto* row = OrvaneCascade::findContentFileFormat(selected);
+    return row && !row->recognises ? selected : formatOnlyNamedBy(path);
 }
 
 BOOL CImportContentFileDlg::OnFileNameOK()
@@ -56,16 +98,12 @@ BOOL CImportContentFileDlg::OnFileNameOK()
         ZoziriMsgUnableToOpen(GetSafeHwnd(), MdbOK, kSelectedFile);
         return TRUE;
     }
-    // A raw image has no content to tell it by: its name does, and the import reads it whole.
-    if (path.endsWith(QLatin1String(kRawBinarySuffix), Qt::CaseInsensitive)) {
-        m_fileFormat = CascadeConverter::RAW_BINARY;
-        return CFileDialog::OnFileNameOK();
-    }
-    if (validate(in, path) != CascadeConverter::FILE_SUCCESS) {
+    const FileFormat chosen = chosenFormat(path);
+    if (validate(in, path, chosen) != CascadeConverter::FILE_SUCCESS) {
         ZoziriMsgUnknownFormat(GetSafeHwnd(), MdbOK, kSelectedFile, CascadeConverter::getLastFileStatus().text.c_str());
         return TRUE;
     }
-    m_fileFormat = CascadeConverter::detectFileFormat(in);
+    m_fileFormat = chosen != CascadeConverter::UNKNOWN_FORMAT ? chosen : CascadeConverter::detectFileFormat(in);
     return CFileDialog::OnFileNameOK();
 }
 

@@ -22,6 +22,9 @@ public:
 
     BOOL OnInitDialog() override;
 
+    // The filter of an import: an entry per format of liborvane's table, then all files.
+    static std::string importFilter();
+
     // What the acceptance test found; meaningful after DoModal returned IDOK.
     FileFormat getFileFormat() const;
 
@@ -30,8 +33,13 @@ protected:
     BOOL OnFileNameOK() override;
 
 private:
-    // validateInputFile's status for the stream of the file at path.
-    int validate(std::istream& in, const QString& path);
+    // validateInputFile's status for the stream of the file at path, read in format unless
+    // that is UNKNOWN_FORMAT.
+    int validate(std::istream& in, const QString& path, FileFormat format);
+    // The format the file at path is read in where its content does not tell it; else UNKNOWN_FORMAT.
+    FileFormat chosenFormat(const QString& path) const;
+    // The format of the selected filter entry; UNKNOWN_FORMAT for all files.
+    FileFormat formatOfSelectedFilter() const;
 
     // The dialog's own copy of the title, alive as long as the dialog.
     std::string m_title;

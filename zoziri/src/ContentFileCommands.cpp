@@ -52,11 +52,6 @@ const ContentFileTitles& titlesOf(CascadeConverter::MemoryPort port)
     throw std::invalid_argument("EXCEPTION: Unknown memory port encountered!");
 }
 
-// Every extension the host's command line knows; the format is told by the content, but for
-// raw binary, which only its name tells.
-constexpr char kImportFilter[] = "Intel-Hex (*.hex *.ihex *.ihx)|*.hex;*.ihex;*.ihx|"
-                                 "Motorola-S (*.s *.s19 *.s28 *.s37 *.srec *.mot)|*.s;*.s19;*.s28;*.s37;*.srec;*.mot|"
-                                 "Verilog Memory (*.mem)|*.mem|Raw Binary (*.bin)|*.bin|All Files (*.*)|*.*||";
 constexpr char kSelectedFile[] = "selected file";
 
 // What the user is told of a file that the library refused to read; any fault not listed
@@ -126,7 +121,7 @@ void ContentFileCommands::setExportDefaults()
 ContentFileCommands::Outcome ContentFileCommands::importContent(MemoryPort port)
 {
     CImportContentFileDlg dialog(titlesOf(port).importTitle, nullptr, nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
-                                 kImportFilter, nullptr);
+                                 CImportContentFileDlg::importFilter().c_str(), nullptr);
     if (dialog.DoModal() == IDCANCEL)
         return Outcome::CANCELLED;
     m_lastImport.fileName = LocalFileName::fromPath(dialog.GetPathName());

@@ -53,6 +53,7 @@ public:
 class ContentFileIO;
 class CascadePort;
 class CascadeRange;
+class ContentComparison;
 
 class CascadeConverter {
 public:
@@ -169,6 +170,7 @@ private:
     friend class ContentFileIO;
     friend class CascadePort;
     friend class CascadeRange;
+    friend class ContentComparison;
 
     // The fast paths of the ports and the content files; no heap use.
     // Reads word `address` of the port into out, ceil(W/8) bytes; unwritten units read as the default.

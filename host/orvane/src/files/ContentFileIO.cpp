@@ -1,6 +1,7 @@
 #include "ContentFileIO.h"
 
 #include "BitImage.h"
+#include "ContentFileFormats.h"
 #include "ContentFileOutput.h"
 #include "ContentFileReader.h"
 #include "ContentFileWriter.h"
@@ -17,32 +18,9 @@ namespace OrvaneCascade {
 
 namespace {
 
-struct FormatEntry {
-    CascadeConverter::FileFormat format;
-    const char* name;
-    const char* extension;
-    // Whether the file gives byte addresses, which a base address moves.
-    bool addressed;
-};
-
-constexpr std::array<FormatEntry, 4> kFormats{{
-    {CascadeConverter::INTEL_HEX, "Intel-Hex", "hex", true},
-    {CascadeConverter::MOTOROLA_S, "Motorola-S", "s", true},
-    {CascadeConverter::VERILOG_MEM, "Verilog Memory", "mem", false},
-    {CascadeConverter::RAW_BINARY, "Raw Binary", "bin", false},
-}};
-
-const FormatEntry* findFormat(CascadeConverter::FileFormat format)
+const ContentFileFormat& formatEntry(CascadeConverter::FileFormat format)
 {
-    for (const FormatEntry& entry : kFormats)
-        if (entry.format == format)
-            return &entry;
-    return nullptr;
-}
-
-const FormatEntry& formatEntry(CascadeConverter::FileFormat format)
-{
-    if (const FormatEntry* entry = findFormat(format))
+    if (const ContentFileFormat* entry = findContentFileFormat(format))
         return *entry;
     throw std::invalid_argument("EXCEPTION: Unknown file format!");
 }
@@ -50,25 +28,11 @@ const FormatEntry& formatEntry(CascadeConverter::FileFormat format)
 // The highest byte address an Intel-Hex or S-record file can give.
 constexpr std::uint64_t kHighestFileAddress = 0xFFFFFFFF;
 
-// The base a format takes: 0 for one without addresses.
+// The base a format takes: 0 for one without a base address.
 std::uint64_t baseFor(CascadeConverter::FileFormat format, std::uint32_t base)
 {
-    const FormatEntry* entry = findFormat(format);
-    return entry && entry->addressed ? base : 0;
-}
-
-// The first character that is not a blank tells the format.
-CascadeConverter::FileFormat formatOfLeadingChar(char c)
-{
-    if (c == ':')
-        return CascadeConverter::INTEL_HEX;
-    if (c == 'S')
-        return CascadeConverter::MOTOROLA_S;
-    // x and z are $readmemh digits too, refused by the reader with what they mean.
-    const int digit = NumGeneral::digitValue(c);
-    if (c == '@' || c == '/' || (digit >= 0 && digit < 16) || std::string_view("xXzZ").find(c) != std::string_view::npos)
-        return CascadeConverter::VERILOG_MEM;
-    return CascadeConverter::UNKNOWN_FORMAT;
+    const ContentFileFormat* entry = findContentFileFormat(format);
+    return entry && entry->hasBaseAddress ? base : 0;
 }
 
 bool isBlankChar(char c)
@@ -107,8 +71,11 @@ std::uint64_t streamLength(std::istream& in)
 
 ContentFileError unknownFormat()
 {
-    return {CascadeConverter::FILE_UNKNOWN_FORMAT, 0,
-            "not an Intel-Hex, Motorola-S, Verilog memory or raw binary file"};
+    std::string names;
+    const auto formats = contentFileFormats();
+    for (std::size_t i = 0; i < formats.size(); ++i)
+        names += std::string(i == 0 ? "" : i + 1 == formats.size() ? " or " : ", ") + std::string(formats[i].name);
+    return {CascadeConverter::FILE_UNKNOWN_FORMAT, 0, "not a file of any format read here: " + names};
 }
 
 // Refused before anything is written: the file could not give the addresses.
@@ -119,7 +86,7 @@ void requireAddressable(CascadeConverter::FileFormat format, std::uint64_t base,
                                "the memory's " + std::to_string(bytes) + " bytes from base address "
                                    + ContentFileReader::hexText(base, 8) + " end past "
                                    + ContentFileReader::hexText(kHighestFileAddress, 8) + ", the highest address of a "
-                                   + formatEntry(format).name + " file"};
+                                   + std::string(formatEntry(format).name) + " file"};
 }
 
 } // namespace
@@ -203,8 +170,8 @@ int ContentFileIO::readAll(Converter& converter, const Converter::InputFileDescr
             converter.eraseContent();
         const int status = report(*refusal, input.fileName);
         Converter::FileStatusInfo& info = lastStatus();
-        const FormatEntry* entry = findFormat(read.format);
-        info.spanKnown = entry && entry->addressed;
+        const ContentFileFormat* entry = findContentFileFormat(read.format);
+        info.spanKnown = entry && entry->hasBaseAddress;
         info.spanLowest = sink.spanLowest();
         info.spanHighest = sink.spanHighest();
         return status;
@@ -273,7 +240,7 @@ int ContentFileIO::predictOutputFiles(const Converter::OutputFileDescriptionStru
         files->clear();
     const std::string path = outputFileName(output);
     // Refused as writeAll refuses it, so that no name is promised that will not be written.
-    if (!findFormat(output.fileFormat))
+    if (!findContentFileFormat(output.fileFormat))
         return report(unknownFormat(), path);
     if (files)
         files->push_back({path});
@@ -282,10 +249,18 @@ int ContentFileIO::predictOutputFiles(const Converter::OutputFileDescriptionStru
 
 int ContentFileIO::validateInputFile(std::istream& in, FileProgressObserver* observer)
 {
-    const Converter::FileFormat format = detectFileFormat(in);
+    return validateInputFile(in, detectFileFormat(in), observer);
+}
+
+int ContentFileIO::validateInputFile(std::istream& in, Converter::FileFormat format, FileProgressObserver* observer)
+{
+    in.clear();
+    in.seekg(0);
     try {
         ValidationSink sink;
         const auto reader = ContentFileReader::create(format, in, sink);
+        if (!reader)
+            throw unknownFormat();
         if (observer)
             reader->setProgressObserver(observer, streamLength(in));
         reader->read();
@@ -299,26 +274,23 @@ CascadeConverter::FileFormat ContentFileIO::detectFileFormat(std::istream& in)
 {
     in.clear();
     in.seekg(0);
-    Converter::FileFormat format = Converter::UNKNOWN_FORMAT;
-    for (char c; in.get(c);) {
-        if (!isBlankChar(c)) {
-            format = formatOfLeadingChar(c);
-            break;
-        }
-    }
+    std::string start;
+    for (char c; start.size() < ContentFileFormat::kDetectBytes && in.get(c);)
+        if (!start.empty() || !isBlankChar(c))
+            start += c;
     in.clear();
     in.seekg(0);
-    return format;
+    return contentFileFormatOfStart(start);
 }
 
 std::string ContentFileIO::getFormatNameString(Converter::FileFormat format)
 {
-    return formatEntry(format).name;
+    return std::string(formatEntry(format).name);
 }
 
 std::string ContentFileIO::getFileExtensionString(Converter::FileFormat format)
 {
-    return formatEntry(format).extension;
+    return std::string(formatEntry(format).extension);
 }
 
 CascadeConverter::FileStatusInfo& ContentFileIO::lastStatus()
@@ -338,11 +310,8 @@ ContentFileIO::ReadReport ContentFileIO::readFile(const Converter::InputFileDesc
     in.exceptions(std::ios::badbit);
     ReadReport result;
     result.format = format;
-    if (format == Converter::UNKNOWN_FORMAT) {
-        const auto first = file.peekFirst(isBlankChar);
-        if (first != std::char_traits<char>::eof())
-            result.format = formatOfLeadingChar(std::char_traits<char>::to_char_type(first));
-    }
+    if (format == Converter::UNKNOWN_FORMAT)
+        result.format = contentFileFormatOfStart(file.peekStart(isBlankChar, ContentFileFormat::kDetectBytes));
     const auto reader = ContentFileReader::create(result.format, in, sink);
     if (!reader)
         throw unknownFormat();
@@ -384,6 +353,11 @@ int ContentFileIO::reportSuccess(std::uint64_t ignoredFromLine)
     lastStatus() = Converter::FileStatusInfo{};
     lastStatus().ignoredFromLine = ignoredFromLine;
     return Converter::FILE_SUCCESS;
+}
+
+int validateInputFileAs(std::istream& in, CascadeConverter::FileFormat format, FileProgressObserver* observer)
+{
+    return ContentFileIO::validateInputFile(in, format, observer);
 }
 
 int checkContentFileWritable(const std::string& fileName)

@@ -29,6 +29,8 @@ public:
     static int predictOutputFiles(const Converter::OutputFileDescriptionStruct& output,
                                   std::vector<Converter::FileContentDescriptionStruct>* files);
     static int validateInputFile(std::istream& in, FileProgressObserver* observer);
+    // The stream in format; for UNKNOWN_FORMAT, in the one its content tells.
+    static int validateInputFile(std::istream& in, Converter::FileFormat format, FileProgressObserver* observer);
     static Converter::FileFormat detectFileFormat(std::istream& in);
     static std::string getFormatNameString(Converter::FileFormat format);
     static std::string getFileExtensionString(Converter::FileFormat format);

@@ -1,11 +1,8 @@
 #include "ContentFileReader.h"
 
-#include "IntelHexReader.h"
-#include "MotorolaSReader.h"
+#include "ContentFileFormats.h"
 #include "NumGeneral.h"
-#include "RawBinaryReader.h"
 #include "UnknownFormatReader.h"
-#include "VerilogMemReader.h"
 
 #include <algorithm>
 #include <cstring>
@@ -50,19 +47,10 @@ ContentFileReader::ContentFileReader(std::istream& in, ContentRecordSink& sink)
 std::unique_ptr<ContentFileReader> ContentFileReader::create(CascadeConverter::FileFormat format, std::istream& in,
                                                              ContentRecordSink& sink)
 {
-    switch (format) {
-    case CascadeConverter::INTEL_HEX:
-        return std::make_unique<IntelHexReader>(in, sink);
-    case CascadeConverter::MOTOROLA_S:
-        return std::make_unique<MotorolaSReader>(in, sink);
-    case CascadeConverter::VERILOG_MEM:
-        return std::make_unique<VerilogMemReader>(in, sink);
-    case CascadeConverter::RAW_BINARY:
-        return std::make_unique<RawBinaryReader>(in, sink);
-    case CascadeConverter::UNKNOWN_FORMAT:
+    if (format == CascadeConverter::UNKNOWN_FORMAT)
         return std::make_unique<UnknownFormatReader>(in, sink);
-    }
-    return nullptr;
+    const ContentFileFormat* row = findContentFileFormat(format);
+    return row ? row->makeReader(in, sink) : nullptr;
 }
 
 void ContentFileReader::setProgressObserver(FileProgressObserver* observer, std::uint64_t totalBytes)

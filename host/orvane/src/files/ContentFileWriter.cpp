@@ -1,12 +1,9 @@
 #include "ContentFileWriter.h"
 
 #include "ContentFileError.h"
+#include "ContentFileFormats.h"
 #include "ContentFileSystem.h"
 #include "ContentFileWriteBehind.h"
-#include "IntelHexWriter.h"
-#include "MotorolaSWriter.h"
-#include "RawBinaryWriter.h"
-#include "VerilogMemWriter.h"
 
 #include <array>
 #include <atomic>
@@ -295,19 +292,8 @@ std::unique_ptr<ContentFileWriter> ContentFileWriter::create(CascadeConverter::F
                                                              const ContentWordSource& words,
                                                              FileProgressObserver* observer, std::string header)
 {
-    switch (format) {
-    case CascadeConverter::INTEL_HEX:
-        return std::make_unique<IntelHexWriter>(words, observer);
-    case CascadeConverter::MOTOROLA_S:
-        return std::make_unique<MotorolaSWriter>(words, observer, std::move(header));
-    case CascadeConverter::VERILOG_MEM:
-        return std::make_unique<VerilogMemWriter>(words, observer);
-    case CascadeConverter::RAW_BINARY:
-        return std::make_unique<RawBinaryWriter>(words, observer);
-    case CascadeConverter::UNKNOWN_FORMAT:
-        break;
-    }
-    return nullptr;
+    const ContentFileFormat* row = findContentFileFormat(format);
+    return row ? row->makeWriter(words, observer, std::move(header)) : nullptr;
 }
 
 void ContentFileWriter::writeFile(const std::string& path)

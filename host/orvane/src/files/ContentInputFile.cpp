@@ -51,20 +51,24 @@ ContentInputFile::~ContentInputFile()
     ::close(m_fd);
 }
 
-ContentInputFile::int_type ContentInputFile::peekFirst(bool (*skip)(char))
+std::string ContentInputFile::peekStart(bool (*skip)(char), std::size_t count)
 {
-    for (std::size_t scanned = 0;; ++scanned) {
+    std::size_t scanned = 0;
+    for (;; ++scanned) {
         if (scanned == m_held.size()) {
             if (m_held.size() >= kHoldLimitBytes) {
                 dropSkipped(scanned);
                 scanned = m_held.size();
             }
             if (!holdMore())
-                return traits_type::eof();
+                return {};
         }
         if (!skip(m_held[scanned]))
-            return traits_type::to_int_type(m_held[scanned]);
+            break;
     }
+    while (m_held.size() - scanned < count && holdMore()) {
+    }
+    return std::string(m_held.data() + scanned, std::min(count, m_held.size() - scanned));
 }
 
 void ContentInputFile::dropSkipped(std::size_t keep)

@@ -22,12 +22,12 @@ public:
     ContentInputFile(const ContentInputFile&) = delete;
     ContentInputFile& operator=(const ContentInputFile&) = delete;
 
-    // The first character for which skip is false, left unread; traits_type::eof() when
+    // Up to count characters from the first for which skip is false, left unread; empty when
     // there is none. Only before anything was read, for skip true of blanks and line breaks
     // only. What is held stays bounded however long the run of blanks: whole lines of them
     // are dropped (linesDropped counts them), and of the blanks before the first character
     // on its own line only the last is kept.
-    int_type peekFirst(bool (*skip)(char));
+    std::string peekStart(bool (*skip)(char), std::size_t count);
     std::uint64_t linesDropped() const noexcept { return m_linesDropped; }
     // A regular file's size when it was opened; 0 for any other kind.
     std::uint64_t size() const noexcept;

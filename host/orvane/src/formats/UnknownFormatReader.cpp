@@ -15,6 +15,15 @@ bool isPrintable(char c) noexcept
     return code >= 0x20 && code < 0x7F;
 }
 
+// The line's start in quotes, cut after kShownChars. Appended in turn: a text put before a
+// string draws a false -Wrestrict from GCC 12 at -O3.
+std::string quotedStart(std::string_view shown)
+{
+    std::string text = "'";
+    text.append(shown.substr(0, kShownChars)).append(shown.size() > kShownChars ? "...'" : "'");
+    return text;
+}
+
 } // namespace
 
 bool UnknownFormatReader::parseLine(std::string_view line)
@@ -25,9 +34,7 @@ bool UnknownFormatReader::parseLine(std::string_view line)
         return true;
     line.remove_prefix(first);
     const std::string_view shown = line.substr(0, std::find_if_not(line.begin(), line.end(), isPrintable) - line.begin());
-    const std::string what = shown.empty()           ? describeChar(line.front())
-                             : shown.size() > kShownChars ? "'" + std::string(shown.substr(0, kShownChars)) + "...'"
-                                                      : "'" + std::string(shown) + "'";
+    const std::string what = shown.empty() ? describeChar(line.front()) : quotedStart(shown);
     fail(CascadeConverter::FILE_UNKNOWN_FORMAT,
          what + " is not an Intel-Hex record, an S-record or a Verilog memory line");
 }
