@@ -158,6 +158,15 @@ CString CEdit::pasteText() const
     return limited(singleLine(m_pasted ? *m_pasted : QApplication::clipboard()->text()));
 }
 
+CString CEdit::textWith(const CString& inserted) const
+{
+    int start = 0;
+    int end = 0;
+    GetSel(start, end);
+    const CString current = text();
+    return current.left(start) + inserted + current.mid(end);
+}
+
 CString CEdit::primarySelection() const
 {
     const QClipboard* clipboard = QApplication::clipboard();

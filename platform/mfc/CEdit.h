@@ -53,6 +53,8 @@ public:
     // text, or the primary selection or dropped text being pasted), as much of it as the
     // limit leaves room for in place of the selection.
     CString pasteText() const;
+    // The text as it would read with inserted in place of the selection (or at the caret).
+    CString textWith(const CString& inserted) const;
 
     void applyTemplateStyle(mfc::ControlStyle style) override;
     void applyTemplateText(const CString& text) override;

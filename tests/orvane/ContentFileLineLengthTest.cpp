@@ -41,6 +41,31 @@ TEST(ContentFileLineLength, AVerilogMemoryLineOfAnyLengthIsRead)
     EXPECT_EQ(CascadeConverter::validateInputFile(in), CascadeConverter::FILE_SUCCESS);
 }
 
+// A long line is taken in chunks of the readers' 128 KiB: a comment's close may be cut between
+// its '*' and its '/', and a comment may run on into the next line.
+TEST(ContentFileLineLength, CommentsOnALongLineAreSkippedWhereverItsChunksEnd)
+{
+    constexpr std::size_t kChunk = std::size_t{1} << 17;
+    constexpr std::uint32_t kWords = 30000;
+    ScratchDir dir;
+    for (const std::size_t cut : {kChunk - 1, kChunk, kChunk + 1}) {
+        SCOPED_TRACE(cut);
+        // Words, then a comment whose close starts at cut, then more words.
+        std::string line = oneLineOfWords(kWords);
+        line.pop_back();
+        line += "/*";
+        line += std::string(cut - line.size(), '*') + "*/ 123 ";
+        const std::string path = dir.write("long.mem", line + oneLineOfWords(kWords) + "/* to the\nnext line */ ABC\n");
+        CascadeConverter converter = makeConverter(2 * kWords + 2, 12, 2 * kWords + 2, 12);
+        ASSERT_EQ(converter.readAll({path, CascadeConverter::UNKNOWN_FORMAT}, WRITE), CascadeConverter::FILE_SUCCESS)
+            << CascadeConverter::getLastFileStatus().text;
+        EXPECT_EQ(wordText(converter, WRITE, kWords - 1), "52F");
+        EXPECT_EQ(wordText(converter, WRITE, kWords), "123");
+        EXPECT_EQ(wordText(converter, WRITE, kWords + 1), "000");
+        EXPECT_EQ(wordText(converter, WRITE, 2 * kWords + 1), "ABC");
+    }
+}
+
 TEST(ContentFileLineLength, ARecordLineFarLongerThanAnyRecordIsRefusedWithItsLine)
 {
     ScratchDir dir;

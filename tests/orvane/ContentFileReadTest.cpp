@@ -132,6 +132,10 @@ const std::vector<AcceptedCase>& acceptedCases()
              return all;
          }()}},
         {"mem_blank_separators_and_leading_zeros", "  01\t02 \r\n0003\n", {{0, {1, 2, 3}}}},
+        // As srec_cat opens its files, and between words, across lines, around other markers.
+        {"mem_block_comments", "/* http://srecord.sourceforge.net/ */\n@2 AA/*x*/BB /* a\n\n b */ CC\n"
+                               "/* // */ D_D // /* no opening here\n/*/ still open */ EE /**/FF/***/\n",
+         {{2, {0xAA, 0xBB, 0xCC, 0xDD, 0xEE, 0xFF}}}},
     };
     return cases;
 }
@@ -230,6 +234,8 @@ const std::vector<RejectedCase>& rejectedCases()
          C::FILE_MALFORMED, 2},
         {"char_after_f_in_a_long_s_record", withCharAt(srec('1', 0, counting(33)), 61, 'g'), C::FILE_MALFORMED, 1},
         {"mem_two_values_for_one_address", "@1 AA\n@1 AB\n", C::FILE_MALFORMED, 2},
+        {"mem_comment_never_closed", "01\n02 /* open\n03\n", C::FILE_MALFORMED, 2},
+        {"mem_comment_closed_by_a_lone_star", "01 /* open *\n/ 03\n", C::FILE_MALFORMED, 1},
         {"data_beyond_the_memory", kGood + ihex(0x3F, 0, {1, 2}), C::FILE_BEYOND_MEMORY, 2},
         {"data_far_beyond_the_memory", ihex(0, 4, {0xFF, 0xFF}) + kGood, C::FILE_BEYOND_MEMORY, 2},
         {"mem_word_beyond_the_memory", "@3F 01 02\n", C::FILE_BEYOND_MEMORY, 1},

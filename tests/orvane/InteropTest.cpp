@@ -136,6 +136,10 @@ const std::vector<PeerFileCase>& peerFileCases()
          50000, 0},
         {"srec_cat_s3_576_bits", "srec_cat",
          "srec_cat {bin} -binary -offset {offset} -o {out} -motorola -address-length=4 -obs=250", 576, 1500, 0x24000},
+        // Its Verilog memory files open with a block comment.
+        {"srec_cat_verilog_memory", "srec_cat", "srec_cat {bin} -binary -o {out} -VMem 8", 8, 70000, 0},
+        {"srec_cat_verilog_memory_at_an_offset", "srec_cat", "srec_cat {bin} -binary -offset {offset} -o {out} -VMem 8",
+         8, 3000, 0x24000},
         {"python_intelhex", "python", "{python} {script} {bin} {out} {offset} 16 none", 8, 100000, 0},
         {"python_intelhex_start_linear_576_bits", "python", "{python} {script} {bin} {out} {offset} 32 eip", 576,
          2048, 0x24000},

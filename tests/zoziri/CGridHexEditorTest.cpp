@@ -6,6 +6,7 @@
 #include "MdbMessages.h"
 #include "OrvaneCascade.h"
 #include "OrvaneUtils.h"
+#include "Win32Functions.h"
 #include "ZoziriResources.h"
 
 #include <QApplication>
@@ -415,7 +416,12 @@ TEST_F(GridHexEditorWindow, TypedWordIsStoredAndARefusedOneLeavesTheMemory)
 
     editor = edit(4);
     ASSERT_NE(editor, nullptr);
+    mfc::resetBeepCount();
     QTest::keyClicks(editor, "Z");
+    EXPECT_EQ(mfc::beepCount(), 1) << "a key that cannot make a word";
+    EXPECT_EQ(editor->text(), "7E");
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor, "0x");
     QTest::keyClick(editor, Qt::Key_Return);
     ASSERT_EQ(messages.queries.size(), 1u);
     EXPECT_EQ(messages.queries.front().identifier, "BAD_NUMBER_STRING");

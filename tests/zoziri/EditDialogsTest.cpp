@@ -55,7 +55,12 @@ const FindCase kFindCases[] = {
     {"a_value_wider_than_the_port_does_not_go_in", NumGeneral::HEXADECIMAL, 4, "12", "1", {}, "1"},
     {"binary", NumGeneral::BINARY, 3, "1021", "101", {}, "5"},
     {"decimal_at_the_largest", NumGeneral::DECIMAL, 8, "255", "255", {}, "FF"},
-    {"decimal_above_the_largest", NumGeneral::DECIMAL, 8, "256", "25", {}, "19"},
+    {"decimal_above_the_largest_is_told", NumGeneral::DECIMAL, 8, "256", "256", {"TOO_LARGE"}, nullptr},
+    {"decimal_digits_past_the_largest_values_length", NumGeneral::DECIMAL, 8, "9999", "999", {"TOO_LARGE"}, nullptr},
+    {"hex_prefix", NumGeneral::HEXADECIMAL, 8, "0x3C", "0X3C", {}, "3C"},
+    {"hex_prefix_with_too_many_digits", NumGeneral::HEXADECIMAL, 8, "0xFFF", "0XFF", {}, "FF"},
+    {"no_prefix_in_decimal", NumGeneral::DECIMAL, 8, "0x3C", "03", {}, "03"},
+    {"binary_prefix", NumGeneral::BINARY, 3, "0b101", "0B101", {}, "5"},
     {"nothing_typed_is_refused", NumGeneral::HEXADECIMAL, 8, "", "", {"INVALID_PARAMETER"}, nullptr},
 };
 
@@ -113,6 +118,7 @@ struct FillCase {
     const char* pattern;
     std::vector<std::string> queries;
     std::vector<std::string> words;  // value and step, or the pattern's words, in hexadecimal; empty when refused
+    int beeps = 0;                   // keys that could not make a word's text
 };
 
 const FillCase kFillCases[] = {
@@ -121,7 +127,12 @@ const FillCase kFillCases[] = {
     {"decrementing", 2, "FF", "10", "", {}, {"FF", "10"}},
     {"pattern_separated_by_blanks_and_commas", 3, "", "", "1 2, A3", {}, {"01", "02", "A3"}},
     {"an_empty_word_between_two_commas", 3, "", "", "1,,2", {"INVALID_PARAMETER"}, {}},
-    {"a_pattern_value_above_the_word_does_not_go_in", 3, "", "", "1 2FF", {}, {"01", "2F"}},
+    {"a_pattern_value_past_the_words_length_does_not_go_in", 3, "", "", "1 2FF", {}, {"01", "2F"}, 1},
+    {"a_constant_past_the_words_length_does_not_go_in", 0, "100", "", "", {}, {"10"}, 1},
+    {"a_step_past_the_words_length_does_not_go_in", 1, "0", "1FF", "", {}, {"00", "1F"}, 1},
+    {"prefixes_in_every_field", 1, "0xFF", "0x10", "", {}, {"FF", "10"}},
+    {"prefixes_in_the_pattern", 3, "", "", "0x1,0xA3 7", {}, {"01", "A3", "07"}},
+    {"a_prefix_alone_is_no_number", 0, "0x", "", "", {"BAD_NUMBER_STRING"}, {}},
     {"an_empty_value", 0, "", "", "", {"INVALID_PARAMETER"}, {}},
     {"an_empty_step", 1, "5", "", "", {"INVALID_PARAMETER"}, {}},
     {"an_empty_pattern", 3, "", "", " , ", {"INVALID_PARAMETER"}, {}},
@@ -134,7 +145,9 @@ TEST_P(FillDialog, TakesTheValuesOfTheChosenFillOnly)
     const FillCase& c = GetParam();
     CFillSelectionDlg dialog(WordCodec(NumGeneral::HEXADECIMAL, 8), "Selected 10\u20131F (16 words)", {}, nullptr);
     bool stayed = false;
+    int beeps = 0;
     const INT_PTR result = runModal(dialog, [&] {
+        mfc::resetBeepCount();
         EXPECT_EQ(dynamic_cast<CStatic*>(dialog.GetDlgItem(IDC_STATIC_FILL_RANGE))->text().toStdString(),
                   "Selected 10\u20131F (16 words)");
         QWidget* kinds = dialog.GetDlgItem(IDC_COMBO_FILL_KIND);
@@ -150,10 +163,12 @@ TEST_P(FillDialog, TakesTheValuesOfTheChosenFillOnly)
             if (uses[i])
                 retype(edit, QString::fromUtf8(texts[i]));
         }
+        beeps = mfc::beepCount();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         stayed = dialog.isVisible();
     });
     EXPECT_EQ(recorder.identifiers(), c.queries);
+    EXPECT_EQ(beeps, c.beeps);
     if (c.words.empty()) {
         EXPECT_TRUE(stayed);
         return;

@@ -359,9 +359,13 @@ private:
             QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
         } else {
             QTest::keyClicks(grid, QString::fromStdString(typed.substr(0, 1)));
-            text = typed.substr(0, 1);
+            if (admitsTyping(typed.substr(0, 1), width, m_dataFormat)) {
+                text = typed.substr(0, 1);
+                modified = true;
+            } else {
+                ++m_expectedBeeps;
+            }
             typed.erase(0, 1);
-            modified = true;
         }
         auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
         if (!editor || static_cast<QWidget*>(editor) == grid || !grid->isAncestorOf(editor)) {
@@ -376,11 +380,12 @@ private:
             modified = !text.empty();
             text.clear();
         }
-        const std::size_t limit = fieldWidth(width, m_dataFormat);
         for (const char c : typed) {
-            if (text.size() < limit) {
+            if (admitsTyping(text + c, width, m_dataFormat)) {
                 text += c;
                 modified = true;
+            } else {
+                ++m_expectedBeeps;
             }
         }
         QTest::keyClicks(editor, QString::fromStdString(typed));

@@ -326,6 +326,7 @@ struct CellEdit {
     const char* typed;
     const char* message;  // the catalogue identifier raised, or "" for none
     const char* stored;   // the word at address 1 afterwards, in hexadecimal
+    int beeps = 0;        // keys that could not make a word's text
 };
 
 void PrintTo(const CellEdit& edit, std::ostream* os)
@@ -346,12 +347,16 @@ TEST_P(CellEditTest, LeavingTheCellStoresTheWordOrRaisesOneMessageAndKeepsIt)
     CMemEditDlg dialog(&converter, &config, nullptr);
     // A real message box takes the focus from the cell editor: that must not store twice.
     recorder.showBox = true;
+    int beeps = 0;
     runModal(dialog, [&] {
+        mfc::resetBeepCount();
         typeIntoCell(gridOf(dialog, kWrite), 1, edit.typed, dialog.GetDlgItem(IDC_EDIT_GOTO_ADDRESS));
+        beeps = mfc::beepCount();
     });
     const std::vector<std::string> expected =
         *edit.message ? std::vector<std::string>{edit.message} : std::vector<std::string>{};
     EXPECT_EQ(recorder.identifiers(), expected);
+    EXPECT_EQ(beeps, edit.beeps);
     EXPECT_EQ(wordAt(converter, kWrite, 1), edit.stored);
     EXPECT_EQ(wordAt(converter, kWrite, 0), hexText(word(0, width)));
 }
@@ -361,10 +366,22 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(CellEdit{"HexWord", ram(16, 8, 4, 32), NumGeneral::HEXADECIMAL, "a5", "", "A5"},
                     CellEdit{"EmptyStoresZero", ram(16, 8, 4, 32), NumGeneral::HEXADECIMAL, "", "", "00"},
                     CellEdit{"BinaryWord", ram(16, 8, 4, 32), NumGeneral::BINARY, "101", "", "05"},
-                    CellEdit{"NotAHexNumber", ram(16, 8, 4, 32), NumGeneral::HEXADECIMAL, "G1", "BAD_NUMBER_STRING",
+                    CellEdit{"LettersOfAnotherRadixDoNotGoIn", ram(16, 8, 4, 32), NumGeneral::HEXADECIMAL, "G1", "",
+                             "01", 1},
+                    CellEdit{"DigitsOfAnotherRadixDoNotGoIn", ram(16, 8, 4, 32), NumGeneral::BINARY, "12", "", "01", 1},
+                    CellEdit{"ADigitPastTheLargestValuesLengthDoesNotGoIn", ram(16, 8, 4, 32), NumGeneral::HEXADECIMAL,
+                             "1FF", "", "1F", 1},
+                    CellEdit{"ADecimalDigitPastTheLargestValuesLength", ram(16, 8, 4, 32), NumGeneral::DECIMAL, "2550",
+                             "", "FF", 1},
+                    CellEdit{"DecimalAboveTheLargestIsTold", ram(16, 8, 4, 32), NumGeneral::DECIMAL, "256", "TOO_LARGE",
                              "03"},
-                    CellEdit{"NotABinaryNumber", ram(16, 8, 4, 32), NumGeneral::BINARY, "12", "BAD_NUMBER_STRING",
-                             "03"},
+                    CellEdit{"HexPrefix", ram(16, 8, 4, 32), NumGeneral::HEXADECIMAL, "0x7F", "", "7F"},
+                    CellEdit{"HexPrefixWithTooManyDigits", ram(16, 8, 4, 32), NumGeneral::HEXADECIMAL, "0X100", "",
+                             "10", 1},
+                    CellEdit{"APrefixAloneIsNoNumber", ram(16, 8, 4, 32), NumGeneral::HEXADECIMAL, "0x",
+                             "BAD_NUMBER_STRING", "03"},
+                    CellEdit{"BinaryPrefix", ram(16, 8, 4, 32), NumGeneral::BINARY, "0b101", "", "05"},
+                    CellEdit{"NoPrefixInDecimal", ram(16, 8, 4, 32), NumGeneral::DECIMAL, "0x1", "", "01", 1},
                     // Five bits take two hexadecimal digits, which can say more than five bits.
                     CellEdit{"WiderThanThePort", ram(16, 5, 16, 5), NumGeneral::HEXADECIMAL, "3F", "TOO_LARGE", "03"},
                     CellEdit{"DecimalAbove32Bits", ram(4, 32, 4, 32), NumGeneral::DECIMAL, "9999999999",
@@ -379,7 +396,7 @@ TEST_F(MemEditDlgTest, TheBadNumberMessageNamesTheValueAndTheRadix)
     CMemEditDlg::ConfigStruct config;
     CMemEditDlg dialog(&converter, &config, nullptr);
     runModal(dialog, [&] {
-        typeIntoCell(gridOf(dialog, kWrite), 0, "XY", dialog.GetDlgItem(IDC_EDIT_GOTO_ADDRESS));
+        typeIntoCell(gridOf(dialog, kWrite), 0, "0x", dialog.GetDlgItem(IDC_EDIT_GOTO_ADDRESS));
     });
     ASSERT_EQ(recorder.queries.size(), 1u);
     EXPECT_EQ(recorder.queries[0].arguments,

@@ -138,14 +138,36 @@ inline std::size_t fieldWidth(unsigned width, NumFormat format)
     return dataText(lowBits(width), width, format).size();
 }
 
+// The text after the prefix that names the radix ("0x" in hexadecimal, "0b" in binary, either
+// case), where it starts with one.
+inline std::string withoutPrefix(const std::string& text, NumFormat format)
+{
+    const char letter = format == NumGeneral::HEXADECIMAL ? 'x' : format == NumGeneral::BINARY ? 'b' : 0;
+    if (letter && text.size() >= 2 && text[0] == '0' && (text[1] == letter || text[1] == letter - 'a' + 'A'))
+        return text.substr(2);
+    return text;
+}
+
+// Whether a field that takes a word holds the text while it is typed: a prefix, then digits of
+// the radix, no more of them than the field takes.
+inline bool admitsTyping(const std::string& text, unsigned width, NumFormat format)
+{
+    const std::string digits = withoutPrefix(text, format);
+    return digits.size() <= fieldWidth(width, format)
+           && std::all_of(digits.begin(), digits.end(), [format](char c) { return isDigitOf(c, format); });
+}
+
 // A typed number: its value (saturated at 2^64 - 1), or that it is none.
 struct Number {
     bool isNumber;
     std::uint64_t value;
 };
 
-inline Number parseNumber(const std::string& text, NumFormat format)
+inline Number parseNumber(const std::string& given, NumFormat format)
 {
+    const std::string text = withoutPrefix(given, format);
+    if (given.empty())
+        return {false, 0};
     if (text.empty())
         return {false, 0};
     constexpr std::uint64_t kSaturated = ~std::uint64_t(0);

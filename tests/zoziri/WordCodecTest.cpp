@@ -138,7 +138,20 @@ TEST(WordCodec, TextsBecomeWordsOrAreRefusedWithTheirReason)
         {HEXADECIMAL, 7, "7F", WordCodec::WORD_VALID, 0x7F},
         {HEXADECIMAL, 7, "80", WordCodec::WORD_TOO_WIDE, 0},
         {HEXADECIMAL, 1, "2", WordCodec::WORD_TOO_WIDE, 0},
-        {HEXADECIMAL, 8, "0x1", WordCodec::WORD_NOT_A_NUMBER, 0},
+        // A prefix is taken only where it names the radix; elsewhere its letter is a digit or not.
+        {HEXADECIMAL, 8, "0x1", WordCodec::WORD_VALID, 1},
+        {HEXADECIMAL, 8, "0XfF", WordCodec::WORD_VALID, 0xFF},
+        {HEXADECIMAL, 8, "0x100", WordCodec::WORD_TOO_WIDE, 0},
+        {HEXADECIMAL, 8, "0x", WordCodec::WORD_NOT_A_NUMBER, 0},
+        {HEXADECIMAL, 8, "0x0x1", WordCodec::WORD_NOT_A_NUMBER, 0},
+        {HEXADECIMAL, 8, "0b1", WordCodec::WORD_VALID, 0xB1},
+        {HEXADECIMAL, 8, "0b101", WordCodec::WORD_TOO_WIDE, 0},
+        {BINARY, 7, "0b101", WordCodec::WORD_VALID, 5},
+        {BINARY, 7, "0B1", WordCodec::WORD_VALID, 1},
+        {BINARY, 7, "0b", WordCodec::WORD_NOT_A_NUMBER, 0},
+        {BINARY, 7, "0x1", WordCodec::WORD_NOT_A_NUMBER, 0},
+        {DECIMAL, 8, "0x1", WordCodec::WORD_NOT_A_NUMBER, 0},
+        {DECIMAL, 8, "0b1", WordCodec::WORD_NOT_A_NUMBER, 0},
         {HEXADECIMAL, 8, "1 ", WordCodec::WORD_NOT_A_NUMBER, 0},
         {HEXADECIMAL, 8, "", WordCodec::WORD_INVALID, 0},
         {HEXADECIMAL, 576, "1" + std::string(144, '0'), WordCodec::WORD_INVALID, 0},
@@ -149,7 +162,10 @@ TEST(WordCodec, TextsBecomeWordsOrAreRefusedWithTheirReason)
         {BINARY, 576, "1" + std::string(576, '0'), WordCodec::WORD_INVALID, 0},
         {DECIMAL, 8, "255", WordCodec::WORD_VALID, 255},
         {DECIMAL, 8, "256", WordCodec::WORD_TOO_WIDE, 0},
+        {DECIMAL, 31, "2147483647", WordCodec::WORD_VALID, 0x7FFFFFFF},
+        {DECIMAL, 31, "2147483648", WordCodec::WORD_TOO_WIDE, 0},
         {DECIMAL, 32, "4294967295", WordCodec::WORD_VALID, 0xFFFFFFFF},
+        {DECIMAL, 33, "4294967295", WordCodec::WORD_VALID, 0xFFFFFFFF},
         {DECIMAL, 32, "4294967296", WordCodec::WORD_TOO_LARGE_FOR_DEC, 0},
         {DECIMAL, 576, "00004294967296", WordCodec::WORD_TOO_LARGE_FOR_DEC, 0},
         {DECIMAL, 576, "12", WordCodec::WORD_VALID, 12},
@@ -167,6 +183,39 @@ TEST(WordCodec, TextsBecomeWordsOrAreRefusedWithTheirReason)
         EXPECT_EQ(decoded, word(c.value, c.width)) << c.text;
         EXPECT_EQ(UnlimitedVoid(bytes.data(), bytes.size(), c.width), word(c.value, c.width)) << c.text;
     }
+}
+
+TEST(WordCodec, TypingTakesThePrefixAndTheRadixDigitsUpToTheLargestValuesLength)
+{
+    struct Case {
+        NumFormat format;
+        std::uint32_t width;
+        std::string text;
+        bool admitted;
+    };
+    const Case cases[] = {
+        {HEXADECIMAL, 8, "", true},
+        {HEXADECIMAL, 8, "FF", true},
+        {HEXADECIMAL, 8, "100", false},  // a digit past the largest value's length
+        {HEXADECIMAL, 8, "1G", false},
+        {HEXADECIMAL, 8, "0x", true},
+        {HEXADECIMAL, 8, "0xFF", true},
+        {HEXADECIMAL, 8, "0X7f", true},
+        {HEXADECIMAL, 8, "0x100", false},
+        {HEXADECIMAL, 8, "0b", true},  // hexadecimal digits
+        {HEXADECIMAL, 8, "0b1", false},
+        {BINARY, 3, "0b101", true},
+        {BINARY, 3, "0b1010", false},
+        {BINARY, 3, "0x1", false},
+        {BINARY, 3, "102", false},
+        {DECIMAL, 8, "999", true},  // too large, which is told when it is stored
+        {DECIMAL, 8, "2550", false},
+        {DECIMAL, 8, "0x1", false},
+        {DECIMAL, 33, "1", false},  // decimal cannot show the width
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(WordCodec(c.format, c.width).admitsTyping(c.text), c.admitted)
+            << '"' << c.text << "\" at " << c.width << " bits in format " << c.format;
 }
 
 TEST(WordCodec, EveryShownWordReadsBackAsItselfInEveryForm)

@@ -1,6 +1,8 @@
 #include "CCustomGridEdit.h"
 
 #include "CGXGridWnd.h"
+#include "Win32Functions.h"
+#include "Win32Messages.h"
 
 namespace ZoziriEditor {
 
@@ -24,6 +26,23 @@ void CCustomGridEdit::Init(ROWCOL row, ROWCOL col)
 {
     CGXEditControl::Init(row, col);
     ModifyStyleEx(0, WS_EX_RTLREADING, 0);
+    // The typing rule holds the length, prefix included; a limit would cut a paste short.
+    if (m_typingRule)
+        LimitText(0);
+}
+
+LRESULT CCustomGridEdit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    const bool typed = message == WM_CHAR && wParam >= 0x20 && wParam != 0x7F;
+    if (m_typingRule && !isReadOnly() && (typed || message == WM_PASTE)) {
+        const char32_t c = char32_t(wParam);
+        const CString inserted = typed ? QString::fromUcs4(&c, 1) : pasteText();
+        if (!m_typingRule(textWith(inserted).toStdString())) {
+            MessageBeep(MB_ICONEXCLAMATION);
+            return 0;
+        }
+    }
+    return CGXEditControl::WindowProc(message, wParam, lParam);
 }
 
 void CCustomGridEdit::Hide()

@@ -30,7 +30,9 @@ constexpr char kPatternWord[] = "pattern word";
 
 std::unique_ptr<RadixDataEdit> radixEdit(const WordCodec& codec)
 {
-    return std::make_unique<RadixDataEdit>(codec.maxValueText(), NumGeneral::numFormatToNumBase(codec.format()));
+    auto edit = std::make_unique<RadixDataEdit>(codec.maxValueText(), NumGeneral::numFormatToNumBase(codec.format()));
+    edit->setTypingRule([codec](const std::string& value) { return codec.admitsTyping(value); });
+    return edit;
 }
 
 } // namespace
@@ -71,8 +73,6 @@ BOOL CFillSelectionDlg::OnInitDialog()
     for (const KindRow& row : kKinds)
         m_comboKind.AddString(QString::fromUtf8(row.text));
     m_comboKind.SetCurSel(m_texts.kind);
-    for (RadixDataEdit* edit : {m_editValue.get(), m_editStep.get()})
-        edit->LimitText(int(m_codec.fieldWidth()));
     m_editValue->SetWindowText(QString::fromStdString(m_texts.value));
     m_editStep->SetWindowText(QString::fromStdString(m_texts.step));
     m_editPattern->SetWindowText(QString::fromStdString(m_texts.pattern));

@@ -19,6 +19,7 @@ CFindWordDlg::CFindWordDlg(const WordCodec& codec, std::string text, CWnd* paren
       m_text(std::move(text)),
       m_editWord(std::make_unique<RadixDataEdit>(codec.maxValueText(), NumGeneral::numFormatToNumBase(codec.format())))
 {
+    m_editWord->setTypingRule([codec](const std::string& value) { return codec.admitsTyping(value); });
 }
 
 CFindWordDlg::~CFindWordDlg() = default;
@@ -32,7 +33,6 @@ void CFindWordDlg::DoDataExchange(CDataExchange* pDX)
 BOOL CFindWordDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    m_editWord->LimitText(int(m_codec.fieldWidth()));
     m_editWord->SetWindowText(QString::fromStdString(m_text));
     return TRUE;
 }

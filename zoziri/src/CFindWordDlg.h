@@ -1,7 +1,8 @@
 #pragma once
-// "Find": asks for the word to look for, typed in the data radix through a radix data edit so
-// that only the radix's digits and no value wider than the port go in. OK takes only a word
-// the codec accepts; a refused text is told and the dialog stays.
+// "Find": asks for the word to look for, typed in the data radix through a radix data edit
+// that takes the codec's typing rule: the radix's prefix and digits, no more of them than the
+// port's largest word has. OK takes only a word the codec accepts; a refused text (too large
+// for the port among them) is told and the dialog stays.
 
 #include "RadixDataEdit.h"
 #include "WordCodec.h"

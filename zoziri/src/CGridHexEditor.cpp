@@ -168,7 +168,9 @@ WordCodec CGridHexEditor::dataCodec() const
 void CGridHexEditor::OnGridInitialUpdate()
 {
     CGXGridWnd::OnGridInitialUpdate();
-    RegisterControl(kCellEditorId, new CCustomGridEdit(this, kCellEditorId), FALSE, TRUE);
+    auto* cellEditor = new CCustomGridEdit(this, kCellEditorId);
+    cellEditor->setTypingRule([this](const std::string& text) { return dataCodec().admitsTyping(text); });
+    RegisterControl(kCellEditorId, cellEditor, FALSE, TRUE);
     reconfigureGrid();
     for (ROWCOL col = 0; col < std::size(kColumnHeadings); ++col)
         SetStyleRange(CGXRange().SetCols(col, col), CGXStyle().SetValue(kColumnHeadings[col]), gxOverride, 0,

@@ -65,7 +65,7 @@ const std::string& RadixDataBehavior::getMaxValueText() const
 CString RadixDataBehavior::_GetCorrectedText() const
 {
     CString text = m_pEdit->GetText();
-    if (m_maxValueText.empty() || m_radix == 0)
+    if (m_maxValueText.empty() || m_radix == 0 || m_typingRule)
         return text;
     bool replaced = false;
     CString digits;
@@ -88,12 +88,24 @@ bool RadixDataBehavior::isSeparator(char32_t c) const
     return m_valueList && (c == ' ' || c == ',');
 }
 
+QStringList RadixDataBehavior::valuesOf(const CString& text) const
+{
+    return m_valueList ? text.split(QRegularExpression(QStringLiteral("[ ,]")), Qt::SkipEmptyParts) : QStringList{text};
+}
+
+bool RadixDataBehavior::admitsWords(const CString& candidate) const
+{
+    const QStringList values = valuesOf(candidate);
+    return std::all_of(values.begin(), values.end(), [this](const QString& value) {
+        return m_typingRule(value.toStdString());
+    });
+}
+
 bool RadixDataBehavior::exceedsMaximum(const CString& text) const
 {
     if (m_maxValueText.empty())
         return false;
-    const QStringList values = m_valueList ? text.split(QRegularExpression(QStringLiteral("[ ,]")), Qt::SkipEmptyParts)
-                                           : QStringList{text};
+    const QStringList values = valuesOf(text);
     return std::any_of(values.begin(), values.end(), [this](const QString& value) {
         return NumGeneral::compairNumStrings(value.toStdString(), m_maxValueText, m_radix) == 1;
     });
@@ -101,18 +113,19 @@ bool RadixDataBehavior::exceedsMaximum(const CString& text) const
 
 bool RadixDataBehavior::admitsInsertion(const CString& inserted) const
 {
+    if (m_typingRule) {
+        const bool admitted = admitsWords(m_pEdit->textWith(inserted));
+        if (!admitted)
+            beep();
+        return admitted;
+    }
     for (const char32_t c : inserted.toUcs4()) {
         if (!isDigitOf(c, m_radix) && !isSeparator(c)) {
             beep();
             return false;
         }
     }
-    int start = 0;
-    int end = 0;
-    m_pEdit->GetSel(start, end);
-    const CString text = m_pEdit->GetText();
-    const CString candidate = text.left(start) + inserted + text.mid(end);
-    if (exceedsMaximum(candidate)) {
+    if (exceedsMaximum(m_pEdit->textWith(inserted))) {
         beep();
         return false;
     }

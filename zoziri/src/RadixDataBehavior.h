@@ -7,6 +7,9 @@
 
 #include "KelfaBehavior.h"
 
+#include <QStringList>
+
+#include <functional>
 #include <string>
 
 namespace ZoziriEditor {
@@ -20,6 +23,12 @@ public:
     // A list of values: blanks and commas go in between them, and each value is held to the
     // maximum on its own.
     void setValueList(bool list) { m_valueList = list; }
+    // Whether a value may stand in the edit while it is typed.
+    using TypingRule = std::function<bool(const std::string& value)>;
+    // A field whose words are judged when they are stored (fill, find): typing and pasting
+    // follow the rule instead (a word codec's, with its radix prefix; no value held to the
+    // maximum), and nothing is corrected.
+    void setTypingRule(TypingRule rule) { m_typingRule = std::move(rule); }
     void setMaxValueText(const std::string& text);
     unsigned short getRadix() const;
     const std::string& getMaxValueText() const;
@@ -38,10 +47,14 @@ private:
     bool isSeparator(char32_t c) const;
     // The values of the text that lie above the maximum.
     bool exceedsMaximum(const CString& text) const;
+    // The text's values, split at the separators of a list.
+    QStringList valuesOf(const CString& text) const;
+    bool admitsWords(const CString& candidate) const;
 
     std::string m_maxValueText;
     unsigned short m_radix;
     bool m_valueList = false;
+    TypingRule m_typingRule;
 };
 
 } // namespace ZoziriEditor

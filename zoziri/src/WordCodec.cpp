@@ -79,6 +79,34 @@ bool WordCodec::isDigit(char c) const noexcept
     return value >= 0 && value < NumGeneral::numFormatToNumBase(m_format);
 }
 
+std::string_view WordCodec::radixPrefix(NumGeneral::NumFormat format) noexcept
+{
+    switch (format) {
+    case NumGeneral::HEXADECIMAL:
+        return "0x";
+    case NumGeneral::BINARY:
+        return "0b";
+    case NumGeneral::DECIMAL:
+        break;
+    }
+    return {};
+}
+
+std::string_view WordCodec::withoutPrefix(std::string_view text) const noexcept
+{
+    const std::string_view prefix = radixPrefix(m_format);
+    if (prefix.empty() || text.size() < prefix.size() || text[0] != prefix[0] || (text[1] | 0x20) != prefix[1])
+        return text;
+    return text.substr(prefix.size());
+}
+
+bool WordCodec::admitsTyping(std::string_view text) const noexcept
+{
+    const std::string_view digits = withoutPrefix(text);
+    return digits.size() <= m_fieldWidth
+           && std::all_of(digits.begin(), digits.end(), [this](char c) { return isDigit(c); });
+}
+
 std::string WordCodec::encode(const OrvaneUtils::UnlimitedVoid& word) const
 {
     if (!canShow())
@@ -139,8 +167,11 @@ std::size_t WordCodec::encodeInto(const std::uint8_t* word, char* out) const noe
 
 int WordCodec::decode(const std::string& text, OrvaneUtils::UnlimitedVoid& out) const
 {
+    const std::string_view digits = withoutPrefix(text);
+    if (digits.size() != text.size() && digits.empty())
+        return WORD_NOT_A_NUMBER;
     OrvaneUtils::UnlimitedVoid word;
-    const int status = OrvaneUtils::numStringToUVoid(text, m_format, m_width, word);
+    const int status = OrvaneUtils::numStringToUVoid(std::string(digits), m_format, m_width, word);
     if (status != OrvaneUtils::NUMSTRING_VALID)
         return status;
     if (word.hasBitsAbove(m_width))
@@ -149,11 +180,14 @@ int WordCodec::decode(const std::string& text, OrvaneUtils::UnlimitedVoid& out) 
     return WORD_VALID;
 }
 
-int WordCodec::decodeInto(std::string_view text, std::uint8_t* out) const noexcept
+int WordCodec::decodeInto(std::string_view given, std::uint8_t* out) const noexcept
 {
     std::memset(out, 0, wordBytes());
-    if (text.empty())
+    const std::string_view text = withoutPrefix(given);
+    if (given.empty())
         return WORD_INVALID;
+    if (text.empty())
+        return WORD_NOT_A_NUMBER;
     if (!std::all_of(text.begin(), text.end(), [this](char c) { return isDigit(c); }))
         return WORD_NOT_A_NUMBER;
     const std::string_view significant = significantDigits(text);

@@ -41,6 +41,15 @@ public:
     // The text of the word with every bit set; empty when the radix cannot show the width.
     std::string maxValueText() const;
     bool isDigit(char c) const noexcept;
+    // The prefix that names the radix, in lower case: "0x" in hexadecimal, "0b" in binary,
+    // none in decimal. Taken in either case where a word is read, and only in its own radix.
+    static std::string_view radixPrefix(NumGeneral::NumFormat format) noexcept;
+    // The text without the radix's prefix, where it starts with one.
+    std::string_view withoutPrefix(std::string_view text) const noexcept;
+    // Whether a field that takes a word may hold this text while it is typed: the radix's
+    // prefix, then digits of the radix, no more of them than the largest value has. Whether
+    // the value fits is judged when the text is stored.
+    bool admitsTyping(std::string_view text) const noexcept;
 
     // As a cell shows the word: hexadecimal ceil(w/4) digits, binary w digits, decimal the
     // fewest; the placeholder when the radix cannot show the width.
@@ -52,7 +61,8 @@ public:
     std::size_t encodeInto(const std::uint8_t* word, char* out) const noexcept;
     std::size_t maxEncodedLength() const noexcept;
 
-    // A WordStatus; on WORD_VALID out is the word at this width.
+    // A WordStatus; on WORD_VALID out is the word at this width. The radix's prefix is taken;
+    // a prefix alone is no number.
     int decode(const std::string& text, OrvaneUtils::UnlimitedVoid& out) const;
     // decode into wordBytes() little-endian bytes at out, which it zeroes first. No heap.
     int decodeInto(std::string_view text, std::uint8_t* out) const noexcept;

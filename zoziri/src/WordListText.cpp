@@ -22,28 +22,6 @@ bool isLineEnd(char c)
     return c == '\n' || c == '\r';
 }
 
-// The prefix that names the codec's radix, in lower case; none for decimal.
-std::string_view radixPrefix(NumGeneral::NumFormat format)
-{
-    switch (format) {
-    case NumGeneral::HEXADECIMAL:
-        return "0x";
-    case NumGeneral::BINARY:
-        return "0b";
-    case NumGeneral::DECIMAL:
-        break;
-    }
-    return {};
-}
-
-std::string_view withoutPrefix(std::string_view word, std::string_view prefix)
-{
-    if (prefix.empty() || word.size() < prefix.size() || word[0] != prefix[0]
-        || (word[1] | 0x20) != prefix[1])
-        return word;
-    return word.substr(prefix.size());
-}
-
 } // namespace
 
 std::string copyText(const OrvaneCascade::CascadeRange& range, std::uint32_t first, std::uint32_t last,
@@ -87,7 +65,6 @@ ParsedWords parseText(std::string_view text, const WordCodec& codec)
 {
     ParsedWords parsed;
     const std::size_t bytes = codec.wordBytes();
-    const std::string_view prefix = radixPrefix(codec.format());
     parsed.bytes.reserve((text.size() / 2 + 1) * bytes);
     const auto refuse = [&](int status, std::string_view word) {
         parsed.refusal = Refusal{status, parsed.count + 1, std::string(word)};
@@ -116,11 +93,8 @@ ParsedWords parseText(std::string_view text, const WordCodec& codec)
             while (end < text.size() && !isBlank(text[end]) && !isLineEnd(text[end]) && text[end] != ',')
                 ++end;
             const std::string_view word = text.substr(i, end - i);
-            const std::string_view digits = withoutPrefix(word, prefix);
             parsed.bytes.resize(parsed.bytes.size() + bytes);
-            // A prefix alone is no number, not an empty one.
-            const int status = digits.empty() ? WordCodec::WORD_NOT_A_NUMBER
-                                              : codec.decodeInto(digits, parsed.bytes.data() + parsed.count * bytes);
+            const int status = codec.decodeInto(word, parsed.bytes.data() + parsed.count * bytes);
             if (status != WordCodec::WORD_VALID) {
                 refuse(status, word);
                 return parsed;

@@ -31,6 +31,11 @@ bool startsComment(std::string_view line, std::size_t pos) noexcept
     return line.substr(pos, 2) == "//";
 }
 
+bool startsBlockComment(std::string_view line, std::size_t pos) noexcept
+{
+    return line.substr(pos, 2) == "/*";
+}
+
 // The digits $readmemh takes that are no value: a RAM image holds only 0 and 1.
 struct LogicDigit {
     char digit;
@@ -80,10 +85,27 @@ std::size_t VerilogMemReader::takeLineStart(std::string_view start)
     return m_inComment ? start.size() : takeTokens(start, false);
 }
 
+void VerilogMemReader::readContent()
+{
+    ContentFileReader::readContent();
+    if (m_blockCommentLine != 0)
+        throw ContentFileError{CascadeConverter::FILE_MALFORMED, m_blockCommentLine,
+                               "the comment opened by '/*' here is not closed by '*/'"};
+}
+
 std::size_t VerilogMemReader::takeTokens(std::string_view text, bool atLineEnd)
 {
     std::size_t pos = 0;
     for (;;) {
+        // A comment between '/*' and '*/' separates as a blank does, across lines too.
+        if (m_blockCommentLine != 0) {
+            const std::size_t close = text.find("*/", pos);
+            if (close == std::string_view::npos)
+                // A '*' that ends a line's start may begin the close.
+                return !atLineEnd && text.back() == '*' ? text.size() - 1 : text.size();
+            m_blockCommentLine = 0;
+            pos = close + 2;
+        }
         while (pos < text.size() && isSeparator(text[pos]))
             ++pos;
         if (pos == text.size())
@@ -92,8 +114,14 @@ std::size_t VerilogMemReader::takeTokens(std::string_view text, bool atLineEnd)
             m_inComment = !atLineEnd;
             return text.size();
         }
+        if (startsBlockComment(text, pos)) {
+            m_blockCommentLine = lineCount();
+            pos += 2;
+            continue;
+        }
         std::size_t end = pos;
-        while (end < text.size() && !isSeparator(text[end]) && !startsComment(text, end))
+        while (end < text.size() && !isSeparator(text[end]) && !startsComment(text, end)
+               && !startsBlockComment(text, end))
             ++end;
         // A token at the end of a line's start may go on, and a '/' there may begin a comment.
         if (end == text.size() && !atLineEnd)

@@ -1,6 +1,7 @@
 #pragma once
-// Verilog memory files as $readmemh reads them: hexadecimal words separated by blanks or
-// line ends, "@address" tokens (word addresses) that move the next word, "//" comments.
+// Verilog memory files as $readmemh reads them: hexadecimal words separated by blanks, line
+// ends or comments ("//" to the line's end, "/*" to "*/" across lines), "@address" tokens
+// (word addresses) that move the next word, '_' inside words and addresses.
 // Each word is handed on as the port's bytes of that word address.
 
 #include "ContentFileReader.h"
@@ -14,6 +15,8 @@ public:
     std::span<const std::string_view> recordKindNames() const override;
 
 protected:
+    // The lines, then a comment left open is refused at the line that opened it.
+    void readContent() override;
     bool parseLine(std::string_view line) override;
     // $readmemh takes any number of words on one line.
     bool linesAreRecords() const noexcept override { return false; }
@@ -37,8 +40,10 @@ private:
     // The digits of an address beyond every memory, as far as a message shows them; empty
     // while m_address holds the address.
     std::string m_farAddress;
-    // A long line's start that was taken ended inside a comment: the rest of the line is one.
+    // A long line's start that was taken ended inside a "//" comment: the rest of the line is one.
     bool m_inComment = false;
+    // The line of the "/*" whose comment the text is in; 0 outside one.
+    std::uint64_t m_blockCommentLine = 0;
 };
 
 } // namespace OrvaneCascade
