@@ -29,6 +29,9 @@ public:
     // A refusal of the sink's, its line filled in: true when the sink keeps it and the reader
     // goes on handing it the rest of the file; the sink throws it again when it stops.
     virtual bool deferRefusal(const ContentFileError&) { return false; }
+    // True for a sink that stands for no memory and takes words of any width at any address:
+    // a file that gives its own shape is then not held against the sink's.
+    virtual bool takesAnyShape() const { return false; }
 
     // "the memory of D words of W bits", for messages.
     std::string memoryText() const
