@@ -73,11 +73,6 @@ CImportContentFileDlg::FileFormat CImportContentFileDlg::getFileFormat() const
     return m_fileFormat;
 }
 
-bool CImportContentFileDlg::getKeepExistingData() const
-{
-    return m_keepExistingData;
-}
-
 int CImportContentFileDlg::validate(std::istream& in, const QString& path)
 {
     // The whole file is read here: a large one shows its progress, gone before any message.
@@ -114,7 +109,6 @@ BOOL CImportContentFileDlg::OnFileNameOK()
         format = CascadeConverter::detectFileFormat(in);
     }
     m_fileFormat = format;
-    m_keepExistingData = false;
     return CFileDialog::OnFileNameOK();
 }
 

@@ -93,6 +93,13 @@ public:
         // file whose every word has the port's width in 0s and 1s is likely binary), or
         // UNKNOWN_FORMAT.
         FileFormat likelyFormat = UNKNOWN_FORMAT;
+        // After a read from base 0 of a format with addresses that failed only for data beyond
+        // the memory: the lowest and the highest byte address of all of the file's data, read
+        // on past the refusal for as long as a base could still take them all in
+        // (offeredImportBase). Otherwise spanKnown is false.
+        bool spanKnown = false;
+        std::uint64_t spanLowest = 0;
+        std::uint64_t spanHighest = 0;
     };
 
     struct ConfigStruct {

@@ -42,6 +42,7 @@ public:
         std::uint64_t ignoredFromLine = 0;
         Converter::FileFormat likelyFormat = Converter::UNKNOWN_FORMAT;
         std::vector<std::pair<std::string, std::uint64_t>> records; // kinds read at least once
+        std::vector<std::pair<std::string, std::string>> header;    // the format's header statements
     };
     // Opens the input's file and runs the reader of its format (taken from the content when
     // unknown) over it into sink, from its base address. Throws ContentFileError.
