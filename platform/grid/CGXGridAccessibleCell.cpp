@@ -25,7 +25,11 @@ QString CGXGridAccessibleCell::text(QAccessible::Text t) const
 {
     if (t != QAccessible::Name || !isValid())
         return QString();
-    const QString text = value(m_row, m_col);
+    CGXStyle style;
+    m_grid->ComposeStyleRowCol(m_row, m_col, style);
+    QString text = QString::fromStdString(style.GetValue());
+    if (!style.GetMark().empty())
+        text += QStringLiteral(", ") + QString::fromStdString(style.GetMark());
     const QString rowHeading = value(0, 0);
     if (m_row == 0 || m_col == 0 || rowHeading.isEmpty())
         return text;
