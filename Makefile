@@ -16,7 +16,7 @@ FUZZ_FLAGS := -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DZOZIRI_FUZZ=ON -DZOZIRI_TE
 TEST_FUZZ_SECONDS ?= 10
 CTEST := QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS) --timeout 600
 
-.PHONY: all deps configure build install package sanitize-build fuzz-build run test bench fuzz clean
+.PHONY: all deps configure build install package abi-baseline sanitize-build fuzz-build run test bench fuzz clean
 
 all: build
 
@@ -47,6 +47,11 @@ run: build
 	  QT_QPA_PLATFORM=offscreen $(BUILD)/app/zoziri-host edit --screenshot $(BUILD)/zoziri-editor.png && \
 	  echo "No display: the editor was rendered to $(BUILD)/zoziri-editor.png"; \
 	fi
+
+# Stores libzoziri's ABI as the baseline of its SONAME, which make test's ABI check compares
+# against: after a change that moved ZOZIRI_SOVERSION.
+abi-baseline: build
+	@bash tests/abi/check-abi $(BUILD) . --store
 
 sanitize-build: deps
 	@cmake -S . -B $(BUILD)-asan $(SANITIZE_FLAGS) >/dev/null

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <string>
+#include <sys/types.h>
 #include <sys/wait.h>
 
 struct HostProgramResult {
@@ -41,4 +42,16 @@ inline bool hostProgramRunsAsNobody()
     return runShellCommand("setpriv --reuid=65534 --regid=65534 --clear-groups " + hostProgramCommand() + " --version")
                .status
         == 0;
+}
+
+// Ids of nobody's: the user who runs the program, a colleague, their shared project group.
+constexpr uid_t kUser = 65534;
+constexpr uid_t kColleague = 4242;
+constexpr gid_t kProjectGroup = 4343;
+
+// A command line's start that runs the rest as kUser in kProjectGroup.
+inline std::string asUserInProjectGroup()
+{
+    return "setpriv --reuid=" + std::to_string(kUser) + " --regid=" + std::to_string(kUser)
+           + " --groups=" + std::to_string(kProjectGroup) + " ";
 }

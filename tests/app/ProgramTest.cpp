@@ -162,11 +162,6 @@ TEST(Program, WritesThatCannotBeDoneEndWithTheReason)
     }
 }
 
-// Ids of nobody's: the user who runs the program, a colleague, their shared project group.
-constexpr uid_t kUser = 65534;
-constexpr uid_t kColleague = 4242;
-constexpr gid_t kProjectGroup = 4343;
-
 struct OwnedOutCase {
     const char* name;
     uid_t owner;
@@ -191,13 +186,14 @@ TEST(Program, AnOutThatIsNotTheUsersToReplaceIsRefusedOrWrittenInPlace)
     ::chmod(dir.path("").c_str(), 0777);
     const std::string in = dir.write("in.hex", ContentFileTest::ihex(0, 0, {7}));
     const std::string broken = dir.write("broken.hex", ":0100000007F9\n");
-    const std::string asUser = "setpriv --reuid=" + std::to_string(kUser) + " --regid=" + std::to_string(kUser)
-                               + " --groups=" + std::to_string(kProjectGroup) + " ";
+    const std::string asUser = asUserInProjectGroup();
     const std::vector<OwnedOutCase> cases = {
         {"read_only", kUser, kUser, 0444, 1, ": cannot write it: Permission denied\n", false},
         {"private_of_another", kColleague, kColleague, 0600, 1, ": cannot write it: Permission denied\n", false},
         {"shared_of_a_colleague", kColleague, kProjectGroup, 02664, 0, "", true},
         {"own", kUser, kUser, 0640, 0, "", true},
+        // The system clears a set-user-id bit on a write: it is given once the file is written.
+        {"own_set_user_id", kUser, kUser, 04755, 0, "", true},
     };
     for (const OwnedOutCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
+#include <set>
+
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
@@ -355,6 +358,48 @@ TEST(ContentFileOutputDeathTest, AStopSignalDuringAWriteRemovesTheTemporaryFile)
 
 // A colleague's file in a shared folder: the process may write it, and a new file could not
 // take its owner. The content goes into it, the same file, once all of it is safe beside it.
+// Others may not open the new content while it is written, even where they may read the
+// file it replaces; a file left by a killed process tells which file it was written for.
+TEST(ContentFileOutput, TheTemporaryFileIsPrivateWhileWrittenAndNamedAfterItsTarget)
+{
+    ScratchDir dir;
+    const std::string out = dir.write("out.hex", "old\n");
+    ::chmod(out.c_str(), 0644);
+    InjectedFileSystem system;
+    std::set<std::string> seen; // name and mode of each file written
+    system.onWrite = [&](int fd, const void* data, std::size_t count) {
+        struct stat status {};
+        ::fstat(fd, &status);
+        const std::string name = fs::read_symlink("/proc/self/fd/" + std::to_string(fd)).filename().string();
+        seen.insert(name + " " + std::to_string(status.st_mode & 0777));
+        return system.real.write(fd, data, count);
+    };
+    ASSERT_EQ(largeRam().writeAll(hexIn(dir.directory(), "out"), WRITE), CascadeConverter::FILE_SUCCESS);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_TRUE(std::regex_match(*seen.begin(), std::regex(R"(\.out\.hex\.zoziri-[A-Za-z0-9]{6} 384)"))) << *seen.begin();
+    struct stat after {};
+    ::stat(out.c_str(), &after);
+    EXPECT_EQ(after.st_mode & 07777, 0644u);
+}
+
+TEST(ContentFileOutput, AFolderThatCannotBeFlushedAfterTheRenameFailsTheWrite)
+{
+    ScratchDir dir;
+    InjectedFileSystem system;
+    system.onFsync = [&](int fd) {
+        struct stat status {};
+        if (::fstat(fd, &status) == 0 && S_ISDIR(status.st_mode)) {
+            errno = EIO;
+            return -1;
+        }
+        return system.real.fsync(fd);
+    };
+    CascadeConverter converter = makeConverter(2, 8, 2, 8);
+    EXPECT_EQ(converter.writeAll(hexIn(dir.directory(), "out"), WRITE), CascadeConverter::FILE_CANNOT_WRITE);
+    EXPECT_EQ(CascadeConverter::getLastFileStatus().text,
+              dir.path("out.hex") + ": it was replaced, but its folder could not be flushed to disk: Input/output error");
+}
+
 TEST(ContentFileOutput, AFileANewFileCouldNotStandInForIsWrittenInPlace)
 {
     const CascadeConverter converter = largeRam();
@@ -408,7 +453,7 @@ TEST(ContentFileOutput, AFileANewFileCouldNotStandInForIsWrittenInPlace)
     }
 }
 
-TEST(ContentFileOutputDeathTest, AStopSignalDuringACopyInPlaceKeepsTheTemporaryFile)
+TEST(ContentFileOutputDeathTest, AStopSignalDuringACopyInPlaceEndsTheProcessOnceTheTargetIsWhole)
 {
     ScratchDir dir;
     dir.write("out.hex", "old\n");
@@ -426,10 +471,8 @@ TEST(ContentFileOutputDeathTest, AStopSignalDuringACopyInPlaceKeepsTheTemporaryF
         largeRam().writeAll(hexIn(dir.directory(), "out"), WRITE);
     };
     EXPECT_EXIT(stoppedCopy(), testing::KilledBySignal(SIGTERM), "");
-    std::vector<std::string> names = dir.names();
-    std::sort(names.begin(), names.end());
-    ASSERT_EQ(names.size(), 2u);
-    EXPECT_EQ(readText(dir.path(names[0])), writtenText(largeRam()));
+    EXPECT_EQ(dir.names(), std::vector<std::string>{"out.hex"});
+    EXPECT_EQ(readText(dir.path("out.hex")), writtenText(largeRam()));
 }
 
 struct LinkCase {

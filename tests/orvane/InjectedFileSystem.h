@@ -30,7 +30,7 @@ public:
     int fsync(int fd) override
     {
         calls.push_back({"fsync", fd});
-        return real.fsync(fd);
+        return onFsync ? onFsync(fd) : real.fsync(fd);
     }
     int fchown(int fd, uid_t owner, gid_t group) override
     {
@@ -52,6 +52,7 @@ public:
     std::function<ssize_t(int, const void*, std::size_t)> onWrite;
     std::function<int(int, const char*, int, const char*)> onRename;
     std::function<int(int, uid_t, gid_t)> onFchown;
+    std::function<int(int)> onFsync;
     // The system's own calls, for hooks that pass a call on.
     OrvaneCascade::ContentFileSystem real;
 

@@ -14,6 +14,7 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 
 using namespace memedit;
 using contentfile::onNextModal;
@@ -299,6 +300,8 @@ TEST_F(MemEditDlgEditTest, CopiedWordsPasteBackTheSameElsewhere)
         shiftClickCell(grid, 3);
         QTest::keyClick(grid, Qt::Key_C, Qt::ControlModifier);
         EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "11\n12\n13\n");
+        EXPECT_EQ(QGuiApplication::clipboard()->mimeData()->data("text/plain;charset=utf-8"), "11\n12\n13\n")
+            << "the text given as UTF-8 bytes";
         clickCell(grid, 15);
         QTest::keyClick(grid, Qt::Key_Insert, Qt::ControlModifier);
         EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "00\n") << "an unwritten word as the default";
@@ -327,12 +330,20 @@ struct RefusedPaste {
     std::uint32_t at;
     const char* identifier;
     const char* details;  // null: not checked
+    std::vector<MdbArgument> arguments = {};  // empty: not checked
 };
 
 const RefusedPaste kRefusedPastes[] = {
     {"not_a_number", "1 2 3G 4", 0, "BAD_NUMBER_STRING", "word 3: \"3G\""},
     {"too_wide", "1, 2, 100", 0, "TOO_LARGE", "word 3: \"100\""},
-    {"past_the_last_address", "1 2 3", 14, "BAD_RANGE", nullptr},
+    {"an_empty_cell_between_tabs", "1\t\t3", 0, "INVALID_PARAMETER", "word 2"},
+    {"an_empty_cell_at_a_lines_start", "1\t2\n\t4", 0, "INVALID_PARAMETER", "word 3"},
+    // The first word that would land past the last address, and how many there are.
+    {"past_the_last_address", "1 2 3", 14, "BAD_RANGE", nullptr,
+     {std::string("The address of pasted word 3 of 3"), std::string("10"), std::string("0"), std::string("F")}},
+    // Counted before any is read: a bad word past the room is not what is told.
+    {"far_past_the_last_address", "1 2 3 4 5 G 7 8", 13, "BAD_RANGE", nullptr,
+     {std::string("The address of pasted word 4 of 8"), std::string("10"), std::string("0"), std::string("F")}},
 };
 
 class PasteRefusal : public MemEditDlgEditTest, public testing::WithParamInterface<RefusedPaste> {};
@@ -353,6 +364,9 @@ TEST_P(PasteRefusal, StoresNothingAndSaysWhichWord)
     ASSERT_EQ(recorder.identifiers(), (std::vector<std::string>{c.identifier}));
     if (c.details) {
         EXPECT_EQ(recorder.queries[0].details, c.details);
+    }
+    if (!c.arguments.empty()) {
+        EXPECT_EQ(recorder.queries[0].arguments, c.arguments);
     }
 }
 

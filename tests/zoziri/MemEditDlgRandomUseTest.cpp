@@ -940,7 +940,8 @@ private:
         undoAndRedo(before, to);
     }
 
-    // A word the radix cannot read, somewhere in the clipboard: nothing is stored.
+    // A word the radix cannot read, somewhere in the clipboard, or more words than fit: nothing
+    // is stored.
     void pasteRefused()
     {
         const std::uint32_t to = m_rng.below(m_model.depth(m_active));
@@ -950,7 +951,8 @@ private:
         QGuiApplication::clipboard()->setText(QString("0 %1 G 1").arg(m_rng.below(2)));
         QTest::keyClick(grid, Qt::Key_V, Qt::ControlModifier);
         note("paste a word that is no number at " + std::to_string(to));
-        m_expectedQueries.push_back("BAD_NUMBER_STRING");
+        // The four words are counted against the room first.
+        m_expectedQueries.push_back(to + 4 > m_model.depth(m_active) ? "BAD_RANGE" : "BAD_NUMBER_STRING");
     }
 
     // Delete makes the selected words unwritten (or the current one, from the menu, when the

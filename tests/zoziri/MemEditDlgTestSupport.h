@@ -78,7 +78,9 @@ inline QApplication& application()
 {
     static QApplication* app = [] {
         QApplication* created = &testApplication();
-        mfc::registerApplication(mfc::moduleHandleOf(&kHostResources), kHostResources);
+        // The module's units are linked into this program, whose load address is then the
+        // module's handle: the host's resources take a handle of their own.
+        mfc::registerApplication(&kHostResources, kHostResources);
         ZoziriInitExtensionDLL();
         return created;
     }();

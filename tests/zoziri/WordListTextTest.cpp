@@ -127,6 +127,15 @@ TEST(WordListText, PastedTextIsReadAsWordsOrRefusedAtTheFirstBadWord)
         {"too large for decimal", DECIMAL, 576, "4294967296", {}, {WordCodec::WORD_TOO_LARGE_FOR_DEC, 1, "4294967296"}},
         {"an empty cell", HEXADECIMAL, 8, "1,,2", {}, {WordCodec::WORD_INVALID, 2, ""}},
         {"an empty cell between blanks", HEXADECIMAL, 8, "1, ,2", {}, {WordCodec::WORD_INVALID, 2, ""}},
+        {"an empty cell between tabs", HEXADECIMAL, 8, "1\t\t3", {}, {WordCodec::WORD_INVALID, 2, ""}},
+        {"an empty cell at a line's start", HEXADECIMAL, 8, "1,2\n,4", {}, {WordCodec::WORD_INVALID, 3, ""}},
+        {"a tab at a line's start", HEXADECIMAL, 8, "1\t2\r\n\t4", {}, {WordCodec::WORD_INVALID, 3, ""}},
+        {"a comma closing a line and one opening the next", HEXADECIMAL, 8, "1,\n,3", {}, {WordCodec::WORD_INVALID, 2, ""}},
+        {"an empty cell at the text's start", HEXADECIMAL, 8, " ,1", {}, {WordCodec::WORD_INVALID, 1, ""}},
+        {"the first empty cell of several", HEXADECIMAL, 8, "1\t\t\t4 G", {}, {WordCodec::WORD_INVALID, 2, ""}},
+        {"tabs and commas closing lines and the text", HEXADECIMAL, 8, "1\t2\t\t\n3,\n\t\n4,",
+         {"01", "02", "03", "04"}, {}},
+        {"a bad word before an empty cell", HEXADECIMAL, 8, "G,,1", {}, {WordCodec::WORD_NOT_A_NUMBER, 1, "G"}},
         {"more digits than any word", HEXADECIMAL, 576, "1" + std::string(144, '0'), {},
          {WordCodec::WORD_INVALID, 1, "1" + std::string(144, '0')}},
     };
@@ -139,6 +148,35 @@ TEST(WordListText, PastedTextIsReadAsWordsOrRefusedAtTheFirstBadWord)
     }
     EXPECT_EQ(refusalDetails(Refusal{WordCodec::WORD_NOT_A_NUMBER, 3, "12G"}), "word 3: \"12G\"");
     EXPECT_EQ(refusalDetails(Refusal{PAST_LAST_ADDRESS, 5, ""}), "word 5");
+}
+
+TEST(WordListText, ATextOfMoreWordsThanAskedForIsCountedOnly)
+{
+    const WordCodec codec(HEXADECIMAL, 8);
+    struct Case {
+        std::string text;
+        std::size_t maxCount;
+        std::size_t count;
+        Words words;
+        Refusal refusal;
+    };
+    const Case cases[] = {
+        {"1 2 3", 3, 3, {"01", "02", "03"}, {}},
+        {"1 2 3", 2, 3, {}, {}},
+        // The count comes first: words past the room are not read at all.
+        {"1 G 3 4", 3, 4, {}, {}},
+        {"1 G 3 4", 4, 0, {}, {WordCodec::WORD_NOT_A_NUMBER, 2, "G"}},
+        {"1,,3", 2, 3, {}, {}},
+    };
+    for (const Case& c : cases) {
+        const ParsedWords parsed = parseText(c.text, codec, c.maxCount);
+        EXPECT_EQ(parsed.count, c.count) << c.text << " up to " << c.maxCount;
+        EXPECT_EQ(parsed.refusal.position, c.refusal.position) << c.text << " up to " << c.maxCount;
+        if (parsed.count > c.maxCount)
+            EXPECT_TRUE(parsed.bytes.empty()) << "a text past the room is held: " << c.text;
+        else
+            EXPECT_EQ(parsedHexWords(parsed, 8), c.words) << c.text << " up to " << c.maxCount;
+    }
 }
 
 TEST(WordListText, APasteGoesFromTheSelectionsStartOrFillsItWithItsOneWord)

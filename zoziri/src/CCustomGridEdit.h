@@ -4,8 +4,6 @@
 // typing rule (the word codec's), a key or paste after which the text breaks it beeps and
 // changes nothing; whether the value fits is told when the cell is stored.
 
-#include "ZoziriApi.h"
-
 #include "CGXEditControl.h"
 
 #include <functional>
@@ -13,7 +11,7 @@
 
 namespace ZoziriEditor {
 
-class ZOZIRI_API CCustomGridEdit : public CGXEditControl {
+class CCustomGridEdit : public CGXEditControl {
     Q_OBJECT
 public:
     CCustomGridEdit(CGXGridCore* grid, UINT id);

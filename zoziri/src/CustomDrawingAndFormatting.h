@@ -2,13 +2,11 @@
 // The grid's text drawing for number cells: a right-aligned text too long for its cell
 // keeps its end and shows the cut as a leading "...", so the low-order digits stay visible.
 
-#include "ZoziriApi.h"
-
 #include "CGXDrawingAndFormatting.h"
 
 namespace ZoziriEditor {
 
-class ZOZIRI_API CustomDrawingAndFormatting : public CGXDrawingAndFormatting {
+class CustomDrawingAndFormatting : public CGXDrawingAndFormatting {
 public:
     CustomDrawingAndFormatting();
     ~CustomDrawingAndFormatting() override;

@@ -17,10 +17,13 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QMimeData>
 
 #include <algorithm>
 #include <iterator>
 #include <memory>
+#include <new>
+#include <string_view>
 #include <utility>
 
 namespace ZoziriEditor {
@@ -48,9 +51,29 @@ bool showsTargetWords(const EditCommands& commands, const Target& target)
     return hasTargetWords(commands, target) && showsWords(commands, target);
 }
 
+// The clipboard's text as UTF-8 bytes: a copy of ours is held once, as those bytes, and read
+// without a conversion; another program's text is converted once.
+constexpr char kUtf8Text[] = "text/plain;charset=utf-8";
+constexpr char kPlainText[] = "text/plain";
+
+QByteArray clipboardText()
+{
+    const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
+    if (!mime)
+        return QByteArray();
+    const QByteArray bytes = mime->data(kUtf8Text);
+    return bytes.isEmpty() ? mime->text().toUtf8() : bytes;
+}
+
 bool canPaste(const EditCommands& commands, const Target& target)
 {
-    return showsTargetWords(commands, target) && !QGuiApplication::clipboard()->text().isEmpty();
+    return showsTargetWords(commands, target) && !clipboardText().isEmpty();
+}
+
+std::string decimalText(std::size_t value)
+{
+    // Not std::to_string: its digit table would bind the module to a library it cannot unload.
+    return NumGeneral::removeLeadingZeros(NumGeneral::uLongToNumString(std::uint32_t(value), 10));
 }
 
 // When each Edit command can act; null for always.
@@ -226,8 +249,22 @@ void EditCommands::copy(const Target& target)
     std::uint32_t last = 0;
     if (!target.grid->showsWords() || !target.grid->getTargetAddresses(first, last))
         return;
-    const std::string text = WordListText::copyText(rangeOf(target.port), first, last, target.codec);
-    QGuiApplication::clipboard()->setText(QString::fromStdString(text));
+    try {
+        QByteArray text;
+        text.reserve(qsizetype(WordListText::copyTextCapacity(first, last, target.codec)));
+        WordListText::copyText(rangeOf(target.port), first, last, target.codec, [&text](std::string_view piece) {
+            text.append(piece.data(), qsizetype(piece.size()));
+        });
+        auto* mime = new QMimeData;
+        // Both formats share the one buffer: older readers ask for plain text.
+        mime->setData(kUtf8Text, text);
+        mime->setData(kPlainText, text);
+        QGuiApplication::clipboard()->setMimeData(mime);
+    } catch (const std::bad_alloc&) {
+        const std::string details =
+            "not enough memory for the text of " + decimalText(std::size_t{last} - first + 1) + " words";
+        ZoziriMsgTooLarge(m_owner->GetSafeHwnd(), MdbOK, "copied range", details.c_str());
+    }
 }
 
 void EditCommands::paste(const Target& target)
@@ -237,12 +274,30 @@ void EditCommands::paste(const Target& target)
     if (!target.grid->showsWords() || !target.grid->getTargetAddresses(first, last))
         return;
     const std::uint32_t depth = m_converter.getMemory(target.port).getDataDepth();
-    const WordListText::ParsedWords words =
-        WordListText::parseText(QGuiApplication::clipboard()->text().toStdString(), target.codec);
+    const QByteArray text = clipboardText();
+    std::size_t count = 0;
+    try {
+        // Only as many words as fit from the first address are read and held.
+        const WordListText::ParsedWords words = WordListText::parseText(
+            std::string_view(text.constData(), std::size_t(text.size())), target.codec, std::size_t{depth} - first);
+        count = words.count;
+        pasteWords(target, first, last, words);
+    } catch (const std::bad_alloc&) {
+        const std::string details = "not enough memory for " + decimalText(count) + " words";
+        ZoziriMsgTooLarge(m_owner->GetSafeHwnd(), MdbOK, "pasted text", details.c_str());
+    }
+}
+
+void EditCommands::pasteWords(const Target& target, std::uint32_t first, std::uint32_t last,
+                              const WordListText::ParsedWords& words)
+{
+    const std::uint32_t depth = m_converter.getMemory(target.port).getDataDepth();
     const WordListText::PastePlan plan = WordListText::planPaste(first, last, words.count, depth);
     const WordListText::Refusal& refusal = words.refusal.refused() ? words.refusal : plan.refusal;
     if (refusal.status == WordListText::PAST_LAST_ADDRESS) {
-        ZoziriMsgBadRangeTexts(m_owner->GetSafeHwnd(), MdbOK, "The pasted word's address",
+        const std::string label =
+            "The address of pasted word " + decimalText(refusal.position) + " of " + decimalText(words.count);
+        ZoziriMsgBadRangeTexts(m_owner->GetSafeHwnd(), MdbOK, label.c_str(),
                                AddressText::of(std::uint32_t(first + refusal.position - 1), target.addressFormat).c_str(),
                                "0", AddressText::of(depth - 1, target.addressFormat).c_str());
         return;

@@ -8,6 +8,7 @@
 #include "ContentChangeCommand.h"
 #include "ContentHistory.h"
 #include "WordCodec.h"
+#include "WordListText.h"
 
 #include "NumGeneral.h"
 #include "OrvaneCascade.h"
@@ -115,6 +116,9 @@ private:
     // A change of the target's words [first, last], which its grid then shows.
     void changeTargetWords(const Target& target, Kind kind, std::uint32_t first, std::uint32_t last,
                            const ContentChangeCommand::Action& action);
+    // Stores the parsed words as planned from the target's first address, or tells why not.
+    void pasteWords(const Target& target, std::uint32_t first, std::uint32_t last,
+                    const WordListText::ParsedWords& words);
 
     CascadeConverter& m_converter;
     CWnd* m_owner;

@@ -3,8 +3,6 @@
 // paste that would make the value larger than the maximum. A refused one beeps and changes
 // nothing. Radix 0 restricts nothing; a read-only edit takes no character at all.
 
-#include "ZoziriApi.h"
-
 #include "KelfaBehavior.h"
 
 #include <QStringList>
@@ -14,7 +12,7 @@
 
 namespace ZoziriEditor {
 
-class ZOZIRI_API RadixDataBehavior : public KelfaBehavior {
+class RadixDataBehavior : public KelfaBehavior {
 public:
     RadixDataBehavior(KelfaMaskEdit* pEdit, std::string maxValueText, unsigned short radix);
     ~RadixDataBehavior() override;

@@ -2,8 +2,6 @@
 // The edit in which the user types a data value in the current data radix: a masked edit
 // served by its own RadixDataBehavior. Key-downs and focus losses act as in a plain edit.
 
-#include "ZoziriApi.h"
-
 #include "RadixDataBehavior.h"
 
 #include "KelfaMaskEdit.h"
@@ -12,7 +10,7 @@
 
 namespace ZoziriEditor {
 
-class ZOZIRI_API RadixDataEdit : public KelfaMaskEdit, public RadixDataBehavior {
+class RadixDataEdit : public KelfaMaskEdit, public RadixDataBehavior {
 public:
     RadixDataEdit(std::string maxValueText, unsigned short radix);
     ~RadixDataEdit() override;

@@ -14,7 +14,7 @@ constexpr std::size_t kChunkBytes = std::size_t{1} << 18;
 
 bool isBlank(char c)
 {
-    return c == ' ' || c == '\t';
+    return c == ' ';
 }
 
 bool isLineEnd(char c)
@@ -22,10 +22,61 @@ bool isLineEnd(char c)
     return c == '\n' || c == '\r';
 }
 
+bool closesCell(char c)
+{
+    return c == '\t' || c == ',';
+}
+
+bool endsWord(char c)
+{
+    return isBlank(c) || isLineEnd(c) || closesCell(c);
+}
+
+// Gives take each word of the text in order, an empty one for each empty cell that a word
+// follows on its line, until take returns false.
+template <typename Take>
+void forEachWord(std::string_view text, Take take)
+{
+    bool cellHasWord = false;      // since the line's start or the last tab or comma
+    std::size_t emptyCells = 0;    // on this line, not yet followed by a word
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const char c = text[i];
+        if (isLineEnd(c)) {
+            cellHasWord = false;
+            emptyCells = 0;
+            ++i;
+        } else if (closesCell(c)) {
+            emptyCells += cellHasWord ? 0 : 1;
+            cellHasWord = false;
+            ++i;
+        } else if (isBlank(c)) {
+            ++i;
+        } else {
+            for (; emptyCells != 0; --emptyCells) {
+                if (!take(std::string_view()))
+                    return;
+            }
+            std::size_t end = i;
+            while (end < text.size() && !endsWord(text[end]))
+                ++end;
+            if (!take(text.substr(i, end - i)))
+                return;
+            cellHasWord = true;
+            i = end;
+        }
+    }
+}
+
 } // namespace
 
-std::string copyText(const OrvaneCascade::CascadeRange& range, std::uint32_t first, std::uint32_t last,
-                     const WordCodec& codec)
+std::size_t copyTextCapacity(std::uint32_t first, std::uint32_t last, const WordCodec& codec)
+{
+    return first > last ? 0 : (std::size_t{last} - first + 1) * (codec.fieldWidth() + 1);
+}
+
+void copyText(const OrvaneCascade::CascadeRange& range, std::uint32_t first, std::uint32_t last,
+              const WordCodec& codec, const TextSink& append)
 {
     if (!codec.canShow())
         throw std::invalid_argument("EXCEPTION: The radix cannot show words of this width!");
@@ -35,18 +86,25 @@ std::string copyText(const OrvaneCascade::CascadeRange& range, std::uint32_t fir
     const std::size_t count = std::size_t{last} - first + 1;
     const std::size_t chunk = std::max<std::size_t>(1, kChunkBytes / bytes);
     std::vector<std::uint8_t> words(std::min(chunk, count) * bytes);
-    std::string text;
-    text.reserve(count * (codec.fieldWidth() + 1));
-    std::string line(codec.maxEncodedLength() + 1, '\0');
+    std::string piece(std::min(chunk, count) * (codec.maxEncodedLength() + 1), '\0');
     for (std::size_t done = 0; done < count; done += chunk) {
         const std::size_t n = std::min(chunk, count - done);
         range.readWords(static_cast<std::uint32_t>(first + done), n, words.data());
+        std::size_t length = 0;
         for (std::size_t i = 0; i < n; ++i) {
-            const std::size_t length = codec.encodeInto(words.data() + i * bytes, line.data());
-            line[length] = '\n';
-            text.append(line.data(), length + 1);
+            length += codec.encodeInto(words.data() + i * bytes, piece.data() + length);
+            piece[length++] = '\n';
         }
+        append(std::string_view(piece.data(), length));
     }
+}
+
+std::string copyText(const OrvaneCascade::CascadeRange& range, std::uint32_t first, std::uint32_t last,
+                     const WordCodec& codec)
+{
+    std::string text;
+    text.reserve(copyTextCapacity(first, last, codec));
+    copyText(range, first, last, codec, [&text](std::string_view piece) { text.append(piece); });
     return text;
 }
 
@@ -61,48 +119,29 @@ std::string refusalDetails(const Refusal& refusal)
     return details;
 }
 
-ParsedWords parseText(std::string_view text, const WordCodec& codec)
+ParsedWords parseText(std::string_view text, const WordCodec& codec, std::size_t maxCount)
 {
     ParsedWords parsed;
+    forEachWord(text, [&parsed](std::string_view) {
+        ++parsed.count;
+        return true;
+    });
+    if (parsed.count > maxCount)
+        return parsed;
     const std::size_t bytes = codec.wordBytes();
-    parsed.bytes.reserve((text.size() / 2 + 1) * bytes);
-    const auto refuse = [&](int status, std::string_view word) {
-        parsed.refusal = Refusal{status, parsed.count + 1, std::string(word)};
-        parsed.bytes.clear();
+    parsed.bytes.resize(parsed.count * bytes);
+    std::size_t position = 0;
+    forEachWord(text, [&](std::string_view word) {
+        const int status = codec.decodeInto(word, parsed.bytes.data() + position * bytes);
+        ++position;
+        if (status == WordCodec::WORD_VALID)
+            return true;
+        parsed.refusal = Refusal{status, position, std::string(word)};
+        return false;
+    });
+    if (parsed.refusal.refused()) {
+        parsed.bytes = {};
         parsed.count = 0;
-    };
-    // Set after a comma until a word or a line end: a second comma then leaves an empty word.
-    bool afterComma = false;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const char c = text[i];
-        if (isBlank(c)) {
-            ++i;
-        } else if (isLineEnd(c)) {
-            afterComma = false;
-            ++i;
-        } else if (c == ',') {
-            if (afterComma) {
-                refuse(WordCodec::WORD_INVALID, std::string_view());
-                return parsed;
-            }
-            afterComma = true;
-            ++i;
-        } else {
-            std::size_t end = i;
-            while (end < text.size() && !isBlank(text[end]) && !isLineEnd(text[end]) && text[end] != ',')
-                ++end;
-            const std::string_view word = text.substr(i, end - i);
-            parsed.bytes.resize(parsed.bytes.size() + bytes);
-            const int status = codec.decodeInto(word, parsed.bytes.data() + parsed.count * bytes);
-            if (status != WordCodec::WORD_VALID) {
-                refuse(status, word);
-                return parsed;
-            }
-            ++parsed.count;
-            afterComma = false;
-            i = end;
-        }
     }
     return parsed;
 }

@@ -3,16 +3,19 @@
 #include "ContentFileError.h"
 #include "ContentFileFormats.h"
 #include "ContentFileSystem.h"
+#include "ContentFileTarget.h"
 #include "ContentFileWriteBehind.h"
 
 #include <array>
 #include <atomic>
 #include <cerrno>
-#include <climits>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <string_view>
+#include <sys/file.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -24,8 +27,6 @@ namespace {
 constexpr std::size_t kBufferBytes = std::size_t{1} << 20;
 constexpr std::uint64_t kReserveStepBytes = std::uint64_t{1} << 25;
 constexpr std::uint64_t kWritebackStepBytes = std::uint64_t{1} << 23;
-// As many links as the system itself follows in a path.
-constexpr int kMaxLinks = 40;
 // The signals whose default ends the process and that a handler may catch, besides the
 // real-time ones: a user, a timer, a limit or the system sends them to stop it. The faults a
 // program raises on itself (SIGSEGV, SIGABRT and the like) are not among them.
@@ -37,71 +38,6 @@ constexpr std::array<int, 15> kStopSignals{SIGINT,    SIGTERM, SIGHUP,  SIGQUIT,
     throw ContentFileError{CascadeConverter::FILE_CANNOT_WRITE, 0, what + ": " + std::strerror(error)};
 }
 
-// The file a path's chain of symbolic links ends at: its folder, its name there and, when it
-// exists, what it is.
-struct Target {
-    std::string folder;
-    std::string name;
-    bool exists = false;
-    struct stat status {};
-};
-
-Target splitTarget(const std::string& path)
-{
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return {".", path};
-    return {slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1)};
-}
-
-std::string linkContent(const std::string& link)
-{
-    std::string content(PATH_MAX, '\0');
-    const ssize_t length = ::readlink(link.c_str(), content.data(), content.size());
-    if (length < 0)
-        cannotWrite("cannot follow its link", errno);
-    if (static_cast<std::size_t>(length) == content.size())
-        cannotWrite("cannot follow its link", ENAMETOOLONG);
-    content.resize(static_cast<std::size_t>(length));
-    return content;
-}
-
-Target resolveTarget(std::string path)
-{
-    for (int links = 0;; ++links) {
-        Target target = splitTarget(path);
-        if (::lstat(path.c_str(), &target.status) != 0) {
-            if (errno != ENOENT)
-                cannotWrite("cannot write it", errno);
-            return target;
-        }
-        if (!S_ISLNK(target.status.st_mode)) {
-            target.exists = true;
-            return target;
-        }
-        if (links == kMaxLinks)
-            cannotWrite("cannot write it", ELOOP);
-        const std::string content = linkContent(path);
-        path = !content.empty() && content.front() == '/' ? content : target.folder + "/" + content;
-    }
-}
-
-std::string targetPath(const Target& target)
-{
-    return target.folder + "/" + target.name;
-}
-
-// As cp does, a file the process may not write is not replaced, though its folder would let it.
-Target writableTarget(const std::string& path)
-{
-    Target target = resolveTarget(path);
-    if (target.exists && S_ISDIR(target.status.st_mode))
-        throw ContentFileError{CascadeConverter::FILE_CANNOT_WRITE, 0, "cannot write it: it is a folder"};
-    if (target.exists && ::faccessat(AT_FDCWD, targetPath(target).c_str(), W_OK, AT_EACCESS) != 0)
-        cannotWrite("cannot write it", errno);
-    return target;
-}
-
 int openFolder(const std::string& folder)
 {
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -110,14 +46,37 @@ int openFolder(const std::string& folder)
     return fd;
 }
 
-// A new file of a short name in folder, whatever the length of the target's: the target's
-// name may already be as long as the folder's file system allows.
-int createTemporary(int folder, std::string& name)
+// The characters of a temporary file's random part.
+constexpr std::string_view kNameChars = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+constexpr std::size_t kRandomChars = 6;
+// The longest name a Linux file system takes.
+constexpr std::size_t kMaxName = 255;
+
+std::string randomChars()
 {
-    static std::atomic<unsigned> serial{0};
+    std::array<unsigned char, kRandomChars> bytes{};
+    if (::getrandom(bytes.data(), bytes.size(), 0) != static_cast<ssize_t>(bytes.size())) {
+        static std::atomic<unsigned> serial{0};
+        const unsigned mixed = static_cast<unsigned>(::getpid()) * 2654435761u + serial++;
+        for (std::size_t i = 0; i < bytes.size(); ++i)
+            bytes[i] = static_cast<unsigned char>(mixed >> (4 * i));
+    }
+    std::string chars;
+    for (const unsigned char byte : bytes)
+        chars += kNameChars[byte % kNameChars.size()];
+    return chars;
+}
+
+// A new file beside the target, named after it (".out.hex.zoziri-Ab3dE9") so that one left
+// by a killed process can be told and cleaned; a short name where the target's own is as
+// long as the file system allows. A file that replaces another is made private: it takes
+// the target's mode only once written.
+int createTemporary(int folder, const std::string& target, bool replaces, std::string& name)
+{
     for (int attempt = 0;; ++attempt) {
-        name = ".zoziri" + std::to_string(::getpid()) + "-" + std::to_string(serial++) + ".tmp";
-        const int fd = ::openat(folder, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        const std::string suffix = ".zoziri-" + randomChars();
+        name = 1 + target.size() + suffix.size() <= kMaxName ? "." + target + suffix : suffix;
+        const int fd = ::openat(folder, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, replaces ? 0600 : 0666);
         if (fd >= 0)
             return fd;
         if (errno != EEXIST || attempt == 100) {
@@ -127,38 +86,29 @@ int createTemporary(int folder, std::string& name)
     }
 }
 
-// The replaced file's owner, group and permission bits go to the new one, as far as the
-// process may: where it cannot give the owner or the group, their set-id bit is dropped.
-// False when the new file could not take them all.
-bool keepOwnerAndMode(int fd, const struct stat& replaced)
-{
-    ContentFileSystem& system = ContentFileSystem::current();
-    mode_t mode = replaced.st_mode & 07777;
-    bool kept = system.fchown(fd, replaced.st_uid, replaced.st_gid) == 0;
-    if (!kept) {
-        mode &= ~mode_t{S_ISUID};
-        if (system.fchown(fd, static_cast<uid_t>(-1), replaced.st_gid) != 0)
-            mode &= ~mode_t{S_ISGID};
-    }
-    // The system drops a set-group-id bit it may not give without saying so.
-    struct stat given {};
-    return ::fchmod(fd, mode) == 0 && ::fstat(fd, &given) == 0 && kept && (given.st_mode & 07777) == (replaced.st_mode & 07777);
-}
-
-// The temporary file of the write under way, for a stop signal's handler: it removes the
-// file, and the signal then ends the process as it would have.
+// The temporary file of the write under way, for a stop signal's handler. While the target
+// is whole the handler removes the file and the signal ends the process as it would have;
+// while the target is being written in place the signal waits until the target is whole
+// again.
 struct PendingTemporary {
     std::atomic<int> folder{-1};
-    char name[64];
+    std::atomic<bool> deferring{false};
+    std::atomic<int> deferred{0};
+    char name[kMaxName + 1];
 };
 PendingTemporary pending;
 
-extern "C" void removePendingTemporary(int signal)
+extern "C" void onStopSignal(int signal)
 {
+    if (pending.deferring.load()) {
+        pending.deferred.store(signal);
+        return;
+    }
     const int folder = pending.folder.exchange(-1);
     if (folder >= 0)
         ::unlinkat(folder, pending.name, 0);
-    // SA_RESETHAND gave the signal its default action back.
+    // Blocked while its handler runs: it ends the process as soon as the handler returns.
+    ::signal(signal, SIG_DFL);
     ::raise(signal);
 }
 
@@ -172,8 +122,9 @@ void forEachStopSignal(Fn fn)
         fn(signal);
 }
 
-// Removes the temporary file if a stop signal comes while it exists. Signals that the
-// program handles or ignores itself are left to it.
+// Removes the temporary file if a stop signal comes while it exists, or holds the signal
+// back while the target is written in place. Signals that the program handles or ignores
+// itself are left to it.
 class StopSignalCleanup {
 public:
     StopSignalCleanup(int folder, const std::string& name)
@@ -185,9 +136,10 @@ public:
         if (!pending.folder.compare_exchange_strong(idle, folder))
             return;
         m_armed = true;
+        pending.deferring.store(false);
+        pending.deferred.store(0);
         struct sigaction action {};
-        action.sa_handler = removePendingTemporary;
-        action.sa_flags = SA_RESETHAND;
+        action.sa_handler = onStopSignal;
         // A second stop signal waits until the first has removed the file.
         sigemptyset(&action.sa_mask);
         forEachStopSignal([&](int signal) { sigaddset(&action.sa_mask, signal); });
@@ -197,6 +149,7 @@ public:
                                   && ::sigaction(signal, &action, nullptr) == 0;
         });
     }
+    // A stop held back ends the process now, as it would have when it came.
     ~StopSignalCleanup()
     {
         if (!m_armed)
@@ -206,15 +159,18 @@ public:
                 ::sigaction(signal, &m_previous[signal], nullptr);
         });
         pending.folder.store(-1);
+        pending.deferring.store(false);
+        if (const int signal = pending.deferred.exchange(0))
+            ::raise(signal);
     }
     StopSignalCleanup(const StopSignalCleanup&) = delete;
     StopSignalCleanup& operator=(const StopSignalCleanup&) = delete;
 
-    // From here on a stop leaves the file: it holds what nothing else holds.
-    void keepFile() noexcept
+    // From here on the target is written in place: a stop waits until the write is over.
+    void holdStops() noexcept
     {
         if (m_armed)
-            pending.folder.store(-1);
+            pending.deferring.store(true);
     }
 
 private:
@@ -239,16 +195,39 @@ int writeWhole(int fd, const char* data, std::size_t size) noexcept
     return 0;
 }
 
-// Copies all of the file from over the existing file at path, which keeps its inode, owner,
-// group and mode, and flushes it: 0, or the errno of the failure. touched tells whether path
-// may have changed.
-int copyOver(int from, const std::string& path, std::vector<char>& buffer, bool& touched)
+// Takes the room for size bytes in to before anything is overwritten, so that a full disk
+// fails the write while the file is still whole: 0, or the errno of the failure. A file
+// system that cannot reserve room is written as it comes.
+int reserveRoom(int to, off_t size)
 {
-    const int to = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    struct stat status {};
+    if (::fstat(to, &status) != 0)
+        return errno;
+    if (size <= status.st_size || ::fallocate(to, FALLOC_FL_KEEP_SIZE, 0, size) == 0)
+        return 0;
+    const int error = errno;
+    if (error == EOPNOTSUPP || error == ENOSYS)
+        return 0;
+    // Gives back what was taken past the end; the content is untouched.
+    ::ftruncate(to, status.st_size);
+    return error;
+}
+
+// Copies size bytes of the file from over the target, which keeps its inode, owner, group,
+// mode and attributes, and flushes it: 0, or the errno of the failure. touched tells whether
+// the target may have changed. Another writer in place waits for the lock: two copies over
+// one file would mix.
+int copyOver(int from, off_t size, const ContentFileTarget& target, std::vector<char>& buffer, bool& touched)
+{
+    const int to = target.reopen(O_WRONLY | O_CLOEXEC);
     if (to < 0)
         return errno;
-    touched = true;
     int error = 0;
+    while (::flock(to, LOCK_EX) != 0 && error == 0)
+        error = errno == EINTR ? 0 : errno;
+    if (error == 0)
+        error = reserveRoom(to, size);
+    touched = error == 0;
     off_t copied = 0;
     while (error == 0) {
         const ssize_t got = ::pread(from, buffer.data(), buffer.size(), copied);
@@ -298,10 +277,10 @@ std::unique_ptr<ContentFileWriter> ContentFileWriter::create(CascadeConverter::F
 
 void ContentFileWriter::writeFile(const std::string& path)
 {
-    const Target target = writableTarget(path);
+    const ContentFileTarget target = ContentFileTarget::writable(path);
     // A device or a FIFO cannot be replaced; it takes the content as it comes.
-    if (target.exists && !S_ISREG(target.status.st_mode)) {
-        m_fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    if (target.exists() && !S_ISREG(target.status().st_mode)) {
+        m_fd = target.reopen(O_WRONLY | O_CLOEXEC);
         if (m_fd < 0)
             cannotWrite("cannot write it", errno);
         writeContent(false);
@@ -310,42 +289,44 @@ void ContentFileWriter::writeFile(const std::string& path)
     }
 
     // Beside the target, so that the rename stays on one file system.
-    m_folder = openFolder(target.folder);
-    m_fd = createTemporary(m_folder, m_tempName);
+    m_folder = openFolder(target.folder());
+    m_fd = createTemporary(m_folder, target.name(), target.exists(), m_tempName);
     StopSignalCleanup cleanup(m_folder, m_tempName);
-    const bool replace = !target.exists || keepOwnerAndMode(m_fd, target.status);
     writeContent(true);
+    const bool replace = !target.exists() || target.giveTo(m_fd);
     // On disk before it replaces the target: a power loss after the rename must not leave
     // an empty or partial file in its place.
     ContentFileSystem& system = ContentFileSystem::current();
     if (system.fsync(m_fd) != 0)
         cannotWrite("cannot write it", errno);
     if (!replace) {
-        cleanup.keepFile();
-        writeInPlace(targetPath(target));
+        cleanup.holdStops();
+        writeInPlace(target);
         return;
     }
     closeWritten();
-    if (system.renameat(m_folder, m_tempName.c_str(), m_folder, target.name.c_str()) != 0)
+    if (system.renameat(m_folder, m_tempName.c_str(), m_folder, target.name().c_str()) != 0)
         cannotWrite("cannot put the written file in its place", errno);
     m_tempName.clear();
-    // The rename reaches the disk with the folder. A failure there is not reported: the
-    // target is replaced already, and nothing is left that the user could still keep.
-    system.fsync(m_folder);
+    // The rename reaches the disk with the folder: until it has, a power loss may bring the
+    // old file back.
+    if (system.fsync(m_folder) != 0)
+        cannotWrite("it was replaced, but its folder could not be flushed to disk", errno);
 }
 
-void ContentFileWriter::writeInPlace(const std::string& path)
+void ContentFileWriter::writeInPlace(const ContentFileTarget& target)
 {
     bool touched = false;
-    const int error = copyOver(m_fd, path, m_out, touched);
+    const int error = copyOver(m_fd, static_cast<off_t>(m_fileBytes), target, m_out, touched);
     if (error == 0) {
         closeWritten();
+        ::unlinkat(m_folder, std::exchange(m_tempName, {}).c_str(), 0);
         return;
     }
     if (!touched)
         cannotWrite("cannot write it", error);
     // The target may be half written: the temporary file is all that holds the content.
-    const std::string kept = path.substr(0, path.rfind('/') + 1) + std::exchange(m_tempName, {});
+    const std::string kept = target.folder() + (target.folder() == "/" ? "" : "/") + std::exchange(m_tempName, {});
     throw ContentFileError{CascadeConverter::FILE_CANNOT_WRITE, 0,
                            "cannot write it in place: " + std::string(std::strerror(error))
                                + "; the whole content is in " + kept};
@@ -362,13 +343,13 @@ void ContentFileWriter::writeTo(int fd)
 
 void ContentFileWriter::requireWritable(const std::string& path)
 {
-    const Target target = writableTarget(path);
-    if (target.exists && !S_ISREG(target.status.st_mode))
+    const ContentFileTarget target = ContentFileTarget::writable(path);
+    if (target.exists() && !S_ISREG(target.status().st_mode))
         return;
-    const int folder = openFolder(target.folder);
+    const int folder = openFolder(target.folder());
     std::string name;
     try {
-        ::close(createTemporary(folder, name));
+        ::close(createTemporary(folder, target.name(), target.exists(), name));
     } catch (...) {
         ::close(folder);
         throw;

@@ -3,8 +3,9 @@
 // written to a temporary file beside the target, which is flushed to disk and renamed over
 // the target only when all of it was written; a failed or interrupted write leaves the
 // target as it was. A symbolic link is written through: the file it leads to is replaced.
-// A target the process may not write is refused; one whose owner, group or set-id bits a new
-// file could not take gets the complete temporary file copied over it instead.
+// A target the process may not write is refused; one whose owner, group, mode, ACL or
+// attributes a new file could not take gets the complete temporary file copied over it
+// instead, under a lock, with the room reserved first and stop signals held back.
 
 #include "ContentWordSource.h"
 #include "HexCodec.h"
@@ -24,6 +25,7 @@
 
 namespace OrvaneCascade {
 
+class ContentFileTarget;
 class ContentFileWriteBehind;
 
 class ContentFileWriter {
@@ -116,9 +118,9 @@ protected:
 private:
     // The body through m_fd, flushed; reserve: m_fd is a temporary file of our own.
     void writeContent(bool reserve);
-    // The complete, flushed temporary file copied over the target at path, for a target whose
-    // owner, group or mode a new file could not take; the temporary file then goes.
-    void writeInPlace(const std::string& path);
+    // The complete, flushed temporary file copied over the target, for a target whose owner,
+    // group, mode or attributes a new file could not take; the temporary file then goes.
+    void writeInPlace(const ContentFileTarget& target);
     // Closes m_fd; a close that fails may have lost data.
     void closeWritten();
     // A full buffer goes to the file behind the encoding of the next; the rest, at the end,
