@@ -70,7 +70,7 @@ void CGXGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
             cell.state &= ~QStyle::State_Enabled;
         if (m_grid.IsRowSelected(m_grid.rowOfIndex(index)))
             cell.state |= QStyle::State_Selected;
-        const bool marked = !style.GetMark().empty();
+        const bool marked = !markOf(m_grid.rowOfIndex(index), col).empty();
         if (marked && !(cell.state & QStyle::State_Selected))
             painter->fillRect(cell.rect, markBackgroundOf(cell.palette));
         else

@@ -77,18 +77,6 @@ CGXStyle& CGXStyle::SetQuietText(BOOL quiet)
     return *this;
 }
 
-CGXStyle& CGXStyle::SetMark(const std::string& note)
-{
-    m_mark = note;
-    return *this;
-}
-
-const std::string& CGXStyle::GetMark() const
-{
-    static const std::string kNone;
-    return m_mark ? *m_mark : kNone;
-}
-
 Qt::Alignment CGXStyle::GetAlignmentFlags() const
 {
     const UINT alignment = GetHorizontalAlignment();
@@ -107,5 +95,4 @@ void CGXStyle::ChangeStyle(const CGXStyle& source, GXModifyType modifyType)
     changeAttribute(m_horizontalAlignment, source.m_horizontalAlignment, modifyType);
     changeAttribute(m_control, source.m_control, modifyType);
     changeAttribute(m_quietText, source.m_quietText, modifyType);
-    changeAttribute(m_mark, source.m_mark, modifyType);
 }

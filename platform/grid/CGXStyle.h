@@ -43,12 +43,6 @@ public:
     BOOL GetQuietText() const { return m_quietText.value_or(FALSE); }
     bool GetIncludeQuietText() const { return m_quietText.has_value(); }
 
-    // A marked cell stands out from its neighbours (drawn on the grid's mark colour, also when
-    // selected) and a screen reader hears the note after its value; an empty note marks nothing.
-    CGXStyle& SetMark(const std::string& note);
-    const std::string& GetMark() const;
-    bool GetIncludeMark() const { return m_mark.has_value(); }
-
     void ChangeStyle(const CGXStyle& source, GXModifyType modifyType);
     void Free() { *this = CGXStyle(); }
 
@@ -59,5 +53,4 @@ private:
     std::optional<UINT> m_horizontalAlignment;
     std::optional<WORD> m_control;
     std::optional<BOOL> m_quietText;
-    std::optional<std::string> m_mark;
 };

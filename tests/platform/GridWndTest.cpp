@@ -68,8 +68,6 @@ public:
             style.SetEnabled(FALSE);
         if (quietRows.count(row))
             style.SetQuietText(TRUE);
-        if (markedRows.count(row))
-            style.SetMark("differs");
         return result;
     }
 
@@ -94,7 +92,6 @@ public:
     std::string prefix = "v";
     std::set<ROWCOL> disabledRows;
     std::set<ROWCOL> quietRows;
-    std::set<ROWCOL> markedRows;
     int cellRequests = 0;
     std::set<ROWCOL> rowsAsked;
     std::vector<Store> stores;
@@ -727,7 +724,8 @@ TEST_F(GridEditing, MarkedCellsStandOutAlsoWhenSelectedAndAreToldSo)
     palette.setColor(QPalette::Base, Qt::white);
     palette.setColor(QPalette::Highlight, Qt::darkBlue);
     grid->setPalette(palette);
-    grid->markedRows = {2, 3, 5};
+    const std::set<ROWCOL> marked{2, 3, 5};
+    grid->SetCellMarker([&](ROWCOL row, ROWCOL col) { return col == 1 && marked.count(row) ? "differs" : ""; });
     grid->quietRows = {3};
     grid->SelectRange(CGXRange().SetRows(5, 6));
     grid->SetTopRow(1);
