@@ -113,7 +113,7 @@ TEST(Program, StandardStreamsPipesAndFifosAreFilesToo)
         {run("convert " + in + " -"), 2,
          "zoziri-host: standard output has no extension to tell its format: name it with --format\n", ""},
         {run("convert " + in + " - --format elf"), 2,
-         "zoziri-host: --format: 'elf' names no format: use hex, ihex, ihx, s, srec, s19, s28, s37, mot, mem or bin\n", ""},
+         "zoziri-host: --format: 'elf' names no format: use hex, ihex, ihx, s, srec, s19, s28, s37, mot, mem, bin, mif or coe\n", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);
@@ -276,7 +276,7 @@ TEST(Program, NamesReachTheTerminalEscaped)
     EXPECT_EQ(convert.output, "zoziri-host: " + shown + ", line 1: bad checksum 0xF9, 0xF8 expected\n");
     const Result format = runHostProgram("convert " + quoted(bad) + " " + quoted(dir.path("out\t.x")));
     EXPECT_EQ(format.output, "zoziri-host: cannot tell the format of " + dir.path("out\\t.x")
-                                 + " from its extension: use .hex, .ihex, .ihx, .s, .srec, .s19, .s28, .s37, .mot, .mem or .bin, "
+                                 + " from its extension: use .hex, .ihex, .ihx, .s, .srec, .s19, .s28, .s37, .mot, .mem, .bin, .mif or .coe, "
                                    "or name it with --format\n");
     const std::string good = dir.write("\x1b.hex", ContentFileTest::ihex(0, 0, {7}));
     const Result info = runHostProgram("info " + quoted(good));

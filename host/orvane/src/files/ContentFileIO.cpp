@@ -51,6 +51,7 @@ public:
         return std::uint64_t{CascadeConverter::kMaxDepth} * CascadeConverter::kMaxWordBytes;
     }
     void setBaseAddress(std::uint64_t) override {}
+    bool takesAnyShape() const override { return true; }
 };
 
 std::string outputFileName(const CascadeConverter::OutputFileDescriptionStruct& output)
