@@ -283,6 +283,27 @@ TEST(Program, NamesReachTheTerminalEscaped)
     EXPECT_EQ(info.output.substr(0, info.output.find(':', dir.path("").size())), dir.path("\\x1b.hex"));
 }
 
+// A process limit that lets the program start no thread: the work it would hand to one is
+// done on its own thread, and the file is written whole.
+TEST(Program, AProcessThatCanStartNoThreadStillWritesItsFile)
+{
+    // The limit binds no privileged user: a privileged test runs the program as nobody.
+    const bool privileged = ::geteuid() == 0;
+    if (privileged && !hostProgramRunsAsNobody())
+        GTEST_SKIP() << "the program's folder is closed to other users";
+    ContentFileTest::ScratchDir dir;
+    ::chmod(dir.path("").c_str(), 0777);
+    const std::string in = quoted(dir.write("in.hex", ContentFileTest::ihex(0, 0, {7})));
+    const std::string ram = " --ram 1048575x32";
+    ASSERT_EQ(runHostProgram("convert " + in + " " + quoted(dir.path("free.hex")) + ram).status, 0);
+    const std::string user = privileged ? asUserInProjectGroup() : "";
+    const Result limited = runShellCommand(user + "prlimit --nproc=1 " + program() + " convert " + in + " "
+                                           + quoted(dir.path("limited.hex")) + ram);
+    EXPECT_EQ(limited.status, 0) << limited.output;
+    EXPECT_EQ(limited.output, "");
+    EXPECT_TRUE(ContentFileTest::readText(dir.path("limited.hex")) == ContentFileTest::readText(dir.path("free.hex")));
+}
+
 // The largest RAM, a byte written into each of its 64 KiB pages, in a process allowed too little
 // memory for it.
 TEST(Program, NotEnoughMemoryIsToldAndChangesNoFile)
