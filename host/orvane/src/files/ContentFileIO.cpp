@@ -11,6 +11,7 @@
 #include "HexCodec.h"
 #include "NumGeneral.h"
 
+#include <algorithm>
 #include <array>
 #include <istream>
 
@@ -51,6 +52,7 @@ public:
         return std::uint64_t{CascadeConverter::kMaxDepth} * CascadeConverter::kMaxWordBytes;
     }
     void setBaseAddress(std::uint64_t) override {}
+    bool takesAnyShape() const override { return true; }
 };
 
 std::string outputFileName(const CascadeConverter::OutputFileDescriptionStruct& output)
@@ -150,17 +152,31 @@ int ContentFileIO::readAll(Converter& converter, const Converter::InputFileDescr
     if (!direct)
         stagedImage = converter.m_image;
     ContentImageSink sink(direct ? converter.m_image : stagedImage, depth, width);
+    if (input.baseAddress == 0)
+        sink.keepSpanPastMemory();
     ReadReport read;
     try {
         read = readFile(input, sink, observer);
     } catch (const ContentFileError& error) {
         if (direct)
             converter.eraseContent();
-        return report(error, input.fileName);
+        // A refusal kept while the read went on came first.
+        return report(sink.keptRefusal().value_or(error), input.fileName);
     } catch (...) {
         if (direct)
             converter.eraseContent();
         throw;
+    }
+    if (const std::optional<ContentFileError>& refusal = sink.keptRefusal()) {
+        if (direct)
+            converter.eraseContent();
+        const int status = report(*refusal, input.fileName);
+        Converter::FileStatusInfo& info = lastStatus();
+        const ContentFileFormat* entry = findContentFileFormat(read.format);
+        info.spanKnown = entry && entry->hasBaseAddress;
+        info.spanLowest = sink.spanLowest();
+        info.spanHighest = sink.spanHighest();
+        return status;
     }
     const OrvaneUtils::UnlimitedVoid defaultWord = converter.getDefaultWord(port);
     if (direct) {
@@ -217,6 +233,23 @@ int ContentFileIO::checkWritable(const std::string& fileName)
         return report(error, fileName);
     }
     return reportSuccess();
+}
+
+bool ContentFileIO::sameContent(const Converter& a, const Converter& b)
+{
+    const auto samePages = [](const CopyOnWriteBytes& x, const CopyOnWriteBytes& y) {
+        if (x.pageCount() != y.pageCount())
+            return false;
+        for (std::size_t i = 0; i < x.pageCount(); ++i) {
+            const auto p = x.page(i);
+            const auto q = y.page(i);
+            if (p.data() != q.data() && !std::equal(p.begin(), p.end(), q.begin(), q.end()))
+                return false;
+        }
+        return true;
+    };
+    return a.m_requirements == b.m_requirements && a.m_unitWidth == b.m_unitWidth && a.m_defaultUnit == b.m_defaultUnit
+           && samePages(a.m_written, b.m_written) && samePages(a.m_image, b.m_image);
 }
 
 int ContentFileIO::predictOutputFiles(const Converter::OutputFileDescriptionStruct& output,
@@ -318,6 +351,7 @@ ContentFileIO::ReadReport ContentFileIO::readFile(const Converter::InputFileDesc
     for (std::size_t kind = 0; kind < kinds.size(); ++kind)
         if (reader->recordCount(kind) != 0)
             result.records.emplace_back(std::string(kinds[kind]), reader->recordCount(kind));
+    result.header = reader->headerFields();
     return result;
 }
 
@@ -326,6 +360,7 @@ int ContentFileIO::report(const ContentFileError& error, const std::string& file
     Converter::FileStatusInfo& status = lastStatus();
     status.status = error.status;
     status.line = error.line;
+    status.spanKnown = false;
     std::string where = fileName;
     if (error.line != 0)
         where += (where.empty() ? "line " : ", line ") + std::to_string(error.line);
@@ -348,6 +383,11 @@ int validateInputFileAs(std::istream& in, CascadeConverter::FileFormat format, F
 int checkContentFileWritable(const std::string& fileName)
 {
     return ContentFileIO::checkWritable(fileName);
+}
+
+bool holdSameContent(const CascadeConverter& a, const CascadeConverter& b)
+{
+    return ContentFileIO::sameContent(a, b);
 }
 
 int writeContentToDescriptor(const CascadeConverter& converter, CascadeConverter::MemoryPort port,

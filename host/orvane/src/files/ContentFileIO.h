@@ -26,6 +26,7 @@ public:
     static int writeTo(const Converter& converter, Converter::MemoryPort port, Converter::FileFormat format,
                        const std::string& header, std::uint32_t baseAddress, int fd, const std::string& name);
     static int checkWritable(const std::string& fileName);
+    static bool sameContent(const Converter& a, const Converter& b);
     static int predictOutputFiles(const Converter::OutputFileDescriptionStruct& output,
                                   std::vector<Converter::FileContentDescriptionStruct>* files);
     static int validateInputFile(std::istream& in, FileProgressObserver* observer);
@@ -42,6 +43,7 @@ public:
         std::uint64_t lines = 0;
         std::uint64_t ignoredFromLine = 0;
         std::vector<std::pair<std::string, std::uint64_t>> records; // kinds read at least once
+        std::vector<std::pair<std::string, std::string>> header;    // the format's header statements
     };
     // Opens the input's file and runs the reader of its format (taken from the content when
     // unknown) over it into sink, from its base address. Throws ContentFileError.

@@ -23,6 +23,8 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace OrvaneCascade {
 
@@ -57,6 +59,9 @@ public:
     // Names of the record kinds the format counts, and how many of each were read.
     virtual std::span<const std::string_view> recordKindNames() const = 0;
     std::uint64_t recordCount(std::size_t kind) const noexcept { return m_counts[kind]; }
+    // The statements of a format's header as read, name and value, in the order the format
+    // lists them; none for a format without one.
+    virtual std::vector<std::pair<std::string, std::string>> headerFields() const { return {}; }
 
     // For messages: "0x" and at least digits upper-case digits; a character as the user can read it.
     static std::string hexText(std::uint64_t value, int digits);
@@ -178,6 +183,7 @@ protected:
     std::uint32_t sinkWordWidth() const { return m_sink.wordWidth(); }
     std::uint64_t sinkByteCount() const { return m_sink.byteCount(); }
     std::string sinkMemoryText() const { return m_sink.memoryText(); }
+    bool sinkTakesAnyShape() const { return m_sink.takesAnyShape(); }
     // The stream's length where the file system tells it (a regular file), 0 otherwise.
     std::uint64_t knownLength() const noexcept { return m_totalBytes; }
     // Up to count bytes of the stream into out, as many as come; 0 at its end. Tells the
