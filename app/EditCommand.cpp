@@ -124,7 +124,7 @@ std::optional<ContentFile> describeContentFile(const HostOptions& options, std::
         return cannotOpen(err, file, errno);
     if (OrvaneCascade::checkContentFileWritable(file) != CascadeConverter::FILE_SUCCESS)
         return fileFailed(err);
-    content.read = FileStamp::of(file);
+    content.read = FileStamp::ofContent(file);
     if (content.read.exists) {
         std::ifstream in(file, std::ios::binary);
         if (!in)
@@ -183,7 +183,7 @@ int askUser(const HostMessage& message, std::initializer_list<std::string> argum
 // the user says another program's change may go.
 bool mayOverwrite(const std::string& file, const FileStamp& read, HWND dialog)
 {
-    return FileStamp::of(file).unchangedFrom(read) || askUser(kFileChanged, {file}, dialog, 2, MdbNO) == MdbYES;
+    return read.stillAt(file) || askUser(kFileChanged, {file}, dialog, 2, MdbNO) == MdbYES;
 }
 
 // OK ends the editor once FILE holds what the editor shows: content that is still as it was
@@ -206,7 +206,7 @@ bool writeBackOnOk(const std::string& file, ContentFile& content, const CascadeC
     err << kProgram << terminalText(failure) << '\n';
     // A write in place that failed part-way changed FILE itself: trying again is no change
     // of another program's.
-    content.read = FileStamp::of(file);
+    content.read = FileStamp::ofContent(file);
     askUser(kSaveFailed, {failure}, dialog, 1, MdbOK);
     return false;
 }
