@@ -120,8 +120,14 @@ std::optional<ContentFile> describeContentFile(const HostOptions& options, std::
     content.output.fileExtension = extension.empty() ? std::string() : extension.substr(1);
     content.output.baseAddress = options.baseAddress;
     struct stat status {};
-    if (::stat(file.c_str(), &status) != 0 && errno != ENOENT)
+    const bool exists = ::stat(file.c_str(), &status) == 0;
+    if (!exists && errno != ENOENT)
         return cannotOpen(err, file, errno);
+    // A FIFO or a device gives its content once and cannot take it back in place of a file.
+    if (exists && !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode)) {
+        err << kProgram << terminalText(file) << ": cannot edit it: it is not a regular file\n";
+        return std::nullopt;
+    }
     if (OrvaneCascade::checkContentFileWritable(file) != CascadeConverter::FILE_SUCCESS)
         return fileFailed(err);
     content.read = FileStamp::ofContent(file);
