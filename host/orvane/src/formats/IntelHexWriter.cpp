@@ -8,16 +8,41 @@ namespace OrvaneCascade {
 namespace {
 
 constexpr std::size_t kRecordBytes = 16;
+constexpr std::uint8_t kData = 0x00;
+constexpr std::uint8_t kEnd = 0x01;
+constexpr std::uint8_t kExtendedLinearAddress = 0x04;
 
 } // namespace
 
 void IntelHexWriter::writeBody()
 {
-    std::uint64_t upper = 0;
-    forEachByteBlock(kRecordBytes, [&](std::uint64_t first, const std::uint8_t* bytes, std::size_t count) {
+    writeTail(writeSlice(0, m_words.depth()));
+}
+
+std::unique_ptr<ContentFileWriter> IntelHexWriter::sliceWriter() const
+{
+    return std::make_unique<IntelHexWriter>(m_words, nullptr);
+}
+
+std::size_t IntelHexWriter::blockAlignment() const noexcept
+{
+    return kRecordBytes;
+}
+
+std::uint64_t IntelHexWriter::writeSlice(std::uint32_t firstWord, std::uint32_t endWord)
+{
+    // The upper address in force where the slice starts: the last record's before it, which
+    // no 64 KiB boundary cuts; at the start of the file, 0.
+    std::uint64_t upper = firstWord == 0 ? 0 : (byteAddress(firstWord) - 1) >> 16;
+    forEachByteBlock(kRecordBytes, firstWord, endWord, [&](std::uint64_t first, const std::uint8_t* bytes, std::size_t count) {
         for (std::size_t done = 0; done < count;) {
             const std::uint64_t address = first + done;
-            putUpperAddress(address, upper);
+            if (address >> 16 != upper) {
+                upper = address >> 16;
+                const std::array<std::uint8_t, 2> high{static_cast<std::uint8_t>(upper >> 8),
+                                                       static_cast<std::uint8_t>(upper)};
+                putRecord(kExtendedLinearAddress, 0, high.data(), high.size());
+            }
             // A record ends at a 64 KiB boundary, which a base address need not be aligned to:
             // readers that wrap the offset inside its segment then read it as we meant it.
             const auto offset = static_cast<std::uint32_t>(address & 0xFFFF);
@@ -26,16 +51,12 @@ void IntelHexWriter::writeBody()
             done += part;
         }
     });
-    putRecord(kEnd, 0, nullptr, 0);
+    return 0;
 }
 
-void IntelHexWriter::putUpperAddress(std::uint64_t address, std::uint64_t& upper)
+void IntelHexWriter::writeTail(std::uint64_t)
 {
-    if (address >> 16 == upper)
-        return;
-    upper = address >> 16;
-    const std::array<std::uint8_t, 2> high{static_cast<std::uint8_t>(upper >> 8), static_cast<std::uint8_t>(upper)};
-    putRecord(kExtendedLinearAddress, 0, high.data(), high.size());
+    putRecord(kEnd, 0, nullptr, 0);
 }
 
 void IntelHexWriter::putRecord(std::uint8_t type, std::uint32_t offset, const std::uint8_t* data, std::size_t count)

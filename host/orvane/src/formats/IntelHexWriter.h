@@ -6,19 +6,18 @@
 
 namespace OrvaneCascade {
 
-class IntelHexWriter : public ContentFileWriter {
+class IntelHexWriter final : public ContentFileWriter {
 public:
     using ContentFileWriter::ContentFileWriter;
 
 protected:
-    static constexpr std::uint8_t kData = 0x00;
-    static constexpr std::uint8_t kEnd = 0x01;
-    static constexpr std::uint8_t kExtendedLinearAddress = 0x04;
-
     void writeBody() override;
-    // An extended linear address record where address's upper 16 bits differ from upper,
-    // the last one written (0 before any), which it then holds.
-    void putUpperAddress(std::uint64_t address, std::uint64_t& upper);
+    std::unique_ptr<ContentFileWriter> sliceWriter() const override;
+    std::size_t blockAlignment() const noexcept override;
+    std::uint64_t writeSlice(std::uint32_t first, std::uint32_t end) override;
+    void writeTail(std::uint64_t records) override;
+
+private:
     void putRecord(std::uint8_t type, std::uint32_t offset, const std::uint8_t* data, std::size_t count);
 };
 

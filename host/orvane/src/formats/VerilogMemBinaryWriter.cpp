@@ -19,9 +19,19 @@ constexpr std::array<std::array<char, 8>, 256> kByteDigits = [] {
 
 void VerilogMemBinaryWriter::writeBody()
 {
+    writeSlice(0, m_words.depth());
+}
+
+std::unique_ptr<ContentFileWriter> VerilogMemBinaryWriter::sliceWriter() const
+{
+    return std::make_unique<VerilogMemBinaryWriter>(m_words, nullptr);
+}
+
+std::uint64_t VerilogMemBinaryWriter::writeSlice(std::uint32_t firstWord, std::uint32_t endWord)
+{
     const std::size_t bytesPerWord = wordBytes();
     const unsigned topBits = m_words.width() % 8;
-    forEachByteBlock(1, [&](std::uint64_t, const std::uint8_t* bytes, std::size_t count) {
+    forEachByteBlock(1, firstWord, endWord, [&](std::uint64_t, const std::uint8_t* bytes, std::size_t count) {
         for (const std::uint8_t* word = bytes; word < bytes + count; word += bytesPerWord) {
             char* out = reserve();
             std::size_t byte = bytesPerWord;
@@ -38,6 +48,7 @@ void VerilogMemBinaryWriter::writeBody()
             advance(out);
         }
     });
+    return 0;
 }
 
 } // namespace OrvaneCascade

@@ -163,12 +163,23 @@ void VerilogMemReader::forEachDigitFromLow(std::string_view digits, unsigned dig
             continue;
         const int value = NumGeneral::digitValue(*it);
         if (value < 0 || value >= 1 << digitBits)
-            refuseDigit(*it, digitBits);
+            refuseFirstBadDigit(digits, digitBits);
         fn(static_cast<unsigned>(value));
         any = true;
     }
     if (!any)
         fail("a word or address without digits");
+}
+
+void VerilogMemReader::refuseFirstBadDigit(std::string_view digits, unsigned digitBits) const
+{
+    // The digits are taken from the low end; the user reads the line from its start.
+    for (const char c : digits) {
+        const int value = NumGeneral::digitValue(c);
+        if (c != '_' && (value < 0 || value >= 1 << digitBits))
+            refuseDigit(c, digitBits);
+    }
+    refuseDigit(digits.back(), digitBits);
 }
 
 void VerilogMemReader::refuseDigit(char c, unsigned digitBits) const

@@ -42,6 +42,8 @@ private:
     // The next word's address for messages, in the file's own notation.
     std::string addressText() const;
     [[noreturn]] void refuseDigit(char c, unsigned digitBits) const;
+    // The first character of digits, from the left, that is no digit of digitBits bits.
+    [[noreturn]] void refuseFirstBadDigit(std::string_view digits, unsigned digitBits) const;
     // Calls fn(digit value) for each digit of digitBits bits from the least significant,
     // skipping '_'.
     template <typename Fn>
