@@ -1,6 +1,6 @@
 #pragma once
-// What a content file holds, as the host program's "info" reports it: the format, the
-// records by kind, and the addresses and words its data covers in a given port.
+// What a content file holds, as the host program's "info" reports it: the format, its
+// header where it has one, the records by kind, and the addresses and words its data covers in a given port.
 
 #include "OrvaneCascade.h"
 
@@ -24,6 +24,7 @@ struct ContentFileSummary {
     CascadeConverter::FileFormat format = CascadeConverter::UNKNOWN_FORMAT;
     std::uint64_t lines = 0;
     std::vector<std::pair<std::string, std::uint64_t>> records; // kind, count; kinds present only
+    std::vector<std::pair<std::string, std::string>> header;    // name, value of a header's statements
     std::uint64_t dataBytes = 0;                                // distinct byte addresses given
     std::vector<Range> byteRanges;
     std::uint64_t byteRangeCount = 0;

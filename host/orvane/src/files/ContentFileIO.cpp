@@ -351,6 +351,7 @@ ContentFileIO::ReadReport ContentFileIO::readFile(const Converter::InputFileDesc
     for (std::size_t kind = 0; kind < kinds.size(); ++kind)
         if (reader->recordCount(kind) != 0)
             result.records.emplace_back(std::string(kinds[kind]), reader->recordCount(kind));
+    result.header = reader->headerFields();
     return result;
 }
 

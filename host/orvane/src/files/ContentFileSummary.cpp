@@ -87,6 +87,7 @@ int summarizeContentFile(const CascadeConverter& converter, CascadeConverter::Me
     summary.format = read.format;
     summary.lines = read.lines;
     summary.records = std::move(read.records);
+    summary.header = std::move(read.header);
     summary.dataBytes = sink.coveredBytes();
     const CopyOnWriteBytes& covered = sink.covered();
     const std::uint64_t wordBytes = sink.wordBytes();
