@@ -157,7 +157,8 @@ TEST_F(ExportContentTest, AMifAndACoeCarryTheWordsOfEitherPort)
         });
         triggerCommand(dialog, ID_EXPORTMEMORYCONTENT_THROUGHWRITEPORT);
         onNextModal<CDialog>([&](CDialog& exporter) {
-            chooseFileType(exporter, 5);
+            // It starts from the last export's MIF; COE follows it.
+            chooseFileType(exporter, 1);
             expectFields(exporter, {kReadCaption, "ram", "COE (coe)", folder.directory(), "ram.coe"});
             EXPECT_FALSE(control(exporter, IDC_EDIT_BASE_ADDRESS)->isEnabled());
             click(control(exporter, IDC_BUTTON_EXPORT));
