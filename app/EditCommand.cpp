@@ -70,6 +70,8 @@ struct ContentFile {
     CascadeConverter::OutputFileDescriptionStruct output;
     bool hasContent = false;
     FileStamp read;
+    // The last write back failed, and the edits are in the editor only.
+    bool writeFailed = false;
 };
 
 std::nullopt_t cannotOpen(std::ostream& err, const std::string& file, int error)
@@ -149,46 +151,19 @@ int fileFailure(std::ostream& err)
     return 1;
 }
 
-// The places tried in turn for edits that could not go back to FILE: beside it, then in the
-// temporary folder, the last under a name short enough for any file system.
-std::optional<std::string> writeRecoveryFile(const CascadeConverter& converter,
-                                             const CascadeConverter::OutputFileDescriptionStruct& output)
-{
-    constexpr int kNamesPerPlace = 100;
-    std::vector<std::pair<std::string, std::string>> places{{output.directory, output.filePrefix + "-recovered"}};
-    std::error_code noTemporaryFolder;
-    const std::string temporary = std::filesystem::temp_directory_path(noTemporaryFolder).string() + "/";
-    if (!noTemporaryFolder)
-        places.insert(places.end(), {{temporary, output.filePrefix + "-recovered"}, {temporary, "zoziri-recovered"}});
-    for (const auto& [folder, stem] : places) {
-        for (int n = 1; n <= kNamesPerPlace; ++n) {
-            const CascadeConverter::OutputFileDescriptionStruct recovery{
-                folder, n == 1 ? stem : stem + "-" + std::to_string(n), output.fileExtension, output.fileFormat,
-                output.baseAddress};
-            const std::string path = recovery.directory + recovery.filePrefix + "." + recovery.fileExtension;
-            std::error_code ignored;
-            if (std::filesystem::symlink_status(path, ignored).type() != std::filesystem::file_type::not_found)
-                continue;
-            if (converter.writeAll(recovery, CascadeConverter::WRITE_PORT) == CascadeConverter::FILE_SUCCESS)
-                return path;
-            break;
-        }
-    }
-    return std::nullopt;
-}
-
 struct HostMessage {
     const char* identifier;
     int code;
     const char* text;
 };
 
-constexpr HostMessage kEditsRecovered{"EditsRecovered", 1,
-                                      "The content could not be written back: %s\n"
-                                      "The edited content was saved to %s."};
-constexpr HostMessage kEditsLost{"EditsLost", 2,
-                                 "The content could not be written back: %s\n"
-                                 "No recovery file could be written: the edits are lost."};
+constexpr HostMessage kSaveFailed{"SaveFailed", 1,
+                                  "The content could not be written back: %s\n"
+                                  "The editor stays open with every edit: press OK to try again, export the content "
+                                  "elsewhere from the File menu, or press Cancel to end without saving the edits."};
+constexpr HostMessage kLinesIgnored{"LinesAfterEndIgnored", 4,
+                                    "%s: line %s and after follow the end record and are not read. OK without a "
+                                    "change leaves the file as it is; OK after a change writes it without them."};
 
 constexpr HostMessage kFileChanged{"FileChangedOnDisk", 3, "%s has changed on disk since it was opened. Overwrite it?"};
 
@@ -204,11 +179,6 @@ int askUser(const HostMessage& message, std::initializer_list<std::string> argum
                     defaultAnswer, 0, 0, 0, "");
 }
 
-void tellUser(const HostMessage& message, std::initializer_list<std::string> arguments)
-{
-    askUser(message, arguments, nullptr, 1, MdbOK);
-}
-
 // OK may write FILE back when it is still the file that was read, as it was read, or when
 // the user says another program's change may go.
 bool mayOverwrite(const std::string& file, const FileStamp& read, HWND dialog)
@@ -216,22 +186,40 @@ bool mayOverwrite(const std::string& file, const FileStamp& read, HWND dialog)
     return FileStamp::of(file).unchangedFrom(read) || askUser(kFileChanged, {file}, dialog, 2, MdbNO) == MdbYES;
 }
 
-// The write back after OK failed: the edits are kept in a file of their own, and the user is
-// told in a message box and on err.
-int keepUnwrittenEdits(const CascadeConverter& converter, const CascadeConverter::OutputFileDescriptionStruct& output,
-                       std::ostream& err)
+// OK ends the editor once FILE holds what the editor shows: content that is still as it was
+// read leaves FILE as it is (a new FILE is written all the same). A write that fails keeps
+// the editor open with every edit, and the user is told why and what can still be done.
+bool writeBackOnOk(const std::string& file, ContentFile& content, const CascadeConverter& converter,
+                   const CascadeConverter& read, HWND dialog, std::ostream& err)
 {
-    const std::string failure = CascadeConverter::getLastFileStatus().text;
-    const std::optional<std::string> saved = writeRecoveryFile(converter, output);
-    err << kProgram << terminalText(failure) << '\n';
-    if (saved) {
-        err << kProgram << "the edited content was saved to " << terminalText(*saved) << '\n';
-        tellUser(kEditsRecovered, {failure, *saved});
-    } else {
-        err << kProgram << "no recovery file could be written: the edits are lost\n";
-        tellUser(kEditsLost, {failure});
+    if (content.read.exists && OrvaneCascade::holdSameContent(converter, read))
+        return true;
+    if (!mayOverwrite(file, content.read, dialog))
+        return false;
+    const FileStamp before = FileStamp::of(file);
+    content.writeFailed = converter.writeAll(content.output, CascadeConverter::WRITE_PORT) != CascadeConverter::FILE_SUCCESS;
+    if (!content.writeFailed) {
+        before.noteReplacedLinks(file, err);
+        return true;
     }
-    return 1;
+    const std::string failure = CascadeConverter::getLastFileStatus().text;
+    err << kProgram << terminalText(failure) << '\n';
+    // A write in place that failed part-way changed FILE itself: trying again is no change
+    // of another program's.
+    content.read = FileStamp::of(file);
+    askUser(kSaveFailed, {failure}, dialog, 1, MdbOK);
+    return false;
+}
+
+// Lines after the end record are not read: the user hears of it before editing, in the
+// editor where the file was opened.
+void scheduleIgnoredLinesMessage(CMemEditDlg& dialog, const std::string& file, std::uint64_t line)
+{
+    if (line == 0)
+        return;
+    QTimer::singleShot(0, &dialog, [&dialog, file, line] {
+        askUser(kLinesIgnored, {file, std::to_string(line)}, &dialog, 1, MdbOK);
+    });
 }
 
 // Gives the dialog the size asked for once it is shown; it keeps to its smallest size.
@@ -291,6 +279,7 @@ int editContent(const HostOptions& options, std::ostream& err)
 
     CascadeConverter converter = options.makeConverter();
     ContentFile content;
+    std::uint64_t ignoredFromLine = 0;
     if (options.file.empty()) {
         fillExampleContent(converter);
     } else {
@@ -308,20 +297,25 @@ int editContent(const HostOptions& options, std::ostream& err)
                                  CascadeConverter::WRITE_PORT)
                    != CascadeConverter::FILE_SUCCESS)
             return fileFailure(err);
+        ignoredFromLine = CascadeConverter::getLastFileStatus().ignoredFromLine;
         warnOfIgnoredLines(options.file, err);
     }
+    // What was read: shares its pages with the converter until the editor changes them.
+    const CascadeConverter read = converter;
 
     CMemEditDlg::ConfigStruct config;
     config.addressFormat = options.addressRadix;
     config.dataFormat = options.dataRadix;
     CMemEditDlg dialog(&converter, &config, nullptr);
     if (!options.file.empty())
-        dialog.setOkCheck([&] { return mayOverwrite(options.file, content.read, &dialog); });
+        dialog.setOkCheck([&] { return writeBackOnOk(options.file, content, converter, read, &dialog, err); });
 
     int status = 0;
     scheduleSize(dialog, options.windowSize);
     if (!options.screenshot.empty())
         scheduleScreenshot(dialog, options.screenshot, status, err);
+    else
+        scheduleIgnoredLinesMessage(dialog, options.file, ignoredFromLine);
     const INT_PTR result = dialog.DoModal();
     if (result < 0) {
         err << kProgram << "the editor's dialog is not among the module's resources\n";
@@ -329,12 +323,10 @@ int editContent(const HostOptions& options, std::ostream& err)
     }
     if (!options.screenshot.empty())
         return status;
-    if (result != IDOK || options.file.empty())
-        return 0;
-    const FileStamp before = FileStamp::of(options.file);
-    if (converter.writeAll(content.output, CascadeConverter::WRITE_PORT) != CascadeConverter::FILE_SUCCESS)
-        return keepUnwrittenEdits(converter, content.output, err);
-    before.noteReplacedLinks(options.file, err);
+    if (result != IDOK && content.writeFailed) {
+        err << kProgram << "the edits were not written back\n";
+        return 1;
+    }
     return 0;
 }
 

@@ -12,8 +12,8 @@ namespace ZoziriHost {
 // edits.
 int runEditCommand(const HostOptions& options, int argc, char** argv);
 // The edit itself, on the application already running; messages for the user on err. A FILE
-// that cannot be read or written back ends it before the editor opens; edits that cannot be
-// written back after OK go to a recovery file, and the user is told where.
+// that cannot be read or written back ends it before the editor opens; when OK cannot write
+// the edits back, the editor stays open with them and the user is told why.
 int editContent(const HostOptions& options, std::ostream& err);
 
 } // namespace ZoziriHost

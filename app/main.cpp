@@ -64,6 +64,11 @@ int main(int argc, char** argv)
         // Every write goes through a temporary file that unwinding removes: nothing was changed.
         std::cerr << "zoziri-host: not enough memory\n";
         return 1;
+    } catch (const std::exception& error) {
+        // What the system could not give (a thread, a lock) ends the command as a failure, not
+        // a crash; unwinding has removed any temporary file.
+        std::cerr << "zoziri-host: " << ZoziriHost::terminalText(error.what()) << '\n';
+        return 1;
     }
     return 2;
 }

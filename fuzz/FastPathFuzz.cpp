@@ -138,6 +138,12 @@ void checkCodec(const std::uint8_t* data, std::size_t size)
     const char* const text = reinterpret_cast<const char*>(data);
     std::array<std::vector<std::uint8_t>, 2> decoded;
     std::array<unsigned, 2> results{};
+    // The padded decoding on the fast path, its padding no digits, against the portable decoding.
+    const std::string padded = std::string(text, size) + std::string(HexCodec::kPaddingChars, 'x');
+    std::vector<std::uint8_t> paddedOut(size / 2 + HexCodec::kPaddingBytes);
+    HexCodec::usePath(Path::FAST);
+    const unsigned paddedResult = HexCodec::decodePadded(padded.data(), paddedOut.data(), size / 2);
+    paddedOut.resize(size / 2);
     std::array<std::string, 2> encoded;
     std::array<std::string, 2> reversed;
     for (std::size_t i = 0; i < kPaths.size(); ++i) {
@@ -153,6 +159,8 @@ void checkCodec(const std::uint8_t* data, std::size_t size)
     const bool bad = (results[0] & HexCodec::kBadDigits) != 0;
     if (bad != ((results[1] & HexCodec::kBadDigits) != 0) || (!bad && (results[0] != results[1] || decoded[0] != decoded[1]))
         || encoded[0] != encoded[1] || reversed[0] != reversed[1])
+        std::abort();
+    if (bad != ((paddedResult & HexCodec::kBadDigits) != 0) || (!bad && (paddedResult != results[1] || paddedOut != decoded[1])))
         std::abort();
 }
 

@@ -115,9 +115,9 @@ TEST_F(EditCommandTest, FilesThatCannotBeReadOrWrittenBackEndBeforeTheEditorOpen
     };
     std::vector<Case> cases = {
         {"broken.hex", 1, "broken.hex, line 1"},
-        {"plain", 2, "plain needs an extension naming its format: .hex, .ihex, .ihx, .s, .srec, .s19, .s28, .s37, .mot, .mem or .bin\n"},
+        {"plain", 2, "plain needs an extension naming its format: .hex, .ihex, .ihx, .s, .srec, .s19, .s28, .s37, .mot, .mem, .bin, .mif or .coe\n"},
         {"new.txt", 2, "cannot tell the format of " + path("new.txt").toStdString()
-                           + " from its extension: use .hex, .ihex, .ihx, .s, .srec, .s19, .s28, .s37, .mot, .mem or .bin\n"},
+                           + " from its extension: use .hex, .ihex, .ihx, .s, .srec, .s19, .s28, .s37, .mot, .mem, .bin, .mif or .coe\n"},
         {"loop1.hex", 1, "loop1.hex: cannot open it: Too many levels of symbolic links"},
         {"folder.hex", 1, "folder.hex: cannot write it: it is a folder"},
         {"plain/new.hex", 1, "plain/new.hex: cannot open it: Not a directory"},

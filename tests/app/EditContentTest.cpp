@@ -233,103 +233,145 @@ private:
     std::optional<std::string> m_saved;
 };
 
-struct RecoveryCase {
+// Records after the end record are not read: the editor tells the user when it opens, OK
+// without a change leaves the file with them, and OK after a change writes it without them.
+TEST(EditContent, LinesAfterTheEndRecordAreToldInTheEditorAndKeptByAnOkWithoutChange)
+{
+    for (const bool change : {false, true}) {
+        SCOPED_TRACE(change ? "changed" : "unchanged");
+        ScratchDir dir;
+        const std::string text = kRam + "\n" + ihex(1, 0, {8});
+        const std::string file = dir.write("ram.hex", text);
+        QueryRecorder queries;
+        HWND editor = nullptr;
+        std::size_t toldBeforeEditing = 0;
+        const EditRun run = edit(file, [&](CMemEditDlg& dialog) {
+            editor = &dialog;
+            toldBeforeEditing = queries.queries.size();
+            if (change)
+                type5AAndOk(dialog);
+            else
+                click(dialog.GetDlgItem(IDC_BUTTON_SAVE));
+        });
+        EXPECT_EQ(run.status, 0) << run.err;
+        ASSERT_EQ(toldBeforeEditing, 1u);
+        EXPECT_EQ(queries.queries[0].identifier, "LinesAfterEndIgnored");
+        EXPECT_EQ(queries.queries[0].arguments, (std::vector<MdbArgument>{file, std::string("4")}));
+        EXPECT_EQ(queries.queries[0].owner, editor);
+        if (change)
+            EXPECT_EQ(firstWords(file), "07 5A");
+        else
+            EXPECT_EQ(readText(file), text);
+    }
+}
+
+struct FailedWriteBackCase {
     const char* name;
-    // Breaks the write back once the editor is open; returns where the edits should go.
+    // Breaks the write back once the editor is open; returns the failure the user is told.
     std::string (*breakWriteBack)(const ScratchDir& dir, InjectedFileSystem& system);
+    bool retry; // after the failure: mends the fault and presses OK again, else Cancel
 };
 
-TEST(EditContent, EditsThatCannotBeWrittenBackGoToARecoveryFileAndTheUserIsTold)
+// A write back that fails keeps the editor open with every edit, and the user is told why:
+// OK again writes them once the fault is gone, Cancel ends without them and says so.
+TEST(EditContent, AFailedWriteBackKeepsTheEditorOpenWithEveryEdit)
 {
-    const RecoveryCase cases[] = {
-        {"disk_full_beside_it",
+    const FailedWriteBackCase cases[] = {
+        {"disk_full_then_ok_again",
          [](const ScratchDir& dir, InjectedFileSystem& system) {
-             // Only the first write fails: the recovery file beside it is written.
+             // Only the first write fails.
              system.onWrite = [&system, failed = false](int fd, const void* data, std::size_t count) mutable {
                  if (std::exchange(failed, true))
                      return system.real.write(fd, data, count);
                  errno = ENOSPC;
                  return ssize_t{-1};
              };
-             return dir.path("ram/ram-recovered.hex");
-         }},
-        {"folder_removed",
+             return dir.path("ram/ram.hex") + ": cannot write it: No space left on device";
+         },
+         true},
+        {"folder_removed_then_cancel",
          [](const ScratchDir& dir, InjectedFileSystem&) {
              fs::remove_all(dir.path("ram"));
-             return dir.path("tmp/ram-recovered.hex");
-         }},
-        {"folder_removed_and_a_recovery_file_there_already",
-         [](const ScratchDir& dir, InjectedFileSystem&) {
-             fs::remove_all(dir.path("ram"));
-             dir.write("tmp/ram-recovered.hex", "older\n");
-             return dir.path("tmp/ram-recovered-2.hex");
-         }},
-        {"nowhere",
-         [](const ScratchDir& dir, InjectedFileSystem&) {
-             fs::remove_all(dir.path("ram"));
-             fs::remove_all(dir.path("tmp"));
-             return std::string();
-         }},
+             return dir.path("ram/ram.hex") + ": cannot create a temporary file beside it: No such file or directory";
+         },
+         false},
     };
-    for (const RecoveryCase& c : cases) {
+    for (const FailedWriteBackCase& c : cases) {
         SCOPED_TRACE(c.name);
         ScratchDir dir;
         fs::create_directory(dir.path("ram"));
-        fs::create_directory(dir.path("tmp"));
-        const TemporaryFolder temporary(dir.path("tmp"));
         const std::string file = dir.write("ram/ram.hex", kRam);
         QueryRecorder queries;
         // A FILE gone with its folder is a change on disk: the user lets OK go on.
         queries.answers["FileChangedOnDisk"] = MdbYES;
-        InjectedFileSystem system;
-        std::string recovery;
+        std::string failure;
+        bool keptOpen = false;
+        std::string shown;
         const EditRun run = edit(file, [&](CMemEditDlg& dialog) {
-            recovery = c.breakWriteBack(dir, system);
+            InjectedFileSystem system;
+            failure = c.breakWriteBack(dir, system);
             type5AAndOk(dialog);
+            keptOpen = dialog.isVisible();
+            shown = cellText(gridOf(dialog, kWrite), 2, 1);
+            if (c.retry)
+                click(dialog.GetDlgItem(IDC_BUTTON_SAVE));
         });
-        EXPECT_EQ(run.status, 1);
+        EXPECT_TRUE(keptOpen);
+        EXPECT_EQ(shown, "5A");
         ASSERT_FALSE(queries.queries.empty());
         const Query& told = queries.queries.back();
-        const std::string failure = file + ": " + (recovery.ends_with("ram/ram-recovered.hex")
-                                                       ? "cannot write it: No space left on device"
-                                                       : "cannot create a temporary file beside it: No such file or directory");
-        if (recovery.empty()) {
-            EXPECT_EQ(told.identifier, "EditsLost");
-            EXPECT_EQ(told.arguments, std::vector<MdbArgument>{failure});
-            EXPECT_EQ(run.err, "zoziri-host: " + failure + "\nzoziri-host: no recovery file could be written: the edits are lost\n");
+        EXPECT_EQ(told.identifier, "SaveFailed");
+        EXPECT_EQ(told.arguments, std::vector<MdbArgument>{failure});
+        if (c.retry) {
+            EXPECT_EQ(run.status, 0);
+            EXPECT_EQ(run.err, "zoziri-host: " + failure + "\n");
+            EXPECT_EQ(firstWords(file), "07 5A");
         } else {
-            EXPECT_EQ(told.identifier, "EditsRecovered");
-            EXPECT_EQ(told.arguments, (std::vector<MdbArgument>{failure, recovery}));
-            EXPECT_EQ(run.err, "zoziri-host: " + failure + "\nzoziri-host: the edited content was saved to " + recovery + "\n");
-            EXPECT_EQ(firstWords(recovery), "07 5A");
+            EXPECT_EQ(run.status, 1);
+            EXPECT_EQ(run.err, "zoziri-host: " + failure + "\nzoziri-host: the edits were not written back\n");
         }
-        if (fs::exists(file)) {
-            EXPECT_EQ(readText(file), kRam);
+        // No temporary file is left beside it.
+        if (fs::exists(dir.path("ram"))) {
+            EXPECT_EQ(std::distance(fs::directory_iterator(dir.path("ram")), fs::directory_iterator()), 1);
         }
     }
 }
 
 // The program's own process, in a child of the test: a file-size limit below FILE's size makes
-// the write back fail, not the process.
-TEST(EditContentDeathTest, AFileSizeLimitFailsTheWriteBackAndTheUserIsTold)
+// the write back fail, not the process; the editor keeps the edits, and once the limit is
+// raised OK writes them.
+TEST(EditContentDeathTest, AFileSizeLimitFailsTheWriteBackAndTheEditorKeepsTheEdits)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     ScratchDir dir;
     const std::string file = dir.write("ram.hex", kRam);
     const auto editUnderLimit = [&] {
         ZoziriHost::prepareProcess();
-        const struct rlimit limit {200 * 1024, 200 * 1024};
+        struct rlimit limit {200 * 1024, RLIM_INFINITY};
         ::setrlimit(RLIMIT_FSIZE, &limit);
         QueryRecorder queries;
         // 275 KB written back.
-        const EditRun run = edit(file, type5AAndOk, ram(100000, 8, 25000, 32));
-        std::cerr << run.err << "told: " << queries.identifiers().at(0) << '\n';
+        const EditRun run = edit(
+            file,
+            [&](CMemEditDlg& dialog) {
+                type5AAndOk(dialog);
+                std::cerr << "open: " << dialog.isVisible() << ", shows " << cellText(gridOf(dialog, kWrite), 2, 1)
+                          << '\n';
+                limit.rlim_cur = RLIM_INFINITY;
+                ::setrlimit(RLIMIT_FSIZE, &limit);
+                click(dialog.GetDlgItem(IDC_BUTTON_SAVE));
+            },
+            ram(100000, 8, 25000, 32));
+        CascadeConverter back(ram(100000, 8, 25000, 32));
+        back.readAll({file, CascadeConverter::UNKNOWN_FORMAT}, kWrite);
+        std::cerr << run.err << "told: " << queries.identifiers().at(0) << "\nwritten: " << wordAt(back, kWrite, 1)
+                  << '\n';
         std::_Exit(run.status);
     };
-    EXPECT_EXIT(editUnderLimit(), testing::ExitedWithCode(1),
-                "ram.hex: cannot write it: File too large\n.*the edits are lost\ntold: EditsLost\n");
-    EXPECT_EQ(dir.names(), std::vector<std::string>{"ram.hex"});
-    EXPECT_EQ(readText(file), kRam);
+    // The child runs the test again, in a scratch folder of its own.
+    EXPECT_EXIT(editUnderLimit(), testing::ExitedWithCode(0),
+                "open: 1, shows 5A\nzoziri-host: .*ram.hex: cannot write it: File too large\ntold: SaveFailed\n"
+                "written: 5A\n");
 }
 
 TEST(EditContent, AFileThatFailsWhileReadEndsBeforeTheEditorOpens)

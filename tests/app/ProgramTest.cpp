@@ -113,7 +113,7 @@ TEST(Program, StandardStreamsPipesAndFifosAreFilesToo)
         {run("convert " + in + " -"), 2,
          "zoziri-host: standard output has no extension to tell its format: name it with --format\n", ""},
         {run("convert " + in + " - --format elf"), 2,
-         "zoziri-host: --format: 'elf' names no format: use hex, ihex, ihx, s, srec, s19, s28, s37, mot, mem or bin\n", ""},
+         "zoziri-host: --format: 'elf' names no format: use hex, ihex, ihx, s, srec, s19, s28, s37, mot, mem, bin, mif or coe\n", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);
@@ -276,11 +276,32 @@ TEST(Program, NamesReachTheTerminalEscaped)
     EXPECT_EQ(convert.output, "zoziri-host: " + shown + ", line 1: bad checksum 0xF9, 0xF8 expected\n");
     const Result format = runHostProgram("convert " + quoted(bad) + " " + quoted(dir.path("out\t.x")));
     EXPECT_EQ(format.output, "zoziri-host: cannot tell the format of " + dir.path("out\\t.x")
-                                 + " from its extension: use .hex, .ihex, .ihx, .s, .srec, .s19, .s28, .s37, .mot, .mem or .bin, "
+                                 + " from its extension: use .hex, .ihex, .ihx, .s, .srec, .s19, .s28, .s37, .mot, .mem, .bin, .mif or .coe, "
                                    "or name it with --format\n");
     const std::string good = dir.write("\x1b.hex", ContentFileTest::ihex(0, 0, {7}));
     const Result info = runHostProgram("info " + quoted(good));
     EXPECT_EQ(info.output.substr(0, info.output.find(':', dir.path("").size())), dir.path("\\x1b.hex"));
+}
+
+// A process limit that lets the program start no thread: the work it would hand to one is
+// done on its own thread, and the file is written whole.
+TEST(Program, AProcessThatCanStartNoThreadStillWritesItsFile)
+{
+    // The limit binds no privileged user: a privileged test runs the program as nobody.
+    const bool privileged = ::geteuid() == 0;
+    if (privileged && !hostProgramRunsAsNobody())
+        GTEST_SKIP() << "the program's folder is closed to other users";
+    ContentFileTest::ScratchDir dir;
+    ::chmod(dir.path("").c_str(), 0777);
+    const std::string in = quoted(dir.write("in.hex", ContentFileTest::ihex(0, 0, {7})));
+    const std::string ram = " --ram 1048575x32";
+    ASSERT_EQ(runHostProgram("convert " + in + " " + quoted(dir.path("free.hex")) + ram).status, 0);
+    const std::string user = privileged ? asUserInProjectGroup() : "";
+    const Result limited = runShellCommand(user + "prlimit --nproc=1 " + program() + " convert " + in + " "
+                                           + quoted(dir.path("limited.hex")) + ram);
+    EXPECT_EQ(limited.status, 0) << limited.output;
+    EXPECT_EQ(limited.output, "");
+    EXPECT_TRUE(ContentFileTest::readText(dir.path("limited.hex")) == ContentFileTest::readText(dir.path("free.hex")));
 }
 
 // The largest RAM, a byte written into each of its 64 KiB pages, in a process allowed too little

@@ -9,7 +9,8 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <algorithm>
+#include <cctype>
 #include <set>
 
 #include <cerrno>
@@ -376,7 +377,14 @@ TEST(ContentFileOutput, TheTemporaryFileIsPrivateWhileWrittenAndNamedAfterItsTar
     };
     ASSERT_EQ(largeRam().writeAll(hexIn(dir.directory(), "out"), WRITE), CascadeConverter::FILE_SUCCESS);
     ASSERT_EQ(seen.size(), 1u);
-    EXPECT_TRUE(std::regex_match(*seen.begin(), std::regex(R"(\.out\.hex\.zoziri-[A-Za-z0-9]{6} 384)"))) << *seen.begin();
+    // ".out.hex.zoziri-XXXXXX", six letters or digits, written with mode 0600.
+    const std::string prefix = ".out.hex.zoziri-", suffix = " 384";
+    const std::string& written = *seen.begin();
+    ASSERT_EQ(written.size(), prefix.size() + 6 + suffix.size()) << written;
+    EXPECT_TRUE(written.starts_with(prefix) && written.ends_with(suffix)) << written;
+    EXPECT_TRUE(std::all_of(written.begin() + std::ptrdiff_t(prefix.size()), written.end() - std::ptrdiff_t(suffix.size()),
+                            [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; }))
+        << written;
     struct stat after {};
     ::stat(out.c_str(), &after);
     EXPECT_EQ(after.st_mode & 07777, 0644u);

@@ -605,7 +605,11 @@ TEST(ContentFileDetect, FormatComesFromTheContentAndTheStreamIsRewound)
         // A word that starts with a digit is a word, whose fault the reader names.
         {"mem_bad_word", "0G\n", CascadeConverter::VERILOG_MEM},
         // A keyword that starts with hexadecimal letters is no word.
-        {"keyword", "DEPTH = 16;\n", CascadeConverter::UNKNOWN_FORMAT},
+        {"mif_keyword", "DEPTH = 16;\n", CascadeConverter::MIF},
+        {"mif_after_comments", "% made\nby hand % -- header\nwidth=8;\n", CascadeConverter::MIF},
+        {"mif_comments_past_what_detection_sees", "-- " + std::string(300, 'c') + "\nWIDTH=8;\n", CascadeConverter::MIF},
+        {"coe_after_a_comment_line", "; made by hand\nMEMORY_INITIALIZATION_RADIX=16;\n", CascadeConverter::COE},
+        {"word_after_a_mif_comment", "-- c\nDEAD\n", CascadeConverter::UNKNOWN_FORMAT},
         {"empty", "", CascadeConverter::UNKNOWN_FORMAT},
         {"blanks_only", " \n\t\n", CascadeConverter::UNKNOWN_FORMAT},
         {"text", "hello\n", CascadeConverter::UNKNOWN_FORMAT},

@@ -296,6 +296,10 @@ TEST(ContentFileWrite, FormatNamesAndExtensions)
     EXPECT_EQ(CascadeConverter::getFileExtensionString(CascadeConverter::VERILOG_MEM), "mem");
     EXPECT_EQ(CascadeConverter::getFormatNameString(CascadeConverter::RAW_BINARY), "Raw Binary");
     EXPECT_EQ(CascadeConverter::getFileExtensionString(CascadeConverter::RAW_BINARY), "bin");
+    EXPECT_EQ(CascadeConverter::getFormatNameString(CascadeConverter::MIF), "MIF");
+    EXPECT_EQ(CascadeConverter::getFileExtensionString(CascadeConverter::MIF), "mif");
+    EXPECT_EQ(CascadeConverter::getFormatNameString(CascadeConverter::COE), "COE");
+    EXPECT_EQ(CascadeConverter::getFileExtensionString(CascadeConverter::COE), "coe");
     EXPECT_THROW(CascadeConverter::getFormatNameString(CascadeConverter::UNKNOWN_FORMAT), std::invalid_argument);
     EXPECT_THROW(CascadeConverter::getFileExtensionString(static_cast<CascadeConverter::FileFormat>(99)),
                  std::invalid_argument);

@@ -1,11 +1,13 @@
-// The digit-pair codec: its fast path gives what the portable one gives, byte for byte, for
-// every length (whole blocks, overlapping last blocks, short tails) and every character.
+// The digit-pair codec: its fast paths give what the portable one gives, byte for byte, for
+// every length (whole blocks, overlapping or masked last blocks, short tails) and every
+// character.
 
 #include "CodecPaths.h"
 #include "ContentRecords.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -21,11 +23,25 @@ struct Decoded {
     friend bool operator==(const Decoded&, const Decoded&) = default;
 };
 
-Decoded decodeOn(Path path, const std::string& text)
+enum class Padding { NONE, PADDED };
+
+// padded: the text followed by digits and characters that are no digits, and room after the
+// bytes, for decodePadded, which must neither look at the one nor give or sum the other.
+Decoded decodeOn(Path path, const std::string& text, Padding padding = Padding::NONE)
 {
     HexCodec::usePath(path);
-    Decoded decoded{0, Bytes(text.size() / 2)};
-    decoded.result = HexCodec::decode(text.data(), decoded.bytes.data(), decoded.bytes.size());
+    const std::size_t count = text.size() / 2;
+    Decoded decoded{0, Bytes(count)};
+    if (padding == Padding::PADDED) {
+        std::string padded = text;
+        for (std::size_t i = 0; i < HexCodec::kPaddingChars; ++i)
+            padded += "FFx"[i % 3];
+        Bytes out(count + HexCodec::kPaddingBytes, 0xEE);
+        decoded.result = HexCodec::decodePadded(padded.data(), out.data(), count);
+        std::copy_n(out.begin(), count, decoded.bytes.begin());
+    } else {
+        decoded.result = HexCodec::decode(text.data(), decoded.bytes.data(), count);
+    }
     HexCodec::usePath(Path::FAST);
     return decoded;
 }
@@ -71,8 +87,9 @@ TEST(HexCodec, BothPathsEncodeAndDecodeEveryLengthAlike)
         for (std::size_t i = 0; i < mixedCase.size(); i += 3)
             mixedCase[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(mixedCase[i])));
         for (const std::string& text : {expected, mixedCase}) {
-            EXPECT_EQ(decodeOn(Path::FAST, text), (Decoded{sumOf(bytes), bytes}));
-            EXPECT_EQ(decodeOn(Path::PORTABLE, text), (Decoded{sumOf(bytes), bytes}));
+            for (const Path path : {Path::FAST, Path::PORTABLE})
+                for (const Padding padding : {Padding::NONE, Padding::PADDED})
+                    EXPECT_EQ(decodeOn(path, text, padding), (Decoded{sumOf(bytes), bytes}));
         }
     }
 }
@@ -81,7 +98,7 @@ TEST(HexCodec, BothPathsEncodeAndDecodeEveryLengthAlike)
 // an overlapping block or in a short tail, is seen on both paths.
 TEST(HexCodec, BothPathsFindEveryNonDigitAnywhere)
 {
-    for (const std::size_t pairs : {16u, 17u, 21u, 32u, 35u}) {
+    for (const std::size_t pairs : {1u, 16u, 17u, 21u, 31u, 32u, 33u, 35u}) {
         const std::string good(2 * pairs, 'a');
         for (std::size_t position = 0; position < good.size(); ++position)
             for (unsigned c = 0; c < 256; ++c) {
@@ -90,8 +107,10 @@ TEST(HexCodec, BothPathsFindEveryNonDigitAnywhere)
                 const bool digit = std::isxdigit(static_cast<int>(c)) != 0;
                 const unsigned fast = decodeOn(Path::FAST, text).result & HexCodec::kBadDigits;
                 const unsigned portable = decodeOn(Path::PORTABLE, text).result & HexCodec::kBadDigits;
+                const unsigned padded = decodeOn(Path::FAST, text, Padding::PADDED).result & HexCodec::kBadDigits;
                 ASSERT_EQ(fast, digit ? 0u : HexCodec::kBadDigits) << pairs << " pairs, character " << c << " at " << position;
                 ASSERT_EQ(portable, fast) << pairs << " pairs, character " << c << " at " << position;
+                ASSERT_EQ(padded, fast) << pairs << " pairs, character " << c << " at " << position;
             }
     }
 }

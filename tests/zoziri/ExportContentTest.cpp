@@ -91,7 +91,7 @@ TEST_F(ExportContentTest, ADialogStartsFromTheLastExportThatEndedWithOkAndPrevie
         onNextModal<CDialog>([&](CDialog& exporter) {
             expectFields(exporter, {kWriteCaption, "file", "Intel-Hex (hex)", folder.directory(), "file.hex"});
             auto* types = dynamic_cast<CComboBox*>(control(exporter, IDC_COMBO_FILE_TYPE));
-            ASSERT_EQ(types->GetCount(), 4);
+            ASSERT_EQ(types->GetCount(), 6);
             CString type;
             types->GetLBText(2, type);
             EXPECT_EQ(type, "Verilog Memory (mem)");

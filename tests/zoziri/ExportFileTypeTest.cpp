@@ -15,12 +15,12 @@ TEST(ExportFileType, FileTypePositionsFollowTheFormatTableAndRefuseAnythingElse)
     using Converter = OrvaneCascade::CascadeConverter;
     // The three of before keep their positions; raw binary comes after them.
     const Converter::FileFormat table[] = {Converter::INTEL_HEX, Converter::MOTOROLA_S, Converter::VERILOG_MEM,
-                                           Converter::RAW_BINARY};
-    for (std::size_t index = 0; index < 4; ++index) {
+                                           Converter::RAW_BINARY, Converter::MIF, Converter::COE};
+    for (std::size_t index = 0; index < std::size(table); ++index) {
         EXPECT_EQ(Dialog::comboIdxToFileFormat(index), table[index]);
         EXPECT_EQ(Dialog::fileFormatToComboIdx(table[index]), index);
     }
-    for (const int format : {int(Converter::UNKNOWN_FORMAT), 5}) {
+    for (const int format : {int(Converter::UNKNOWN_FORMAT), 99}) {
         try {
             Dialog::fileFormatToComboIdx(Converter::FileFormat(format));
             ADD_FAILURE() << format << " has a position";
@@ -28,7 +28,7 @@ TEST(ExportFileType, FileTypePositionsFollowTheFormatTableAndRefuseAnythingElse)
             EXPECT_STREQ(error.what(), "Unsupported file format encountered!");
         }
     }
-    for (const std::size_t index : {std::size_t{4}, std::size_t(-1)}) {
+    for (const std::size_t index : {std::size(table), std::size_t(-1)}) {
         try {
             Dialog::comboIdxToFileFormat(index);
             ADD_FAILURE() << index << " has a format";

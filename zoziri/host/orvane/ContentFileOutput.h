@@ -1,7 +1,7 @@
 #pragma once
 // The host program's ways out besides writeAll: checks, before an edit starts, that its file
 // can be written back, and a write to an open descriptor that has no name to replace, such as
-// standard output.
+// standard output; and whether an edit changed what a file would get.
 
 #include "OrvaneCascade.h"
 
@@ -26,5 +26,10 @@ int checkContentFileAddressable(const CascadeConverter& converter, CascadeConver
 int writeContentToDescriptor(const CascadeConverter& converter, CascadeConverter::MemoryPort port,
                              CascadeConverter::FileFormat format, const std::string& header, std::uint32_t baseAddress,
                              int fd, const std::string& name);
+
+// True when a and b hold the same words through either port: the same shape, default and
+// content, so that a file written from either would be the same. Cheap for a copy that
+// shares most of its pages with the other.
+bool holdSameContent(const CascadeConverter& a, const CascadeConverter& b);
 
 } // namespace OrvaneCascade

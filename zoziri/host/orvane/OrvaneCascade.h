@@ -59,7 +59,7 @@ class CascadeConverter {
 public:
     enum MemoryPort : int { WRITE_PORT = 0, READ_PORT = 1 };
     // RAW_BINARY is never told from the content: a caller names it.
-    enum FileFormat : int { UNKNOWN_FORMAT = 0, INTEL_HEX = 1, MOTOROLA_S = 2, VERILOG_MEM = 3, RAW_BINARY = 4 };
+    enum FileFormat : int { UNKNOWN_FORMAT = 0, INTEL_HEX = 1, MOTOROLA_S = 2, VERILOG_MEM = 3, RAW_BINARY = 4, MIF = 5, COE = 6 };
 
     // Statuses of readAll, writeAll, predictOutputFiles and validateInputFile.
     enum FileStatus : int {

@@ -1,9 +1,13 @@
 #include "ContentFileFormats.h"
 
+#include "CoeReader.h"
+#include "CoeWriter.h"
 #include "ContentFileReader.h"
 #include "ContentFileWriter.h"
 #include "IntelHexReader.h"
 #include "IntelHexWriter.h"
+#include "MifReader.h"
+#include "MifWriter.h"
 #include "MotorolaSReader.h"
 #include "MotorolaSWriter.h"
 #include "NumGeneral.h"
@@ -73,7 +77,7 @@ bool startsVerilogMem(std::string_view start)
 }
 
 // Detection tries the rows in this order.
-constexpr std::array<ContentFileFormat, 4> kFormats{{
+constexpr std::array<ContentFileFormat, 6> kFormats{{
     {CascadeConverter::INTEL_HEX, "Intel-Hex", "hex ihex ihx", "hex", true, startsIntelHex, Addressing::BYTES, true,
      "Intel-Hex (*.hex *.ihex *.ihx)|*.hex;*.ihex;*.ihx", "Intel-Hex (hex)", readerOf<IntelHexReader>,
      writerOf<IntelHexWriter>},
@@ -84,6 +88,10 @@ constexpr std::array<ContentFileFormat, 4> kFormats{{
      "Verilog Memory (*.mem)|*.mem", "Verilog Memory (mem)", readerOf<VerilogMemReader>, writerOf<VerilogMemWriter>},
     {CascadeConverter::RAW_BINARY, "Raw Binary", "bin", "bin", true, nullptr, Addressing::BYTES, false,
      "Raw Binary (*.bin)|*.bin", "Raw Binary (bin)", readerOf<RawBinaryReader>, writerOf<RawBinaryWriter>},
+    {CascadeConverter::MIF, "MIF", "mif", "mif", true, MifReader::startsMif, Addressing::WORDS, false,
+     "MIF (*.mif)|*.mif", "MIF (mif)", readerOf<MifReader>, writerOf<MifWriter>},
+    {CascadeConverter::COE, "COE", "coe", "coe", true, CoeReader::startsCoe, Addressing::WORDS, false,
+     "COE (*.coe)|*.coe", "COE (coe)", readerOf<CoeReader>, writerOf<CoeWriter>},
 }};
 
 bool sameWord(std::string_view a, std::string_view b)

@@ -11,6 +11,7 @@
 #include "HexCodec.h"
 #include "NumGeneral.h"
 
+#include <algorithm>
 #include <array>
 #include <istream>
 
@@ -51,6 +52,7 @@ public:
         return std::uint64_t{CascadeConverter::kMaxDepth} * CascadeConverter::kMaxWordBytes;
     }
     void setBaseAddress(std::uint64_t) override {}
+    bool takesAnyShape() const override { return true; }
 };
 
 std::string outputFileName(const CascadeConverter::OutputFileDescriptionStruct& output)
@@ -243,6 +245,23 @@ int ContentFileIO::checkWritable(const std::string& fileName)
     return reportSuccess();
 }
 
+bool ContentFileIO::sameContent(const Converter& a, const Converter& b)
+{
+    const auto samePages = [](const CopyOnWriteBytes& x, const CopyOnWriteBytes& y) {
+        if (x.pageCount() != y.pageCount())
+            return false;
+        for (std::size_t i = 0; i < x.pageCount(); ++i) {
+            const auto p = x.page(i);
+            const auto q = y.page(i);
+            if (p.data() != q.data() && !std::equal(p.begin(), p.end(), q.begin(), q.end()))
+                return false;
+        }
+        return true;
+    };
+    return a.m_requirements == b.m_requirements && a.m_unitWidth == b.m_unitWidth && a.m_defaultUnit == b.m_defaultUnit
+           && samePages(a.m_written, b.m_written) && samePages(a.m_image, b.m_image);
+}
+
 int ContentFileIO::predictOutputFiles(const Converter::OutputFileDescriptionStruct& output,
                                       std::vector<Converter::FileContentDescriptionStruct>* files)
 {
@@ -378,6 +397,11 @@ int checkContentFileAddressable(const CascadeConverter& converter, CascadeConver
 int checkContentFileWritable(const std::string& fileName)
 {
     return ContentFileIO::checkWritable(fileName);
+}
+
+bool holdSameContent(const CascadeConverter& a, const CascadeConverter& b)
+{
+    return ContentFileIO::sameContent(a, b);
 }
 
 int writeContentToDescriptor(const CascadeConverter& converter, CascadeConverter::MemoryPort port,

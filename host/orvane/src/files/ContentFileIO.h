@@ -28,6 +28,7 @@ public:
     static int checkWritable(const std::string& fileName);
     static int checkAddressable(const Converter& converter, Converter::MemoryPort port, Converter::FileFormat format,
                                 std::uint32_t baseAddress, const std::string& name);
+    static bool sameContent(const Converter& a, const Converter& b);
     static int predictOutputFiles(const Converter::OutputFileDescriptionStruct& output,
                                   std::vector<Converter::FileContentDescriptionStruct>* files);
     static int validateInputFile(std::istream& in, FileProgressObserver* observer);

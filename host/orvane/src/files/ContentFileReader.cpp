@@ -35,11 +35,20 @@ bool isLineBreak(char c) noexcept
     return c == '\n' || c == '\r';
 }
 
+// The read buffer: left uninitialised, as only what the stream gives is read as lines; its
+// padding, which the wide decoding may read past a line's end, zero.
+std::unique_ptr<char[]> paddedBuffer(std::size_t capacity)
+{
+    auto buffer = std::make_unique_for_overwrite<char[]>(capacity + HexCodec::kPaddingChars);
+    std::memset(buffer.get() + capacity, 0, HexCodec::kPaddingChars);
+    return buffer;
+}
+
 } // namespace
 
 ContentFileReader::ContentFileReader(std::istream& in, ContentRecordSink& sink)
     : m_in(in), m_sink(sink), m_pairs(NumGeneral::digitPairTable()),
-      m_run(std::make_unique_for_overwrite<std::uint8_t[]>(kRunBytes)),
+      m_run(std::make_unique_for_overwrite<std::uint8_t[]>(kRunBytes + HexCodec::kPaddingBytes)),
       m_runParts(std::make_unique_for_overwrite<RunPart[]>(kRunParts))
 {
 }
@@ -97,8 +106,7 @@ void ContentFileReader::readContent()
 void ContentFileReader::readLines()
 {
     m_capacity = kFirstChunkBytes;
-    // Left uninitialised: only what the stream gives is ever read.
-    m_buffer = std::make_unique_for_overwrite<char[]>(m_capacity);
+    m_buffer = paddedBuffer(m_capacity);
     std::size_t begin = 0;
     std::size_t end = refill(0, 0);
     if (end == 0)
@@ -225,7 +233,7 @@ std::size_t ContentFileReader::refill(std::size_t begin, std::size_t end)
     }
     if (full || (m_streamFilledBuffer && m_capacity < kChunkBytes)) {
         const std::size_t capacity = full ? 2 * m_capacity : std::min(2 * m_capacity, kChunkBytes);
-        auto larger = std::make_unique_for_overwrite<char[]>(capacity);
+        auto larger = paddedBuffer(capacity);
         std::memcpy(larger.get(), m_buffer.get() + begin, kept);
         m_buffer = std::move(larger);
         m_capacity = capacity;

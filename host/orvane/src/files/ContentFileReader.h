@@ -17,11 +17,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace OrvaneCascade {
 
@@ -56,6 +59,9 @@ public:
     // Names of the record kinds the format counts, and how many of each were read.
     virtual std::span<const std::string_view> recordKindNames() const = 0;
     std::uint64_t recordCount(std::size_t kind) const noexcept { return m_counts[kind]; }
+    // The statements of a format's header as read, name and value, in the order the format
+    // lists them; none for a format without one.
+    virtual std::vector<std::pair<std::string, std::string>> headerFields() const { return {}; }
 
     // For messages: "0x" and at least digits upper-case digits; a character as the user can read it.
     static std::string hexText(std::uint64_t value, int digits);
@@ -106,6 +112,20 @@ protected:
     std::uint8_t getBytes(std::string_view text, std::uint8_t* out, std::size_t count) const
     {
         const unsigned sum = HexCodec::decode(text.data(), out, count);
+        if ((sum & HexCodec::kBadDigits) != 0)
+            requireHexDigits(text.substr(0, 2 * count));
+        return static_cast<std::uint8_t>(sum);
+    }
+    // getBytes for a record's data and checksum, into the run's room or m_recordBody, both padded:
+    // from the read buffer, whose padding the wide path may read, all pairs take it.
+    std::uint8_t getRecordBytes(std::string_view text, std::uint8_t* out, std::size_t count) const
+    {
+        const char* const buffer = m_buffer.get();
+        const bool padded = std::greater_equal<>()(text.data(), buffer)
+                            && std::less_equal<>()(text.data() + 2 * count, buffer + m_capacity);
+        if (!padded)
+            return getBytes(text, out, count);
+        const unsigned sum = HexCodec::decodePadded(text.data(), out, count);
         if ((sum & HexCodec::kBadDigits) != 0)
             requireHexDigits(text.substr(0, 2 * count));
         return static_cast<std::uint8_t>(sum);
@@ -163,6 +183,7 @@ protected:
     std::uint32_t sinkWordWidth() const { return m_sink.wordWidth(); }
     std::uint64_t sinkByteCount() const { return m_sink.byteCount(); }
     std::string sinkMemoryText() const { return m_sink.memoryText(); }
+    bool sinkTakesAnyShape() const { return m_sink.takesAnyShape(); }
     // The stream's length where the file system tells it (a regular file), 0 otherwise.
     std::uint64_t knownLength() const noexcept { return m_totalBytes; }
     // Up to count bytes of the stream into out, as many as come; 0 at its end. Tells the
@@ -203,6 +224,7 @@ private:
     std::istream& m_in;
     ContentRecordSink& m_sink;
     const std::uint16_t* m_pairs;
+    // Followed by HexCodec::kPaddingChars bytes that no line holds.
     std::unique_ptr<char[]> m_buffer;
     std::size_t m_capacity = 0;
     bool m_streamFilledBuffer = false;
@@ -216,7 +238,8 @@ private:
     std::array<std::uint64_t, kMaxRecordKinds> m_counts{};
     // A record's bytes after its head, where they do not go into the run: with a one-byte
     // count, at most 256 in either format.
-    std::array<std::uint8_t, 256> m_recordBody;
+    std::array<std::uint8_t, 256 + HexCodec::kPaddingBytes> m_recordBody;
+    // Followed by HexCodec::kPaddingBytes bytes, for the wide path's last block.
     std::unique_ptr<std::uint8_t[]> m_run;
     std::unique_ptr<RunPart[]> m_runParts;
     std::uint64_t m_runAddress = 0;
@@ -249,7 +272,7 @@ ContentFileReader::Record ContentFileReader::readRecord(std::string_view line, c
     const std::size_t dataBytes = present - frame.headBytes - 1;
     std::uint8_t* const run = fits ? dataSpace(head, dataBytes) : nullptr;
     std::uint8_t* const data = run ? run : m_recordBody.data();
-    sum += getBytes(digits.substr(2 * frame.headBytes), data, present - frame.headBytes);
+    sum += getRecordBytes(digits.substr(2 * frame.headBytes), data, present - frame.headBytes);
     if (!fits)
         failFrame(line, frame, count);
     if (static_cast<std::uint8_t>(sum) != frame.checkedSum) {

@@ -64,6 +64,7 @@ public:
         return std::uint64_t{CascadeConverter::kMaxDepth} * CascadeConverter::kMaxWordBytes;
     }
     void setBaseAddress(std::uint64_t) override {}
+    bool takesAnyShape() const override { return true; }
 
     std::uint64_t lowest = ~std::uint64_t{0};
     std::uint64_t highest = 0;

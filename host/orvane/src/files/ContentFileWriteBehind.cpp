@@ -1,16 +1,25 @@
 #include "ContentFileWriteBehind.h"
 
+#include <system_error>
 #include <utility>
 
 namespace OrvaneCascade {
 
 ContentFileWriteBehind::ContentFileWriteBehind(std::function<int(const char*, std::size_t)> out)
-    : m_out(std::move(out)), m_thread([this] { run(); })
+    : m_out(std::move(out))
 {
+    // Where the system gives no thread (a process limit, too little memory), each buffer is
+    // written on the calling thread as it is handed over.
+    try {
+        m_thread = std::thread([this] { run(); });
+    } catch (const std::system_error&) {
+    }
 }
 
 ContentFileWriteBehind::~ContentFileWriteBehind()
 {
+    if (!m_thread.joinable())
+        return;
     {
         std::unique_lock lock(m_mutex);
         m_changed.wait(lock, [this] { return !m_pending; });
@@ -22,6 +31,11 @@ ContentFileWriteBehind::~ContentFileWriteBehind()
 
 int ContentFileWriteBehind::write(const char* data, std::size_t size)
 {
+    if (!m_thread.joinable()) {
+        if (m_error == 0)
+            m_error = m_out(data, size);
+        return m_error;
+    }
     {
         std::unique_lock lock(m_mutex);
         m_changed.wait(lock, [this] { return !m_pending; });

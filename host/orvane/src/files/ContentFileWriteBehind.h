@@ -1,7 +1,7 @@
 #pragma once
 // Writes a large output's buffers on a thread of its own, one buffer at a time, while the
 // next one is being encoded: the system's copy of the text into its cache then costs no
-// time of the encoding. The order of the buffers is kept; the first failure is kept too and
+// time of the encoding. Without a thread to be had, each buffer is written as it comes. The order of the buffers is kept; the first failure is kept too and
 // stops every later write.
 
 #include <condition_variable>

@@ -100,6 +100,15 @@ protected:
         *out++ = '\n';
         advance(out);
     }
+    // A little-endian word as its number's digits upper-case hexadecimal digits, ceil(w/4) of
+    // a word of w bits: an odd count leaves the top byte one digit, its low one.
+    static char* putWordHex(char* out, const std::uint8_t* word, std::size_t digits) noexcept
+    {
+        std::size_t byte = (digits + 1) / 2;
+        if (digits % 2 != 0)
+            out = putHex(out, word[--byte], 1);
+        return HexCodec::encodeReversed(out, word, byte);
+    }
     // digits upper-case hexadecimal digits of value, most significant first.
     static char* putHex(char* out, std::uint64_t value, unsigned digits) noexcept;
 

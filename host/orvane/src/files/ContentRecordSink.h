@@ -24,6 +24,9 @@ public:
     // The file gives word addresses: a refusal names the word as the file writes its address,
     // not its byte. Sinks that refuse nothing ignore it.
     virtual void setWordAddressed() {}
+    // True for a sink that stands for no memory and takes words of any width at any address:
+    // a file that gives its own shape is then not held against the sink's.
+    virtual bool takesAnyShape() const { return false; }
 
     // "the memory of D words of W bits", for messages.
     std::string memoryText() const

@@ -2,12 +2,14 @@
 
 #include "NumGeneral.h"
 
+#include <algorithm>
 #include <atomic>
 #include <bit>
 #include <cstring>
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <emmintrin.h>
+#include <immintrin.h>
 #define ORVANE_HEX_SSE2 1
 // Part of every x86-64 processor; a 32-bit build compiles the SSE2 path on its own terms and
 // takes it only where the processor has it.
@@ -33,7 +35,18 @@ bool processorHasSse2() noexcept
 #endif
 }
 
+bool processorHasAvx2() noexcept
+{
+#ifdef ORVANE_HEX_SSE2
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2");
+#else
+    return false;
+#endif
+}
+
 const bool kHasSse2 = processorHasSse2();
+const bool kHasAvx2 = processorHasAvx2();
 std::atomic<Path> g_path{Path::FAST};
 
 // Inline, not through the exported simd(): every record asks.
@@ -152,6 +165,67 @@ ORVANE_ATTRIBUTE_TARGET_SSE2 unsigned decodeSse2(const char* text, std::uint8_t*
     return (sum & 0xFF) | (tail & kBadDigits) | (_mm_movemask_epi8(valid) == 0xFFFF ? 0 : kBadDigits);
 }
 
+// AVX2, for padded text: thirty-two pairs a block, so that a whole record of up to 31 bytes is
+// one block, its partial end masked.
+#define ORVANE_ATTRIBUTE_TARGET_AVX2 __attribute__((target("avx2")))
+
+ORVANE_ATTRIBUTE_TARGET_AVX2 __m256i digitValues(__m256i chars, __m256i& valid) noexcept
+{
+    const __m256i decimal = _mm256_sub_epi8(chars, _mm256_set1_epi8('0'));
+    const __m256i letter = _mm256_sub_epi8(_mm256_or_si256(chars, _mm256_set1_epi8(0x20)), _mm256_set1_epi8('a'));
+    const __m256i isDecimal = _mm256_cmpeq_epi8(_mm256_min_epu8(decimal, _mm256_set1_epi8(9)), decimal);
+    const __m256i isLetter = _mm256_cmpeq_epi8(_mm256_min_epu8(letter, _mm256_set1_epi8(5)), letter);
+    valid = _mm256_or_si256(isDecimal, isLetter);
+    return _mm256_or_si256(_mm256_and_si256(isDecimal, decimal),
+                           _mm256_and_si256(isLetter, _mm256_add_epi8(letter, _mm256_set1_epi8(10))));
+}
+
+ORVANE_ATTRIBUTE_TARGET_AVX2 __m256i joinPairs(__m256i values) noexcept
+{
+    const __m256i high = _mm256_slli_epi16(_mm256_and_si256(values, _mm256_set1_epi16(0x00FF)), 4);
+    return _mm256_or_si256(high, _mm256_srli_epi16(values, 8));
+}
+
+// 32 bytes whose first n - from (none when n <= from, all when n - from >= 32) are 0xFF, the rest 0.
+ORVANE_ATTRIBUTE_TARGET_AVX2 __m256i firstBytes(std::size_t n, std::size_t from) noexcept
+{
+    alignas(32) static constexpr std::uint8_t kFirst[128] = {
+        0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+        0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+        0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+        0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+    };
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(kFirst + 64 - n + from));
+}
+
+// Thirty-two pairs from text to out, of which the first pairs (1 to 32) count: only their
+// characters are checked and their bytes summed.
+ORVANE_ATTRIBUTE_TARGET_AVX2 void decodeBlock32(const char* text, std::uint8_t* out, std::size_t pairs, __m256i& sums,
+                                                __m256i& bad) noexcept
+{
+    __m256i validLow;
+    __m256i validHigh;
+    const __m256i low = digitValues(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(text)), validLow);
+    const __m256i high = digitValues(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(text + 32)), validHigh);
+    bad = _mm256_or_si256(bad, _mm256_or_si256(_mm256_andnot_si256(validLow, firstBytes(2 * pairs, 0)),
+                                               _mm256_andnot_si256(validHigh, firstBytes(2 * pairs, 32))));
+    // The pack works inside each 128-bit lane: the middle quarters swap back into order.
+    const __m256i bytes = _mm256_permute4x64_epi64(_mm256_packus_epi16(joinPairs(low), joinPairs(high)), 0xD8);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), bytes);
+    sums = _mm256_add_epi64(sums, _mm256_sad_epu8(_mm256_and_si256(bytes, firstBytes(pairs, 0)), _mm256_setzero_si256()));
+}
+
+ORVANE_ATTRIBUTE_TARGET_AVX2 unsigned decodePaddedAvx2(const char* text, std::uint8_t* out, std::size_t count) noexcept
+{
+    __m256i sums = _mm256_setzero_si256();
+    __m256i bad = _mm256_setzero_si256();
+    for (std::size_t i = 0; i < count; i += 32)
+        decodeBlock32(text + 2 * i, out + i, std::min<std::size_t>(count - i, 32), sums, bad);
+    const __m128i sum128 = _mm_add_epi64(_mm256_castsi256_si128(sums), _mm256_extracti128_si256(sums, 1));
+    const auto sum = static_cast<unsigned>(_mm_cvtsi128_si32(sum128) + _mm_cvtsi128_si32(_mm_srli_si128(sum128, 8)));
+    return (sum & 0xFF) | (_mm256_testz_si256(bad, bad) ? 0 : kBadDigits);
+}
+
 // Sixteen nibbles to their upper-case digits.
 ORVANE_ATTRIBUTE_TARGET_SSE2 __m128i digitChars(__m128i nibbles) noexcept
 {
@@ -223,6 +297,15 @@ unsigned decode(const char* text, std::uint8_t* out, std::size_t count) noexcept
         return decodeSse2(text, out, count);
 #endif
     return decodePortable(text, out, count);
+}
+
+unsigned decodePadded(const char* text, std::uint8_t* out, std::size_t count) noexcept
+{
+#ifdef ORVANE_HEX_SSE2
+    if (kHasAvx2 && useSse2())
+        return decodePaddedAvx2(text, out, count);
+#endif
+    return decode(text, out, count);
 }
 
 char* encode(char* out, const std::uint8_t* bytes, std::size_t count) noexcept

@@ -26,6 +26,13 @@ inline constexpr unsigned kBadDigits = 0x100;
 // out. Returns the bytes' sum modulo 256, plus kBadDigits when a character was no digit
 // (out then holds no meaningful bytes).
 unsigned decode(const char* text, std::uint8_t* out, std::size_t count) noexcept;
+// Room decodePadded may read past the text's end, and write past out's count bytes.
+inline constexpr std::size_t kPaddingChars = 64;
+inline constexpr std::size_t kPaddingBytes = 32;
+// As decode, where kPaddingChars characters after the text may be read and kPaddingBytes
+// bytes after out's count written (their values undefined): the last pairs, a record's
+// checksum among them, take the wide path too.
+unsigned decodePadded(const char* text, std::uint8_t* out, std::size_t count) noexcept;
 // The two upper-case digits of each of count bytes, in order; returns the end.
 char* encode(char* out, const std::uint8_t* bytes, std::size_t count) noexcept;
 // The same from the last byte to the first: a little-endian word as a number's digits.

@@ -1,6 +1,7 @@
 #include "ReservePrefault.h"
 
 #include <algorithm>
+#include <system_error>
 
 #include <sys/mman.h>
 
@@ -14,12 +15,19 @@ constexpr std::size_t kStepBytes = std::size_t{2} << 20;
 } // namespace
 
 ReservePrefault::ReservePrefault(std::uint8_t* data, std::size_t bytes)
-    : m_data(data), m_bytes(bytes), m_thread([this] { run(); })
+    : m_data(data), m_bytes(bytes)
 {
+    // A hint only: without a thread to be had, the writes fault the memory in themselves.
+    try {
+        m_thread = std::thread([this] { run(); });
+    } catch (const std::system_error&) {
+    }
 }
 
 ReservePrefault::~ReservePrefault()
 {
+    if (!m_thread.joinable())
+        return;
     {
         const std::lock_guard lock(m_mutex);
         m_stop = true;

@@ -1,0 +1,17 @@
+#pragma once
+// Coefficient files (COE) for block memories: radix 16, every word of the port from address
+// 0 on, one a line with ceil(w/4) digits, separated by commas and closed by ';'.
+
+#include "ContentFileWriter.h"
+
+namespace OrvaneCascade {
+
+class CoeWriter final : public ContentFileWriter {
+public:
+    using ContentFileWriter::ContentFileWriter;
+
+protected:
+    void writeBody() override;
+};
+
+} // namespace OrvaneCascade
