@@ -345,6 +345,8 @@ TEST(ContentFileRead, RecordCasesTellWhatIsWrong)
         {srec('1', 0, {1}) + srec('5', 0, {0, 2}), C::FILE_MALFORMED,
          "line 2: the S5 count 2 differs from the 1 data records before it"},
         {"00\n11\n0x\n", C::FILE_MALFORMED, "line 3: 'x' (an unknown value) cannot be stored in a RAM image"},
+        // The first bad character of a word, though the digits are taken from its low end.
+        {"0\x1bJ\n", C::FILE_MALFORMED, "line 1: the character 0x1B is not a hexadecimal digit"},
         {"@2 1X\n", C::FILE_MALFORMED, "line 1: 'X' (an unknown value) cannot be stored in a RAM image"},
         {"z0\n", C::FILE_MALFORMED, "line 1: 'z' (a high-impedance value) cannot be stored in a RAM image"},
         {"0Z\n", C::FILE_MALFORMED, "line 1: 'Z' (a high-impedance value) cannot be stored in a RAM image"},
