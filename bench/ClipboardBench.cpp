@@ -111,9 +111,8 @@ void copyAndPaste(std::uint32_t width, double goalMs)
     std::printf("%u x %u bits: image %.1f MiB, text %.1f MiB\n", kDepth, width, imageMib, textMib);
     const double goalMib = 2 * imageMib + textMib;
     const auto report = [&](const char* what, double ms, double peak) {
-        std::printf("  %-32s %8.1f ms  goal <= %4.0f ms %-7s  peak +%6.1f MiB = %4.2fx image + text  goal <= 2x image + text %s\n",
-                    what, ms, goalMs, ms <= goalMs ? "met" : "NOT met", peak, (peak - textMib) / imageMib,
-                    peak <= goalMib ? "met" : "NOT met");
+        std::printf("  %-28s %7.1f ms  goal <= %3.0f ms %-7s  peak +%6.1f MiB  goal <= 2x image + text = %6.1f MiB %s\n",
+                    what, ms, goalMs, ms <= goalMs ? "met" : "NOT met", peak, goalMib, peak <= goalMib ? "met" : "NOT met");
     };
     report("Ctrl+A Ctrl+C of every word", median(copyMs), median(copyPeak));
     report("Ctrl+V of that text", median(pasteMs), median(pastePeak));
