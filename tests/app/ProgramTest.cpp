@@ -301,7 +301,13 @@ TEST(Program, AProcessThatCanStartNoThreadStillWritesItsFile)
     const std::string ram = " --ram 1048575x32";
     ASSERT_EQ(runHostProgram("convert " + in + " " + quoted(dir.path("free.hex")) + ram).status, 0);
     const std::string user = privileged ? asUserInProjectGroup() : "";
-    const Result limited = runShellCommand(user + "prlimit --nproc=1 " + program() + " convert " + in + " "
+#if defined(__SANITIZE_ADDRESS__)
+    // The leak check at exit runs on a thread of its own, which the limit forbids too.
+    const std::string sanitizer = "env ASAN_OPTIONS=detect_leaks=0 ";
+#else
+    const std::string sanitizer;
+#endif
+    const Result limited = runShellCommand(user + sanitizer + "prlimit --nproc=1 " + program() + " convert " + in + " "
                                            + quoted(dir.path("limited.hex")) + ram);
     EXPECT_EQ(limited.status, 0) << limited.output;
     EXPECT_EQ(limited.output, "");
