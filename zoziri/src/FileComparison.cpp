@@ -43,6 +43,17 @@ int FileComparison::read(const CascadeConverter::InputFileDescriptionStruct& inp
     return status;
 }
 
+bool FileComparison::fitsMemory() const
+{
+    for (const auto port : {CascadeConverter::WRITE_PORT, CascadeConverter::READ_PORT}) {
+        const OrvaneMemory::MemoryInterface& memory = m_memory.getMemory(port);
+        const OrvaneMemory::MemoryInterface& file = m_file.getMemory(port);
+        if (memory.getDataDepth() != file.getDataDepth() || memory.getDataWidth() != file.getDataWidth())
+            return false;
+    }
+    return true;
+}
+
 void FileComparison::showPort(MemoryPort port)
 {
     m_port = port;

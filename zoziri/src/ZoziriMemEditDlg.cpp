@@ -254,6 +254,9 @@ CMemEditDlg::CMemEditDlg(CascadeConverter* const converter, ConfigStruct* const 
     m_files = std::make_unique<ContentFileCommands>(*m_converter, m_edit->history(), m_inputFileDescription,
                                                     m_outputFileDescription, this);
     m_files->setExportDefaults();
+    for (const PortView& view : kPortViews)
+        m_files->attachGrid(view.port, *(this->*view.grid));
+    m_files->setComparisonChanged([this] { DtoU_editView(); });
 }
 
 CMemEditDlg::~CMemEditDlg()
@@ -1114,6 +1117,7 @@ void CMemEditDlg::Setup_colData(MemoryPort port)
 void CMemEditDlg::Setup_editCommands()
 {
     m_edit->attachMenu(m_menu);
+    m_files->attachMenu(m_menu, [this] { return m_activePort; });
     updateEditCommands();
 }
 
@@ -1134,7 +1138,7 @@ void CMemEditDlg::DtoU_editStatus()
         text = EditStatusText::selection(first, last, m_config->addressFormat);
     else if (grid->getCurrentAddress(first))
         text = EditStatusText::current(first, m_config->addressFormat);
-    m_staticEditStatus.SetWindowText(fromStd(text));
+    m_staticEditStatus.SetWindowText(fromStd(text + m_files->comparisonNote()));
 }
 
 void CMemEditDlg::DtoU_inspector()
@@ -1149,7 +1153,7 @@ void CMemEditDlg::DtoU_inspector()
         {&m_editInspectSigned, &WordInspectorText::signedDecimal},
     };
     for (const auto& [edit, text] : fields) {
-        edit->SetWindowText(shown ? fromStd(text(word)) : CString());
+        edit->SetWindowText(shown ? fromStd(text(word) + m_files->fileWordNote(m_activePort, address, text)) : CString());
         // The most significant digits first: a long word is read from its start.
         edit->SetSel(0, 0);
     }
@@ -1162,7 +1166,7 @@ void CMemEditDlg::updateEditCommands()
 
 void CMemEditDlg::showEditNote(const std::string& text)
 {
-    m_staticEditStatus.SetWindowText(fromStd(text));
+    m_staticEditStatus.SetWindowText(fromStd(text + m_files->comparisonNote()));
 }
 
 EditTarget CMemEditDlg::editTarget() const
