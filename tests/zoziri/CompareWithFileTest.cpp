@@ -57,14 +57,14 @@ std::string spokenCell(CGridHexEditor* grid, std::uint32_t address)
     return table->tableInterface()->cellAt(int(address), 1)->text(QAccessible::Name).toStdString();
 }
 
-// The addresses among 0..15 whose cells are marked, as the user sees and hears them: the cell
+// The addresses of the grid whose cells are marked, as the user sees and hears them: the cell
 // has the amber edge of the mark (selected or not) and a screen reader hears "differs".
 std::vector<std::uint32_t> markedWords(CGridHexEditor* grid)
 {
     grid->SetTopRow(1);
     const QImage image = grid->viewport()->grab().toImage();
     std::vector<std::uint32_t> marked;
-    for (std::uint32_t address = 0; address < 16; ++address) {
+    for (std::uint32_t address = 0; address < grid->GetRowCount(); ++address) {
         const QRect cell = grid->CalcRectFromRowCol(address + 1, 1);
         int amber = 0;
         for (int y = cell.top() + 1; y < cell.bottom(); ++y) {
@@ -146,7 +146,7 @@ TEST_F(CompareWithFileTest, TakingTheFilesWordsIsOneStepAndEndingLeavesNoMark)
 
         // Through the read port the same bits are compared as its words.
         selectTab(dialog, 1);
-        EXPECT_EQ(markedWords(gridOf(dialog, kRead)).front(), 0u);
+        EXPECT_EQ(markedWords(gridOf(dialog, kRead)), (std::vector<std::uint32_t>{0, 2, 3}));
 
         triggerCommand(dialog, ID_FILE_END_COMPARISON);
         selectTab(dialog, 0);
