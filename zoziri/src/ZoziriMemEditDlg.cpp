@@ -891,22 +891,24 @@ void CMemEditDlg::DtoU_editDefaultData(MemoryPort port)
 
 CMemEditDlg::ExchangeStat CMemEditDlg::UtoD_editDefaultData(MemoryPort port)
 {
-    const std::string text = toStd(getDefaultDataEdit(port)->GetWindowText());
     UnlimitedVoid word;
-    if (dataCodec(port).decode(text, word) != WordCodec::WORD_VALID
-        || m_converter->validateDefaultWord(word, port) != CascadeConverter::DEFAULT_VALID)
+    if (!typedDefaultWord(port, word))
         return EXCHANGE_REFUSED;
     m_converter->setDefaultWord(word, port);
     return EXCHANGE_DONE;
+}
+
+bool CMemEditDlg::typedDefaultWord(MemoryPort port, UnlimitedVoid& word) const
+{
+    return dataCodec(port).decode(toStd(getDefaultDataEdit(port)->GetWindowText()), word) == WordCodec::WORD_VALID &&
+           m_converter->validateDefaultWord(word, port) == CascadeConverter::DEFAULT_VALID;
 }
 
 void CMemEditDlg::onDefaultDataChanged(MemoryPort port)
 {
     // Only an empty edit means zero: an undo leaves its restored text selected.
     UnlimitedVoid word(0, memoryOf(port).getDataWidth());
-    if (getDefaultDataEdit(port)->GetWindowTextLength() != 0 &&
-        (dataCodec(port).decode(toStd(getDefaultDataEdit(port)->GetWindowText()), word) != WordCodec::WORD_VALID ||
-         m_converter->validateDefaultWord(word, port) != CascadeConverter::DEFAULT_VALID))
+    if (getDefaultDataEdit(port)->GetWindowTextLength() != 0 && !typedDefaultWord(port, word))
         return;
     if (word == m_converter->getDefaultWord(port))
         return;
