@@ -23,7 +23,9 @@
 #include "MessageMapEntry.h"
 #include "Win32Functions.h"
 
+#include <QKeySequence>
 #include <QScopedValueRollback>
+#include <QShortcut>
 
 #include "MdbMessages.h"
 #include "WhlpHelp.h"
@@ -238,6 +240,17 @@ CMemEditDlg::CMemEditDlg(CascadeConverter* const converter, ConfigStruct* const 
         QObject::connect(grid, &CGridHexEditor::wordStored, this, [this] { DtoU_inspector(); });
     }
 
+    // Keys that had no meaning in the editor: Ctrl+G goes to the go-to edit, Ctrl+Tab and
+    // Ctrl+Page Down or Up show the other port's view.
+    const std::pair<QKeyCombination, void (CMemEditDlg::*)()> keys[] = {
+        {QKeyCombination(Qt::ControlModifier, Qt::Key_G), &CMemEditDlg::focusGoToAddress},
+        {QKeyCombination(Qt::ControlModifier, Qt::Key_Tab), &CMemEditDlg::showOtherPort},
+        {QKeyCombination(Qt::ControlModifier, Qt::Key_PageDown), &CMemEditDlg::showOtherPort},
+        {QKeyCombination(Qt::ControlModifier, Qt::Key_PageUp), &CMemEditDlg::showOtherPort},
+    };
+    for (const auto& [key, run] : keys)
+        QObject::connect(new QShortcut(QKeySequence(key), this), &QShortcut::activated, this, run);
+
     // The kit owns the drawing object from here on.
     GXSetDrawingAndFormatting(new CustomDrawingAndFormatting);
 
@@ -429,6 +442,22 @@ void CMemEditDlg::forEachPort(void (CMemEditDlg::*step)(MemoryPort))
 {
     for (const PortView& view : kPortViews)
         (this->*step)(view.port);
+}
+
+void CMemEditDlg::showOtherPort()
+{
+    const bool gridHadFocus = getActiveGrid()->hasFocus();
+    m_tabMemPort.SetCurSel((m_tabMemPort.GetCurSel() + 1) % m_tabMemPort.count());
+    switchToPort(tabNumToMemoryPort(m_tabMemPort.GetCurSel()));
+    // The hidden grid's focus goes to the one shown.
+    if (gridHadFocus)
+        getActiveGrid()->setFocus(Qt::TabFocusReason);
+}
+
+void CMemEditDlg::focusGoToAddress()
+{
+    m_editGoToAddress.SetFocus();
+    m_editGoToAddress.selectAll();
 }
 
 void CMemEditDlg::OnTcnSelchangeTabMemPort()
@@ -1007,6 +1036,8 @@ void CMemEditDlg::OnBnClickedButtonGo()
     if (m_goToAddress < depth) {
         CGridHexEditor* grid = getActiveGrid();
         grid->goToAddress(m_goToAddress);
+        // A move ends the selection: the commands then act on the word shown.
+        grid->SelectRange(CGXRange(), FALSE, kLayoutFlags);
         SetFocus();
         grid->setFocus(Qt::OtherFocusReason);
         return;

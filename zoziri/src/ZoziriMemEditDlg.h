@@ -145,6 +145,9 @@ private:
     static MemoryPort tabNumToMemoryPort(int tab);
     static int memoryPortToTabNum(MemoryPort port);
     void switchToPort(MemoryPort port);
+    // The keys' commands: the other port's view, the go-to edit with its text selected.
+    void showOtherPort();
+    void focusGoToAddress();
     // Runs step for each port, the write port first.
     void forEachPort(void (CMemEditDlg::*step)(MemoryPort));
     void DtoU_comboFamily();
