@@ -330,6 +330,7 @@ protected:
 
 TEST_F(GridHexEditor, UnknownMemoryStatusShowsAnInternalErrorBoxOfTheGrid)
 {
+    const ExpectedMessageBoxes expected;
     OddMemory memory;
     const NumFormat hex = HEXADECIMAL;
     CGridHexEditor grid(memory, hex, hex);
