@@ -215,6 +215,14 @@ TEST_F(MemEditDlgEditTest, ClearToDefaultMakesTheSelectedWordsFollowTheDefault)
 }
 
 // F3 and Shift+F3 go around the ends; the found word is current, selected and in view.
+// The current word's address; 99 when there is none.
+std::uint32_t currentAddress(CGridHexEditor* grid)
+{
+    std::uint32_t address = 99;
+    grid->getCurrentAddress(address);
+    return address;
+}
+
 TEST_F(MemEditDlgEditTest, FindLooksFromTheCurrentWordBothWaysAroundTheEnds)
 {
     for (const std::uint32_t a : {1u, 9u, 12u})
@@ -222,11 +230,7 @@ TEST_F(MemEditDlgEditTest, FindLooksFromTheCurrentWordBothWaysAroundTheEnds)
     CMemEditDlg dialog(&converter, &config, nullptr);
     runModal(dialog, [&] {
         CGridHexEditor* grid = gridOf(dialog, kWrite);
-        const auto current = [&] {
-            std::uint32_t address = 99;
-            grid->getCurrentAddress(address);
-            return address;
-        };
+        const auto current = [grid] { return currentAddress(grid); };
         clickCell(grid, 10);
         onNextModal<CDialog>([](CDialog& find) {
             QTest::keyClicks(find.GetDlgItem(IDC_EDIT_FIND_WORD), "ab");
@@ -266,11 +270,7 @@ TEST_F(MemEditDlgEditTest, FindFromTheOnlyMatchAndFromNoCurrentWord)
     CMemEditDlg dialog(&converter, &config, nullptr);
     runModal(dialog, [&] {
         CGridHexEditor* grid = gridOf(dialog, kWrite);
-        const auto current = [&] {
-            std::uint32_t address = 99;
-            grid->getCurrentAddress(address);
-            return address;
-        };
+        const auto current = [grid] { return currentAddress(grid); };
         ASSERT_FALSE(hasCurrentCell(grid));
         onNextModal<CDialog>([](CDialog& find) {
             QTest::keyClicks(find.GetDlgItem(IDC_EDIT_FIND_WORD), "AB");
