@@ -409,56 +409,66 @@ TEST(InteropMif, SrecCatReadsOurFilesAndWritesFilesWeRead)
     }
 }
 
-// $readmemh gives the words we wrote; $writememh's file, with its address comment, reads back.
-TEST(InteropVerilog, ReadmemhLoadsOurWordsAndWritememhReadsBack)
+// $readmemh and $readmemb give the words we wrote in their formats; $writememh's and
+// $writememb's files, with their address comments, read back.
+TEST(InteropVerilog, ReadmemLoadsOurWordsAndWritememReadsBack)
 {
     if (!havePeer("iverilog") || !havePeer("vvp"))
         GTEST_SKIP() << "Icarus Verilog is not installed";
-    for (const auto& [depth, width] : {std::pair{100u, 12u}, {40u, 576u}, {64u, 1u}, {50u, 33u}}) {
-        SCOPED_TRACE(std::to_string(depth) + "x" + std::to_string(width));
-        ScratchDir dir;
-        CascadeConverter converter = makeConverter(depth, width, depth, width);
-        const Bytes image = randomImage(depth, width, width + 1);
-        for (std::uint32_t a = 0; a < depth; ++a)
-            setWord(converter, WRITE, a,
-                    Bytes(image.begin() + static_cast<long>(a * wordBytesOf(width)),
-                          image.begin() + static_cast<long>((a + 1) * wordBytesOf(width))));
-        ASSERT_EQ(converter.writeAll({dir.directory(), "ours", "mem", CascadeConverter::VERILOG_MEM}, WRITE),
-                  CascadeConverter::FILE_SUCCESS);
-        const std::string bench = expand(R"(module tb;
+    struct Task {
+        CascadeConverter::FileFormat format;
+        const char* read;
+        const char* write;
+    };
+    for (const Task& task : {Task{CascadeConverter::VERILOG_MEM, "$readmemh", "$writememh"},
+                             Task{CascadeConverter::VERILOG_MEM_BINARY, "$readmemb", "$writememb"}})
+        for (const auto& [depth, width] :
+             {std::pair{64u, 1u}, {40u, 7u}, {100u, 12u}, {60u, 32u}, {50u, 33u}, {40u, 576u}}) {
+            SCOPED_TRACE(std::string(task.read) + " " + std::to_string(depth) + "x" + std::to_string(width));
+            ScratchDir dir;
+            CascadeConverter converter = makeConverter(depth, width, depth, width);
+            const Bytes image = randomImage(depth, width, width + 1);
+            for (std::uint32_t a = 0; a < depth; ++a)
+                setWord(converter, WRITE, a,
+                        Bytes(image.begin() + static_cast<long>(a * wordBytesOf(width)),
+                              image.begin() + static_cast<long>((a + 1) * wordBytesOf(width))));
+            ASSERT_EQ(converter.writeAll({dir.directory(), "ours", "mem", task.format}, WRITE),
+                      CascadeConverter::FILE_SUCCESS);
+            const std::string bench = expand(R"(module tb;
   reg [{width}-1:0] mem [0:{depth}-1];
   integer i, f;
   initial begin
-    $readmemh("{ours}", mem);
+    {read}("{ours}", mem);
     f = $fopen("{shown}", "w");
     for (i = 0; i < {depth}; i = i + 1) $fdisplay(f, "%h", mem[i]);
     $fclose(f);
-    $writememh("{theirs}", mem);
+    {write}("{theirs}", mem);
   end
 endmodule
 )",
-                                         {{"{width}", std::to_string(width)},
-                                          {"{depth}", std::to_string(depth)},
-                                          {"{ours}", dir.path("ours.mem")},
-                                          {"{shown}", dir.path("shown.txt")},
-                                          {"{theirs}", dir.path("theirs.mem")}});
-        const std::string source = dir.write("tb.v", bench);
-        run("iverilog -o " + quoted(dir.path("tb.vvp")) + " " + quoted(source));
-        run("vvp -n " + quoted(dir.path("tb.vvp")) + " >/dev/null");
+                                             {{"{width}", std::to_string(width)},
+                                              {"{depth}", std::to_string(depth)},
+                                              {"{read}", task.read},
+                                              {"{write}", task.write},
+                                              {"{ours}", dir.path("ours.mem")},
+                                              {"{shown}", dir.path("shown.txt")},
+                                              {"{theirs}", dir.path("theirs.mem")}});
+            const std::string source = dir.write("tb.v", bench);
+            run("iverilog -o " + quoted(dir.path("tb.vvp")) + " " + quoted(source));
+            run("vvp -n " + quoted(dir.path("tb.vvp")) + " >/dev/null");
 
-        std::string expected;
-        for (const std::string& word : allWords(converter, WRITE))
-            expected += word + "\n";
-        std::string shown = readText(dir.path("shown.txt"));
-        std::transform(shown.begin(), shown.end(), shown.begin(), [](unsigned char ch) { return std::toupper(ch); });
-        EXPECT_EQ(shown, expected);
+            std::string expected;
+            for (const std::string& word : allWords(converter, WRITE))
+                expected += word + "\n";
+            std::string shown = readText(dir.path("shown.txt"));
+            std::transform(shown.begin(), shown.end(), shown.begin(), [](unsigned char ch) { return std::toupper(ch); });
+            EXPECT_EQ(shown, expected);
 
-        CascadeConverter back = makeConverter(depth, width, depth, width);
-        ASSERT_EQ(back.readAll({dir.path("theirs.mem"), CascadeConverter::UNKNOWN_FORMAT}, WRITE),
-                  CascadeConverter::FILE_SUCCESS)
-            << CascadeConverter::getLastFileStatus().text;
-        EXPECT_EQ(allWords(back, WRITE), allWords(converter, WRITE));
-    }
+            CascadeConverter back = makeConverter(depth, width, depth, width);
+            ASSERT_EQ(back.readAll({dir.path("theirs.mem"), task.format}, WRITE), CascadeConverter::FILE_SUCCESS)
+                << CascadeConverter::getLastFileStatus().text;
+            EXPECT_EQ(allWords(back, WRITE), allWords(converter, WRITE));
+        }
 }
 
 } // namespace

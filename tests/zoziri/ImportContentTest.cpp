@@ -356,6 +356,54 @@ void answerNextBox(QMessageBox::StandardButton button, AskedBox& asked)
 
 } // namespace
 
+// A file surely in a format its content cannot tell is offered to be read so, No by default:
+// a binary .mem read whole as hexadecimal, one refused as too wide for hexadecimal words, a
+// .hex of one word a record refused as bytes. No keeps what the content told (the import, or
+// the memory as it was); Yes reads the file so.
+TEST_F(ImportContentTest, AFileSurelyInAFormatItsContentCannotTellIsOfferedToBeReadSo)
+{
+    struct Case {
+        const char* name;
+        std::uint32_t writeDepth, writeWidth, readDepth, readWidth;
+        std::string fileName;
+        std::string content;
+        const char* format;
+        std::vector<std::string> afterNo; // the first words of the write port, or empty: unchanged
+        std::vector<std::string> afterYes;
+    };
+    const std::vector<Case> cases = {
+        {"binary_read_whole", 16, 8, 4, 32, "b.mem", "00000010\n00000001\n", "Binary Verilog Memory", {"10", "01"},
+         {"02", "01"}},
+        {"binary_too_wide", 16, 8, 4, 32, "w.mem", "00000010\n11111111\n", "Binary Verilog Memory", {}, {"02", "FF"}},
+        {"word_records", 4, 32, 16, 8, "w.hex",
+         intelHexRecord(0, {0xDE, 0xAD, 0xBE, 0xEF}) + intelHexRecord(1, {0, 0, 0, 1}) + kIntelHexEnd,
+         "Word-Addressed Intel-Hex", {}, {"DEADBEEF", "00000001"}},
+    };
+    for (const Case& c : cases)
+        for (const bool yes : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (yes ? " Yes" : " No"));
+            const std::string path = folder.write(c.fileName, c.content);
+            CascadeConverter converter(ram(c.writeDepth, c.writeWidth, c.readDepth, c.readWidth));
+            converter.getMemory(kWrite)[0] = word(0x5A, c.writeWidth);
+            const ConverterState before = stateOf(converter);
+            CMemEditDlg::ConfigStruct config;
+            CMemEditDlg dialog(&converter, &config, nullptr);
+            QueryRecorder asked;
+            if (yes)
+                asked.answers["IMPORT_AS_FORMAT"] = MdbYES;
+            runModal(dialog, [&] { importThroughButton(dialog, path); });
+            ASSERT_EQ(asked.identifiers(), std::vector<std::string>{"IMPORT_AS_FORMAT"});
+            EXPECT_EQ(asked.queries[0].arguments, (std::vector<MdbArgument>{std::string(c.format)}));
+            const std::vector<std::string>& expected = yes ? c.afterYes : c.afterNo;
+            if (expected.empty()) {
+                EXPECT_TRUE(stateOf(converter) == before);
+                continue;
+            }
+            for (std::uint32_t a = 0; a < expected.size(); ++a)
+                EXPECT_EQ(wordAt(converter, kWrite, a), expected[a]) << a;
+        }
+}
+
 // A file refused only because it lies beyond the memory is offered the base it fits from,
 // in a real message box: No leaves everything as it was, Yes imports from that base and the
 // port's next export writes at it.

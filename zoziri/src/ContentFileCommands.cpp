@@ -17,6 +17,7 @@
 #include "MdbMessages.h"
 #include "SysPaths.h"
 
+#include "ContentFileFormats.h"
 #include "ContentFileSummary.h"
 #include "OrvaneUtils.h"
 
@@ -174,6 +175,9 @@ int ContentFileCommands::readStaged(MemoryPort port, const QString& shownName)
     }
     if (status != CascadeConverter::FILE_SUCCESS)
         return status;
+    // A file read whole may still surely be in another format, which its content cannot tell.
+    if (askToReadAs(CascadeConverter::getLastFileStatus().likelyFormat, {}) == Answer::RETRY)
+        return readStaged(port, shownName);
     // Assignment keeps the port objects that the grids show.
     const std::uint32_t last = m_converter.getMemory(port).getDataDepth() - 1;
     OrvaneCascade::ContentSnapshot before =
@@ -187,7 +191,8 @@ int ContentFileCommands::readStaged(MemoryPort port, const QString& shownName)
 bool ContentFileCommands::askToRetry(MemoryPort port, const FileStatusInfo& refusal)
 {
     // The questions a refused read may lead to, in order; the first one asked decides.
-    static constexpr Question kRetryQuestions[] = {&ContentFileCommands::offerBase};
+    static constexpr Question kRetryQuestions[] = {&ContentFileCommands::offerBase,
+                                                   &ContentFileCommands::offerLikelyFormat};
     for (const Question question : kRetryQuestions) {
         switch ((this->*question)(port, refusal)) {
         case Answer::NOT_ASKED:
@@ -214,6 +219,27 @@ ContentFileCommands::Answer ContentFileCommands::offerBase(MemoryPort port, cons
         MdbYES)
         return Answer::DECLINED;
     m_lastImport.baseAddress = *base;
+    return Answer::RETRY;
+}
+
+ContentFileCommands::Answer ContentFileCommands::offerLikelyFormat(MemoryPort port, const FileStatusInfo& refusal)
+{
+    return askToReadAs(OrvaneCascade::likelyFormatOfRefused(m_converter, port, m_lastImport), refusal.text);
+}
+
+ContentFileCommands::Answer ContentFileCommands::askToReadAs(CascadeConverter::FileFormat likely,
+                                                             const std::string& details)
+{
+    // Only a format the content told may be mistaken: one the user chose is read as chosen.
+    const OrvaneCascade::ContentFileFormat* read = OrvaneCascade::findContentFileFormat(m_lastImport.fileFormat);
+    if (likely == CascadeConverter::UNKNOWN_FORMAT || !read || !read->recognises)
+        return Answer::NOT_ASKED;
+    // No by default, as the file's own format is the safer reading.
+    const std::string name(OrvaneCascade::findContentFileFormat(likely)->name);
+    if (ZoziriMsgImportAsFormat(m_owner->GetSafeHwnd(), MdbNO, name.c_str(), details.empty() ? nullptr : details.c_str())
+        != MdbYES)
+        return Answer::DECLINED;
+    m_lastImport.fileFormat = likely;
     return Answer::RETRY;
 }
 

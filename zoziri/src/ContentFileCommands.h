@@ -104,6 +104,10 @@ private:
     enum class Answer { NOT_ASKED, DECLINED, RETRY };
     using Question = Answer (ContentFileCommands::*)(MemoryPort port, const FileStatusInfo& refusal);
     Answer offerBase(MemoryPort port, const FileStatusInfo& refusal);
+    // A file refused in the format its content told, which reads surely as another.
+    Answer offerLikelyFormat(MemoryPort port, const FileStatusInfo& refusal);
+    // Whether the user reads the last import's file as likely instead; details: why it was asked.
+    Answer askToReadAs(CascadeConverter::FileFormat likely, const std::string& details);
     // Writes the export; false, with the user told, when it failed.
     bool writeExport(const OutputFileDescription& settings, MemoryPort port);
     // The comparison through port, or null when there is none; a memory of another shape ends it.

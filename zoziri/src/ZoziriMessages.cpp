@@ -64,6 +64,7 @@ constexpr CatalogueEntry kCatalogue[] = {
      {Text}, kError},
     {17, "IMPORT_FROM_BASE", "The file's data start at %s. Import it with that address as the RAM's first byte?\n", 1,
      {Text}, kQuestion},
+    {18, "IMPORT_AS_FORMAT", "The file may be a %s file. Import it as one?\n", 1, {Text}, kQuestion},
 };
 
 consteval const CatalogueEntry& entryOf(int number)
@@ -211,6 +212,11 @@ int ZoziriMsgBadFilePrefix(HWND owner, int defaultAnswer, const char* prefix)
 int ZoziriMsgImportFromBase(HWND owner, int defaultAnswer, const char* base, const char* details)
 {
     return raiseWithDetails<17>(owner, defaultAnswer, details, base);
+}
+
+int ZoziriMsgImportAsFormat(HWND owner, int defaultAnswer, const char* format, const char* details)
+{
+    return raiseWithDetails<18>(owner, defaultAnswer, details, format);
 }
 
 } // extern "C"

@@ -26,4 +26,5 @@ int ZoziriMsgWwAndRwNotMultiples(HWND owner, int defaultAnswer);
 int ZoziriMsgConfirmOverwrite(HWND owner, int defaultAnswer, int count, const char* list);
 int ZoziriMsgBadFilePrefix(HWND owner, int defaultAnswer, const char* prefix);
 int ZoziriMsgImportFromBase(HWND owner, int defaultAnswer, const char* base, const char* details = nullptr);
+int ZoziriMsgImportAsFormat(HWND owner, int defaultAnswer, const char* format, const char* details = nullptr);
 }
