@@ -223,6 +223,9 @@ int runInfoCommand(const HostOptions& options, std::ostream& out, std::ostream& 
 
     out << terminalText(shownName(options.file)) << ": " << CascadeConverter::getFormatNameString(summary.format) << ", " << summary.lines
         << (summary.lines == 1 ? " line\n" : " lines\n");
+    for (std::size_t i = 0; i < summary.header.size(); ++i)
+        out << (i == 0 ? "header: " : ", ") << summary.header[i].first << " = " << summary.header[i].second
+            << (i + 1 == summary.header.size() ? "\n" : "");
     out << "records:";
     if (summary.records.empty())
         out << " none";

@@ -120,11 +120,17 @@ std::optional<ContentFile> describeContentFile(const HostOptions& options, std::
     content.output.fileExtension = extension.empty() ? std::string() : extension.substr(1);
     content.output.baseAddress = options.baseAddress;
     struct stat status {};
-    if (::stat(file.c_str(), &status) != 0 && errno != ENOENT)
+    const bool exists = ::stat(file.c_str(), &status) == 0;
+    if (!exists && errno != ENOENT)
         return cannotOpen(err, file, errno);
+    // A FIFO or a device gives its content once and cannot take it back in place of a file.
+    if (exists && !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode)) {
+        err << kProgram << terminalText(file) << ": cannot edit it: it is not a regular file\n";
+        return std::nullopt;
+    }
     if (OrvaneCascade::checkContentFileWritable(file) != CascadeConverter::FILE_SUCCESS)
         return fileFailed(err);
-    content.read = FileStamp::of(file);
+    content.read = FileStamp::ofContent(file);
     if (content.read.exists) {
         std::ifstream in(file, std::ios::binary);
         if (!in)
@@ -183,7 +189,7 @@ int askUser(const HostMessage& message, std::initializer_list<std::string> argum
 // the user says another program's change may go.
 bool mayOverwrite(const std::string& file, const FileStamp& read, HWND dialog)
 {
-    return FileStamp::of(file).unchangedFrom(read) || askUser(kFileChanged, {file}, dialog, 2, MdbNO) == MdbYES;
+    return read.stillAt(file) || askUser(kFileChanged, {file}, dialog, 2, MdbNO) == MdbYES;
 }
 
 // OK ends the editor once FILE holds what the editor shows: content that is still as it was
@@ -206,7 +212,7 @@ bool writeBackOnOk(const std::string& file, ContentFile& content, const CascadeC
     err << kProgram << terminalText(failure) << '\n';
     // A write in place that failed part-way changed FILE itself: trying again is no change
     // of another program's.
-    content.read = FileStamp::of(file);
+    content.read = FileStamp::ofContent(file);
     askUser(kSaveFailed, {failure}, dialog, 1, MdbOK);
     return false;
 }

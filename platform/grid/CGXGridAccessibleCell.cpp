@@ -25,7 +25,10 @@ QString CGXGridAccessibleCell::text(QAccessible::Text t) const
 {
     if (t != QAccessible::Name || !isValid())
         return QString();
-    const QString text = value(m_row, m_col);
+    QString text = value(m_row, m_col);
+    const std::string mark = m_grid->GetCellMark(m_row, m_col);
+    if (!mark.empty())
+        text += QStringLiteral(", ") + QString::fromStdString(mark);
     const QString rowHeading = value(0, 0);
     if (m_row == 0 || m_col == 0 || rowHeading.isEmpty())
         return text;

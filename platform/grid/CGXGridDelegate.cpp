@@ -26,6 +26,25 @@ QColor textColorOf(const QStyleOptionViewItem& cell, const CGXStyle& style)
     return cell.palette.color(group, style.GetQuietText() ? QPalette::PlaceholderText : QPalette::Text);
 }
 
+// The mark is amber, a hue no palette role takes, so that it reads beside the quiet text's grey
+// and the selection's highlight: a tint of the base behind the text, which keeps the text's
+// contrast, and a full-strength edge that still shows in a selected cell.
+QColor markEdgeColor()
+{
+    return QColor(230, 140, 0);
+}
+
+QColor markBackgroundOf(const QPalette& palette)
+{
+    constexpr double kTint = 0.35;
+    const QColor base = palette.color(QPalette::Base);
+    const QColor edge = markEdgeColor();
+    const auto mix = [](int from, int to) { return static_cast<int>(from + (to - from) * kTint); };
+    return QColor(mix(base.red(), edge.red()), mix(base.green(), edge.green()), mix(base.blue(), edge.blue()));
+}
+
+constexpr int kMarkEdgeWidth = 3;
+
 } // namespace
 
 CGXGridDelegate::CGXGridDelegate(CGXGridWnd& grid) : QStyledItemDelegate(&grid), m_grid(grid) {}
@@ -51,7 +70,13 @@ void CGXGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
             cell.state &= ~QStyle::State_Enabled;
         if (m_grid.IsRowSelected(m_grid.rowOfIndex(index)))
             cell.state |= QStyle::State_Selected;
-        qstyle->drawPrimitive(QStyle::PE_PanelItemViewItem, &cell, painter, widget);
+        const bool marked = !markOf(m_grid.rowOfIndex(index), col).empty();
+        if (marked && !(cell.state & QStyle::State_Selected))
+            painter->fillRect(cell.rect, markBackgroundOf(cell.palette));
+        else
+            qstyle->drawPrimitive(QStyle::PE_PanelItemViewItem, &cell, painter, widget);
+        if (marked)
+            painter->fillRect(QRect(cell.rect.topLeft(), QSize(kMarkEdgeWidth, cell.rect.height())), markEdgeColor());
         textColor = textColorOf(cell, style);
     }
 

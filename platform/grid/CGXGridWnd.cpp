@@ -170,6 +170,17 @@ BOOL CGXGridWnd::SetStyleRange(const CGXRange& range, const CGXStyle& style, GXM
     return stored;
 }
 
+void CGXGridWnd::SetCellMarker(std::function<std::string(ROWCOL row, ROWCOL col)> marker)
+{
+    m_delegate->setMarker(std::move(marker));
+    viewport()->update();
+}
+
+std::string CGXGridWnd::GetCellMark(ROWCOL row, ROWCOL col) const
+{
+    return m_delegate->markOf(row, col);
+}
+
 void CGXGridWnd::ComposeStyleRowCol(ROWCOL row, ROWCOL col, CGXStyle& style)
 {
     if (m_painting && m_paintedCell && m_paintedCell->row == row && m_paintedCell->col == col) {

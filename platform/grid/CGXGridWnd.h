@@ -22,6 +22,7 @@
 #include <QPointer>
 #include <QTableView>
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -57,6 +58,10 @@ public:
     // The style a cell is drawn and edited with: its column's (without the column's value,
     // which is its heading), then GetStyleRowCol's.
     void ComposeStyleRowCol(ROWCOL row, ROWCOL col, CGXStyle& style);
+    // Cells to stand out, each with a note a screen reader hears after its value; the marker
+    // is asked for every cell drawn or read out and says "" for a cell it does not mark.
+    void SetCellMarker(std::function<std::string(ROWCOL row, ROWCOL col)> marker);
+    std::string GetCellMark(ROWCOL row, ROWCOL col) const;
     // Hands an edited text to StoreStyleRowCol; focus changes while it runs (a message box)
     // are no focus loss.
     BOOL SetValueRowCol(ROWCOL row, ROWCOL col, const std::string& value);

@@ -160,6 +160,15 @@ TEST(BatchCommands, InfoTellsFormatRecordsRangesAndWords)
     EXPECT_EQ(words.out, mem + ": Verilog Memory, 1 line\n"
                                "records: 2 data, 1 address\n"
                                "write port (1024 x 8): 2 words in 1 range: 2-3\n");
+
+    const std::string mif = dir.write("in.mif", "-- by hand\nDEPTH = 64; Width = 16;\nADDRESS_RADIX = HEX; DATA_RADIX = DEC;\n"
+                                                "CONTENT BEGIN\n0 : -1 2;\n[10..1F] : 7;\n[30..33] : 1 2;\nEND;\n");
+    const CommandRun header = info({"info", mif, "--ram", "64x16/32x32"});
+    ASSERT_EQ(header.status, 0) << header.err;
+    EXPECT_EQ(header.out, mif + ": MIF, 8 lines\n"
+                                "header: WIDTH = 16, DEPTH = 64, ADDRESS_RADIX = HEX, DATA_RADIX = DEC\n"
+                                "records: 1 address, 2 range\n"
+                                "write port (64 x 16): 22 words in 3 ranges: 0-1, 16-31, 48-51\n");
 }
 
 TEST(BatchCommands, InfoOfABadFileFailsLikeAnImport)

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -108,6 +109,7 @@ TEST_F(EditCommandTest, FilesThatCannotBeReadOrWrittenBackEndBeforeTheEditorOpen
     QFile::link(path("loop2.hex"), path("loop1.hex"));
     QFile::link(path("loop1.hex"), path("loop2.hex"));
     QDir(dir.path()).mkdir("folder.hex");
+    ASSERT_EQ(::mkfifo(path("fifo.hex").toLocal8Bit().constData(), 0666), 0);
     struct Case {
         const char* file;
         int status;
@@ -120,6 +122,8 @@ TEST_F(EditCommandTest, FilesThatCannotBeReadOrWrittenBackEndBeforeTheEditorOpen
                            + " from its extension: use .hex, .ihex, .ihx, .s, .srec, .s19, .s28, .s37, .mot, .mem, .bin, .mif or .coe\n"},
         {"loop1.hex", 1, "loop1.hex: cannot open it: Too many levels of symbolic links"},
         {"folder.hex", 1, "folder.hex: cannot write it: it is a folder"},
+        // Opened, it would wait for a writer, and give its content only once.
+        {"fifo.hex", 1, "fifo.hex: cannot edit it: it is not a regular file"},
         {"plain/new.hex", 1, "plain/new.hex: cannot open it: Not a directory"},
         {"missing/new.hex", 1, "missing/new.hex: cannot create a temporary file beside it: No such file or directory"},
     };
@@ -150,7 +154,7 @@ TEST_F(EditCommandTest, FilesThatCannotBeReadOrWrittenBackEndBeforeTheEditorOpen
         EXPECT_FALSE(QFile::exists(path("c.png")));
     }
     EXPECT_TRUE(QFileInfo(path("loop1.hex")).isSymLink());
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System).size(), 7);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System).size(), 8);
 }
 
 TEST_F(EditCommandTest, WithoutADisplayTheEditorSaysSoAndTheScreenshotStillRenders)

@@ -143,6 +143,17 @@ void touchOneNanosecondLater(const ScratchDir& dir)
     ::utimensat(AT_FDCWD, dir.path("ram.hex").c_str(), times, 0);
 }
 
+// Rewritten to the same size, its modification time set back as touch -d does: only the
+// change time, and the content, tell the change.
+void rewriteKeepingSizeAndTimes(const ScratchDir& dir)
+{
+    struct stat status {};
+    ::stat(dir.path("ram.hex").c_str(), &status);
+    dir.write("ram.hex", ihex(0, 0, {8}) + ContentFileTest::ihexEnd());
+    const timespec times[2] = {status.st_atim, status.st_mtim};
+    ::utimensat(AT_FDCWD, dir.path("ram.hex").c_str(), times, 0);
+}
+
 TEST(EditContent, AFileChangedOnDiskSinceItWasReadIsOverwrittenOnlyWhenTheUserSaysSo)
 {
     const ChangedOnDiskCase cases[] = {
@@ -153,6 +164,7 @@ TEST(EditContent, AFileChangedOnDiskSinceItWasReadIsOverwrittenOnlyWhenTheUserSa
          [](const ScratchDir& dir) { dir.write("ram.hex", ihex(0, 0, {1, 2}) + ContentFileTest::ihexEnd()); }, MdbYES, true,
          "07 5A"},
         {"touched", "ram.hex", touchOneNanosecondLater, MdbNO, true, "07 00"},
+        {"rewritten_with_its_size_and_times_kept", "ram.hex", rewriteKeepingSizeAndTimes, MdbNO, true, "08 00"},
         {"replaced_by_a_copy", "ram.hex",
          [](const ScratchDir& dir) {
              dir.write("copy.hex", readText(dir.path("ram.hex")));

@@ -115,6 +115,18 @@ TEST(EndlessInput, EndsWithItsMessageOrReadsOnInBoundedMemory)
          "zoziri-host: standard input, line 1: the line is too long for a record\n", ""},
         {"blank_lines_before_a_fault", "{ yes '' | head -c 100000000; printf ':0100000007F9\\n'; yes ''; }", "out.hex",
          "zoziri-host: standard input, line 100000001: bad checksum 0xF9, 0xF8 expected\n", ""},
+        {"a_mif_comment", "{ printf 'WIDTH=8; %% '; yes c" + noLineEnds + "; }", "out.hex", "", ""},
+        {"mif_entries_given_again_and_again",
+         "{ printf 'WIDTH=8; DEPTH=4; ADDRESS_RADIX=HEX; DATA_RADIX=HEX; CONTENT BEGIN\\n'; yes '[0..3] : 1 2;'; }",
+         "out.hex", "", ""},
+        {"one_mif_word", "{ printf 'WIDTH=8; DEPTH=4; ADDRESS_RADIX=HEX; DATA_RADIX=HEX; CONTENT BEGIN 0 : '; yes 0"
+                             + noLineEnds + "; }",
+         "out.hex", "zoziri-host: standard input, line 1: the line holds a word, an address or a comment too long to read\n", ""},
+        {"a_coe_vector_longer_than_the_ram",
+         "{ printf 'memory_initialization_radix=16;\\nmemory_initialization_vector='; yes '0,'" + noLineEnds + "; }",
+         "out.hex",
+         "zoziri-host: standard input, line 2: the word '0' at address 1024 lies beyond the memory of 1024 words of 8 bits\n",
+         ""},
         {"a_raw_image_longer_than_the_ram", "cat /dev/zero", "out.hex",
          "zoziri-host: standard input: the input holds more than the memory's 1024 bytes\n", "--input-format bin"},
     };

@@ -68,7 +68,8 @@ TEST(Program, BatchCommandsLoadNoWindowSystemLibrary)
         return run.output.find("libQt6") != std::string::npos;
     };
     for (const std::string& arguments :
-         {"convert " + in + " " + quoted(dir.path("out.s")) + " --ram 16x8", "info " + in, std::string("--help")})
+         {"convert " + in + " " + quoted(dir.path("out.s")) + " --ram 16x8", "info " + in,
+          "compare " + in + " " + in + " --ram 16x8", std::string("--help")})
         EXPECT_FALSE(loadsQt(arguments)) << arguments;
     EXPECT_TRUE(loadsQt("--version"));
 }

@@ -2,6 +2,7 @@
 // lands, what it rejects (with the line), and that a rejected file changes nothing.
 
 #include "CodecPaths.h"
+#include "ContentFileSummary.h"
 #include "ContentFileTestSupport.h"
 #include "ContentRecords.h"
 #include "OrvaneTestPrinters.h"
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <sstream>
 
 namespace ContentFileTest {
@@ -343,6 +345,8 @@ TEST(ContentFileRead, RecordCasesTellWhatIsWrong)
         {srec('1', 0, {1}) + srec('5', 0, {0, 2}), C::FILE_MALFORMED,
          "line 2: the S5 count 2 differs from the 1 data records before it"},
         {"00\n11\n0x\n", C::FILE_MALFORMED, "line 3: 'x' (an unknown value) cannot be stored in a RAM image"},
+        // The first bad character of a word, though the digits are taken from its low end.
+        {"0\x1bJ\n", C::FILE_MALFORMED, "line 1: the character 0x1B is not a hexadecimal digit"},
         {"@2 1X\n", C::FILE_MALFORMED, "line 1: 'X' (an unknown value) cannot be stored in a RAM image"},
         {"z0\n", C::FILE_MALFORMED, "line 1: 'z' (a high-impedance value) cannot be stored in a RAM image"},
         {"0Z\n", C::FILE_MALFORMED, "line 1: 'Z' (a high-impedance value) cannot be stored in a RAM image"},
@@ -368,6 +372,77 @@ TEST(ContentFileRead, RecordCasesTellWhatIsWrong)
         std::istringstream in(c.text);
         EXPECT_EQ(CascadeConverter::validateInputFile(in), c.status);
         EXPECT_EQ(CascadeConverter::getLastFileStatus().text, c.message);
+    }
+}
+
+// The base offered to a file whose data lie beyond the memory: the lowest address rounded down
+// to the memory's size, where all of the data then fit and the base is neither 0 nor past 32 bits.
+TEST(ContentFileRead, OfferedBaseTakesAllOfTheDataInFromAMultipleOfTheMemorysSize)
+{
+    struct Case {
+        const char* name;
+        std::uint64_t lowest;
+        std::uint64_t highest;
+        std::uint64_t memoryBytes;
+        std::optional<std::uint32_t> base;
+    };
+    const Case cases[] = {
+        {"linked_at_2_gib", 0x80000004, 0x80000007, 16, 0x80000000},
+        {"filling_the_memory_from_the_base", 0x80000000, 0x8000000F, 16, 0x80000000},
+        {"one_byte_past_the_memory_from_the_base", 0x80000004, 0x80000010, 16, std::nullopt},
+        {"a_memory_size_no_power_of_two", 100, 140, 48, 96},
+        {"ending_one_past_at_that_size", 100, 144, 48, std::nullopt},
+        {"from_0_the_base_already_tried", 4, 20, 16, std::nullopt},
+        {"the_highest_32_bit_base", 0xFFFFFFF0, 0xFFFFFFFF, 16, 0xFFFFFFF0},
+        {"a_base_past_32_bits", 0x100000000, 0x100000003, 16, std::nullopt},
+        {"no_data", ~std::uint64_t{0}, 0, 16, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(OrvaneCascade::offeredImportBase(c.lowest, c.highest, c.memoryBytes), c.base);
+    }
+}
+
+// One read tells both the refusal and the span of all of the file's data, so that the base can
+// be offered without reading the file again; only a refusal for data beyond the memory, from
+// base 0, of a format with addresses gives one.
+TEST(ContentFileRead, ARefusalBeyondTheMemoryCarriesTheSpanForTheOfferedBase)
+{
+    using C = CascadeConverter;
+    struct Case {
+        const char* name;
+        std::string text;
+        std::uint32_t base;
+        int status;
+        std::string message;
+        std::optional<std::uint32_t> offered;
+    };
+    const std::string linked = ihex(0, 4, {0x80, 0x00}) + ihex(0x0004, 0, {1, 2}) + ihex(0x000C, 0, {3});
+    const std::string beyond = "line 2: data at byte address 2147483652 lies beyond the memory of 16 words of 8 bits";
+    const std::vector<Case> cases = {
+        {"linked_intel_hex", linked + ihexEnd(), 0, C::FILE_BEYOND_MEMORY, beyond, 0x80000000},
+        {"linked_s_records", srec('3', 0x80000004, {1, 2}) + srec('3', 0x8000000C, {3}), 0, C::FILE_BEYOND_MEMORY,
+         "line 1: data at byte address 2147483652 lies beyond the memory of 16 words of 8 bits", 0x80000000},
+        {"data_past_the_memory_after_the_refusal", linked + ihex(0x0010, 0, {4}), 0, C::FILE_BEYOND_MEMORY, beyond,
+         std::nullopt},
+        {"a_later_fault_after_the_refusal", linked + ":zz\n", 0, C::FILE_BEYOND_MEMORY, beyond, std::nullopt},
+        {"data_from_0_past_the_memory", ihex(0x000E, 0, {1, 2, 3}), 0, C::FILE_BEYOND_MEMORY,
+         "line 1: data at byte address 16 lies beyond the memory of 16 words of 8 bits", std::nullopt},
+        {"verilog_words", "@20 AA\n", 0, C::FILE_BEYOND_MEMORY, "", std::nullopt},
+        {"read_from_a_base_already", linked, 0x70000000, C::FILE_BEYOND_MEMORY, "", std::nullopt},
+    };
+    ScratchDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CascadeConverter converter = makeConverter(16, 8, 4, 32);
+        const std::string path = dir.write("in", c.text);
+        ASSERT_EQ(converter.readAll({path, C::UNKNOWN_FORMAT, c.base}, WRITE), c.status);
+        const C::FileStatusInfo& refusal = C::getLastFileStatus();
+        if (!c.message.empty()) {
+            EXPECT_EQ(refusal.text, path + ", " + c.message);
+        }
+        EXPECT_EQ(OrvaneCascade::offeredImportBase(refusal, converter.getMemory(WRITE)), c.offered);
+        EXPECT_EQ(allWords(converter, WRITE), std::vector<std::string>(16, "00"));
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include "CodecPaths.h"
 #include "ContentFileFormats.h"
+#include "ContentFileThreads.h"
 #include "ContentFileTestSupport.h"
 #include "ContentRecords.h"
 #include "OrvaneTestPrinters.h"
@@ -260,6 +261,40 @@ TEST(ContentFileWrite, FastAndPortablePathsWriteTheSameBytes)
                                                       << std::mismatch(texts[0].begin(), texts[0].end(), texts[1].begin()).first - texts[0].begin();
                 }
             }
+}
+
+// A large output is encoded in slices on several threads: the text is the one thread's, byte
+// for byte, for whole-byte words taken from the image and odd ones built word by word, from a
+// base off every record's and 64 KiB segment's alignment, at any count of threads.
+TEST(ContentFileWrite, OneAndManyThreadsWriteTheSameBytes)
+{
+    const std::vector<Shape> shapes = {
+        {150000, 64, 150000, 64}, {400000, 24, 200000, 48}, {700000, 12, 350000, 24},
+    };
+    for (const Shape& shape : shapes) {
+        CascadeConverter converter = makeConverter(shape.writeDepth, shape.writeWidth, shape.readDepth, shape.readWidth);
+        fillRandomly(converter, WRITE, shape.writeWidth);
+        for (const std::uint32_t base : {0u, 0x1FFF5u})
+            for (const auto format : {CascadeConverter::INTEL_HEX, CascadeConverter::MOTOROLA_S, CascadeConverter::VERILOG_MEM}) {
+                SCOPED_TRACE(std::to_string(shape.writeDepth) + "x" + std::to_string(shape.writeWidth) + " base "
+                             + std::to_string(base) + " format " + std::to_string(format));
+                std::vector<std::string> texts;
+                for (const unsigned threads : {1u, 3u, 8u}) {
+                    OrvaneCascade::ContentFileThreads::use(threads);
+                    ScratchDir dir;
+                    auto output = outputIn(dir, "out", format);
+                    output.baseAddress = base;
+                    EXPECT_EQ(converter.writeAll(output, WRITE), CascadeConverter::FILE_SUCCESS);
+                    texts.push_back(readText(dir.path("out." + output.fileExtension)));
+                }
+                OrvaneCascade::ContentFileThreads::use(0);
+                for (std::size_t i = 1; i < texts.size(); ++i) {
+                    ASSERT_EQ(texts[i].size(), texts[0].size());
+                    EXPECT_TRUE(texts[i] == texts[0]) << "first difference at "
+                                                      << std::mismatch(texts[0].begin(), texts[0].end(), texts[i].begin()).first - texts[0].begin();
+                }
+            }
+    }
 }
 
 TEST(ContentFileWrite, PredictedNameIsTheOneFileWritten)

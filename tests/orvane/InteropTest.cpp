@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 namespace ContentFileTest {
@@ -356,6 +357,54 @@ TEST(InteropRawBinary, AgreesWithObjcopyBothWaysThroughEitherPort)
                       CascadeConverter::FILE_SUCCESS);
             run("objcopy -I ihex -O binary " + quoted(dir.path("ours.hex")) + " " + quoted(dir.path("peer.bin")));
             EXPECT_TRUE(readBinary(dir.path("peer.bin")) == readBinary(dir.path("ours.bin")));
+        }
+    }
+}
+
+// srec_cat writes a MIF word from its image's bytes the first most significant, and reads one
+// back to bytes the least significant first, as our image holds them.
+Bytes mostSignificantFirst(Bytes bytes, std::size_t wordBytes)
+{
+    for (auto word = bytes.begin(); word != bytes.end(); word += static_cast<long>(wordBytes))
+        std::reverse(word, word + static_cast<long>(wordBytes));
+    return bytes;
+}
+
+// srec_cat reads our MIF to the words we wrote, and writes MIF we read to the words it means,
+// through either port at the widths it takes (whole bytes). Its reader takes a range's
+// addresses for bytes, so the random words here hold no run that we would write as one.
+TEST(InteropMif, SrecCatReadsOurFilesAndWritesFilesWeRead)
+{
+    if (!havePeer("srec_cat"))
+        GTEST_SKIP() << "srec_cat is not installed";
+    struct Shape {
+        std::uint32_t writeDepth, writeWidth, readDepth, readWidth;
+    };
+    for (const Shape& shape : {Shape{1024, 8, 256, 32}, Shape{512, 16, 256, 32}}) {
+        for (const auto port : {CascadeConverter::WRITE_PORT, CascadeConverter::READ_PORT}) {
+            const std::uint32_t depth = port == WRITE ? shape.writeDepth : shape.readDepth;
+            const unsigned width = port == WRITE ? shape.writeWidth : shape.readWidth;
+            SCOPED_TRACE(std::to_string(depth) + "x" + std::to_string(width));
+            ScratchDir dir;
+            const Bytes image = randomImage(depth, width, depth + width);
+            writeBinary(dir.path("image.bin"), image);
+            CascadeConverter ours = makeConverter(shape.writeDepth, shape.writeWidth, shape.readDepth, shape.readWidth);
+            ASSERT_EQ(ours.readAll({dir.path("image.bin"), CascadeConverter::RAW_BINARY}, port),
+                      CascadeConverter::FILE_SUCCESS);
+
+            ASSERT_EQ(ours.writeAll({dir.directory(), "ours", "mif", CascadeConverter::MIF}, port),
+                      CascadeConverter::FILE_SUCCESS);
+            run("srec_cat " + quoted(dir.path("ours.mif")) + " -mif -o " + quoted(dir.path("peer.bin")) + " -binary");
+            EXPECT_TRUE(readBinary(dir.path("peer.bin")) == image);
+
+            writeBinary(dir.path("peer-image.bin"), mostSignificantFirst(image, wordBytesOf(width)));
+            run("srec_cat " + quoted(dir.path("peer-image.bin")) + " -binary -o " + quoted(dir.path("peer.mif")) + " -mif "
+                + std::to_string(width));
+            CascadeConverter theirs = makeConverter(shape.writeDepth, shape.writeWidth, shape.readDepth, shape.readWidth);
+            ASSERT_EQ(theirs.readAll({dir.path("peer.mif"), CascadeConverter::UNKNOWN_FORMAT}, port),
+                      CascadeConverter::FILE_SUCCESS)
+                << CascadeConverter::getLastFileStatus().text;
+            EXPECT_EQ(allWords(theirs, port), allWords(ours, port));
         }
     }
 }

@@ -178,7 +178,7 @@ const std::vector<RejectedCase>& rejectedCases()
         {"unknown_radix", "DATA_RADIX = HEXA;\n", C::FILE_MALFORMED, 1,
          "'HEXA' is no radix: DATA_RADIX is BIN, OCT, DEC, HEX or UNS"},
         {"width_given_twice", "WIDTH = 8;\nWIDTH = 9;\n", C::FILE_MALFORMED, 2, "WIDTH is given twice, with different values"},
-        {"width_of_zero", "WIDTH = 0;\n", C::FILE_MALFORMED, 1, "WIDTH = 0 is not within 1 to 576"},
+        {"width_of_zero", "WIDTH = 0;\n", C::FILE_MALFORMED, 1, "WIDTH = '0' is not within 1 to 576"},
         {"character_of_no_token", h + "0 : 1 # 2;\nEND;\n", C::FILE_MALFORMED, 6, "'#' where a word or ';' was expected"},
         {"end_without_its_semicolon", h + "END\n", C::FILE_MALFORMED, 6,
          "the file ends before END; where ';' after END was expected"},

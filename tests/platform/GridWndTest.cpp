@@ -716,6 +716,40 @@ TEST_F(GridEditing, SelectedRowsAndQuietTextArePaintedSo)
     EXPECT_EQ(pixelsNear(image, cell(7), Qt::darkGreen), 0);
 }
 
+// A marked cell stands out on an amber tint, quiet or not, keeps an amber edge when selected,
+// and a screen reader hears its note after the value.
+TEST_F(GridEditing, MarkedCellsStandOutAlsoWhenSelectedAndAreToldSo)
+{
+    QPalette palette = grid->palette();
+    palette.setColor(QPalette::Base, Qt::white);
+    palette.setColor(QPalette::Highlight, Qt::darkBlue);
+    grid->setPalette(palette);
+    const std::set<ROWCOL> marked{2, 3, 5};
+    grid->SetCellMarker([&](ROWCOL row, ROWCOL col) { return col == 1 && marked.count(row) ? "differs" : ""; });
+    grid->quietRows = {3};
+    grid->SelectRange(CGXRange().SetRows(5, 6));
+    grid->SetTopRow(1);
+    const QImage image = grid->viewport()->grab().toImage();
+    const auto cell = [&](ROWCOL row) { return grid->CalcRectFromRowCol(row, 1).adjusted(1, 1, -1, -1); };
+    const auto area = [&](ROWCOL row) { return cell(row).width() * cell(row).height(); };
+    const QColor edge(230, 140, 0);
+    const QColor tint(255, 215, 166);
+    for (const ROWCOL row : {ROWCOL(2), ROWCOL(3)}) {
+        EXPECT_GT(pixelsNear(image, cell(row), tint), area(row) / 2) << row;
+        EXPECT_GT(pixelsNear(image, cell(row), edge), cell(row).height()) << row;
+    }
+    EXPECT_EQ(pixelsNear(image, cell(4), tint), 0) << "unmarked";
+    EXPECT_EQ(pixelsNear(image, cell(4), edge), 0) << "unmarked";
+    EXPECT_GT(pixelsNear(image, cell(5), Qt::darkBlue), area(5) / 2) << "the selection over the mark";
+    EXPECT_GT(pixelsNear(image, cell(5), edge), cell(5).height()) << "the mark's edge in the selection";
+    EXPECT_EQ(pixelsNear(image, cell(6), edge), 0);
+
+    QAccessibleInterface* table = QAccessible::queryAccessibleInterface(grid);
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->tableInterface()->cellAt(1, 1)->text(QAccessible::Name), "v2:1, differs");
+    EXPECT_EQ(table->tableInterface()->cellAt(3, 1)->text(QAccessible::Name), "v4:1");
+}
+
 // Selecting all of a million rows asks for no cell beyond the screen, and what is painted
 // anywhere in them is selected.
 TEST(GridPaint, AllOfAMillionRowsAreSelectedWithoutAskingForThem)

@@ -420,3 +420,39 @@ TEST_F(ImportContentTest, ARawBinaryFileIsReadFromTheRamsFirstByte)
     EXPECT_EQ(wordAt(converter, kWrite, 3), "00");
     EXPECT_TRUE(recorder.queries.empty());
 }
+
+// The memory files of the FPGA flows: a MIF in signed decimal with ranges, a pattern and
+// comments through the write port, then a COE through the read port, which replaces it all;
+// the grids show the words.
+TEST_F(ImportContentTest, AMifAndACoeImportThroughEitherPortAndTheGridsShowTheirWords)
+{
+    const std::string mif = folder.write("ram.mif", "% made by hand\nfor the test %\nWIDTH=32; DEPTH=256;\n"
+                                                    "ADDRESS_RADIX=HEX; DATA_RADIX=DEC;\nCONTENT BEGIN\n"
+                                                    "0 : -1;\n[1..4] : 1 -2; -- a pattern\n[10..FF] : 7;\nEND;\n");
+    const std::string coe = folder.write("ram.coe", "memory_initialization_radix=16;\nmemory_initialization_vector=AA,BB\n,CC;\n");
+    CascadeConverter converter(ram(256, 32, 1024, 8));
+    CMemEditDlg::ConfigStruct config;
+    CMemEditDlg dialog(&converter, &config, nullptr);
+    runModal(dialog, [&] {
+        importThroughButton(dialog, mif);
+        auto* writeGrid = gridOf(dialog, kWrite);
+        EXPECT_EQ(cellText(writeGrid, 1, 1), "FFFFFFFF");
+        EXPECT_EQ(cellText(writeGrid, 2, 1), "00000001");
+        EXPECT_EQ(cellText(writeGrid, 5, 1), "FFFFFFFE");
+        EXPECT_EQ(cellText(writeGrid, 6, 1), "00000000");
+        EXPECT_EQ(cellText(writeGrid, 17, 1), "00000007");
+        EXPECT_EQ(cellText(writeGrid, 256, 1), "00000007");
+
+        onNextModal<QFileDialog>([&](QFileDialog& files) { confirmName(files, coe); });
+        triggerCommand(dialog, ID_IMPORTMEMORYCONTENT_THROUGHREADPORT);
+        selectTab(dialog, 1);
+        auto* readGrid = gridOf(dialog, kRead);
+        EXPECT_EQ(cellText(readGrid, 1, 1), "AA");
+        EXPECT_EQ(cellText(readGrid, 3, 1), "CC");
+        EXPECT_EQ(cellText(readGrid, 4, 1), "00");
+        EXPECT_EQ(cellText(readGrid, 65, 1), "00");
+    });
+    EXPECT_EQ(wordAt(converter, kWrite, 0), "00CCBBAA");
+    EXPECT_EQ(wordAt(converter, kWrite, 16), "00000000");
+    EXPECT_TRUE(recorder.queries.empty());
+}

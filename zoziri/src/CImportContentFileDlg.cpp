@@ -73,11 +73,6 @@ CImportContentFileDlg::FileFormat CImportContentFileDlg::getFileFormat() const
     return m_fileFormat;
 }
 
-bool CImportContentFileDlg::getKeepExistingData() const
-{
-    return m_keepExistingData;
-}
-
 int CImportContentFileDlg::validate(std::istream& in, const QString& path, FileFormat format)
 {
     // The whole file is read here: a large one shows its progress, gone before any message.
@@ -109,7 +104,6 @@ BOOL CImportContentFileDlg::OnFileNameOK()
         return TRUE;
     }
     m_fileFormat = chosen != CascadeConverter::UNKNOWN_FORMAT ? chosen : CascadeConverter::detectFileFormat(in);
-    m_keepExistingData = false;
     return CFileDialog::OnFileNameOK();
 }
 

@@ -27,7 +27,6 @@ public:
 
     // What the acceptance test found; meaningful after DoModal returned IDOK.
     FileFormat getFileFormat() const;
-    bool getKeepExistingData() const;
 
 protected:
     // Refuses, with a message, a file that cannot be opened or is no content file.
@@ -45,7 +44,6 @@ private:
     // The dialog's own copy of the title, alive as long as the dialog.
     std::string m_title;
     FileFormat m_fileFormat = OrvaneCascade::CascadeConverter::UNKNOWN_FORMAT;
-    bool m_keepExistingData = false;
 };
 
 } // namespace ZoziriEditor

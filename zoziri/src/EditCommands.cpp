@@ -199,12 +199,6 @@ void EditCommands::changeContent(MemoryPort port, Kind kind, std::uint32_t first
     m_history.push(std::make_unique<ContentChangeCommand>(m_converter, port, kind, first, last, action));
 }
 
-void EditCommands::pushMade(MemoryPort port, Kind kind, std::uint32_t first, std::uint32_t last,
-                            OrvaneCascade::ContentSnapshot before)
-{
-    m_history.push(std::make_unique<ContentChangeCommand>(m_converter, port, kind, first, last, std::move(before)));
-}
-
 void EditCommands::reset(MemoryPort port)
 {
     OrvaneMemory::MemoryInterface& memory = m_converter.getMemory(port);

@@ -82,9 +82,6 @@ public:
     // [first, last], made by action (which runs once, inside this call).
     void changeContent(MemoryPort port, Kind kind, std::uint32_t first, std::uint32_t last,
                        const ContentChangeCommand::Action& action);
-    // A change made already, with what it replaced.
-    void pushMade(MemoryPort port, Kind kind, std::uint32_t first, std::uint32_t last,
-                  OrvaneCascade::ContentSnapshot before);
     // Every word of port back to unwritten and its default to zero, as one step.
     void reset(MemoryPort port);
     // The default word typed into port's default edit; the keystrokes of one visit are one step.

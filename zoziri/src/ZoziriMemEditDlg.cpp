@@ -1,16 +1,14 @@
 #include "ZoziriMemEditDlg.h"
 
-#include "CExportContentFileDlg.h"
 #include "CFillSelectionDlg.h"
 #include "CFindWordDlg.h"
 #include "CGridHexEditor.h"
-#include "CImportContentFileDlg.h"
 #include "ContentFileProgress.h"
 #include "CustomDrawingAndFormatting.h"
 #include "ContentChangeCommand.h"
+#include "ContentFileCommands.h"
 #include "EditCommands.h"
 #include "EditStatusText.h"
-#include "LocalFileName.h"
 #include "WordCodec.h"
 #include "WordInspectorText.h"
 #include "ZoziriMessages.h"
@@ -24,12 +22,9 @@
 
 #include <QScopedValueRollback>
 
-#include "DefSettings.h"
 #include "MdbMessages.h"
-#include "SysPaths.h"
 #include "WhlpHelp.h"
 
-#include "ContentFileSummary.h"
 #include "OrvaneRange.h"
 #include "OrvaneUtils.h"
 
@@ -100,11 +95,6 @@ constexpr AccessibleName kAccessibleNames[] = {
 constexpr char kHelpBook[] = "quillet";
 constexpr int kHelpTopic = 1310;
 
-constexpr int kSettingBufferSize = 4096;
-constexpr int kPrefixBufferSize = 1024;
-constexpr char kRootDirectory[] = "/";
-constexpr char kDefaultFilePrefix[] = "file";
-
 // Current-cell changes apply at once and scroll the cell into view; layout changes apply at once.
 constexpr UINT kCellFlags = GX_SCROLLINVIEW | GX_UPDATENOW;
 constexpr UINT kLayoutFlags = GX_UPDATENOW;
@@ -122,19 +112,6 @@ CString fromStd(const std::string& text)
 std::string numberText(std::uint32_t value, NumGeneral::NumFormat format)
 {
     return NumGeneral::removeLeadingZeros(NumGeneral::uLongToNumString(value, NumGeneral::numFormatToNumBase(format)));
-}
-
-// Where exports go first: the design folder, else the working folder, else the root.
-std::string startDirectory()
-{
-    char buffer[kSettingBufferSize];
-    std::string directory(kRootDirectory);
-    if (DefGetStrFL("DESDIR", buffer, kSettingBufferSize, __FILE_NAME__, __LINE__) == 0 ||
-        CwdirGetCurrentDirectory(buffer, kSettingBufferSize) == 0)
-        directory = SysGetQualifiedPath(buffer);
-    if (!directory.empty() && directory.back() == '.')
-        directory.pop_back();
-    return directory;
 }
 
 } // namespace
@@ -274,13 +251,9 @@ CMemEditDlg::CMemEditDlg(CascadeConverter* const converter, ConfigStruct* const 
     if (m_converter->recalculate() != 1)
         throw std::invalid_argument("EXCEPTION: Created dialog with invalid cascade requirements!");
 
-    m_outputFileDescription.directory = startDirectory();
-
-    char prefix[kPrefixBufferSize];
-    m_outputFileDescription.filePrefix =
-        DefGetStrFL("DESIGN", prefix, kPrefixBufferSize, __FILE_NAME__, __LINE__) == 0 ? prefix : kDefaultFilePrefix;
-    m_outputFileDescription.fileFormat = CascadeConverter::INTEL_HEX;
-    m_outputFileDescription.fileExtension = CascadeConverter::getFileExtensionString(CascadeConverter::INTEL_HEX);
+    m_files = std::make_unique<ContentFileCommands>(*m_converter, m_edit->history(), m_inputFileDescription,
+                                                    m_outputFileDescription, this);
+    m_files->setExportDefaults();
 }
 
 CMemEditDlg::~CMemEditDlg()
@@ -1254,83 +1227,6 @@ void CMemEditDlg::OnEditSelectAll()
 // ---------------------------------------------------------------------------------------
 // Content files
 
-namespace {
-
-using CascadeConverter = CMemEditDlg::CascadeConverter;
-
-struct ContentFileTitles {
-    CascadeConverter::MemoryPort port;
-    const char* importTitle;
-    const char* exportTitle;
-};
-constexpr ContentFileTitles kContentFileTitles[] = {
-    {CascadeConverter::WRITE_PORT, "Import Memory Content - Write Port View", "Export Memory Content - Write Port View"},
-    {CascadeConverter::READ_PORT, "Import Memory Content - Read Port View", "Export Memory Content - Read Port View"},
-};
-
-const ContentFileTitles& titlesOf(CascadeConverter::MemoryPort port)
-{
-    for (const ContentFileTitles& titles : kContentFileTitles) {
-        if (titles.port == port)
-            return titles;
-    }
-    throw std::invalid_argument("EXCEPTION: Unknown memory port encountered!");
-}
-
-constexpr char kSelectedFile[] = "selected file";
-
-// What the user is told of a file that the library refused to read; any fault not listed
-// is one of reading the file at all.
-using FileFaultRaiser = int (*)(HWND, int, const char*, const char*);
-struct ImportFault {
-    int status;
-    FileFaultRaiser raise;
-};
-constexpr ImportFault kImportFaults[] = {
-    {CascadeConverter::FILE_BEYOND_MEMORY, ZoziriMsgTooLarge},
-    {CascadeConverter::FILE_WORD_TOO_WIDE, ZoziriMsgTooLarge},
-    {CascadeConverter::FILE_MALFORMED, ZoziriMsgUnknownFormat},
-    {CascadeConverter::FILE_UNKNOWN_FORMAT, ZoziriMsgUnknownFormat},
-};
-
-FileFaultRaiser importFaultRaiser(int status)
-{
-    for (const ImportFault& fault : kImportFaults) {
-        if (fault.status == status)
-            return fault.raise;
-    }
-    return ZoziriMsgUnableToOpen;
-}
-
-// Eight upper-case hexadecimal digits, as a linker map shows an address.
-std::string hexAddressText(std::uint32_t address)
-{
-    std::string text;
-    OrvaneUtils::uvoidToNumString(OrvaneUtils::UnlimitedVoid(address, 32), NumGeneral::HEXADECIMAL, text);
-    return text;
-}
-
-// The base from which all of a file's data fit the memory: its lowest address rounded down to
-// a multiple of the memory's size. None where no base of 32 bits makes them fit.
-std::optional<std::uint32_t> baseToOffer(const CascadeConverter::InputFileDescriptionStruct& input,
-                                         const OrvaneMemory::MemoryInterface& memory)
-{
-    // Only the record formats give addresses that a base moves.
-    if (input.fileFormat != CascadeConverter::INTEL_HEX && input.fileFormat != CascadeConverter::MOTOROLA_S)
-        return std::nullopt;
-    std::uint64_t lowest = 0;
-    std::uint64_t highest = 0;
-    if (OrvaneCascade::findContentFileSpan(input, lowest, highest) != CascadeConverter::FILE_SUCCESS || lowest > highest)
-        return std::nullopt;
-    const std::uint64_t ramBytes = std::uint64_t{memory.getDataDepth()} * ((memory.getDataWidth() + 7) / 8);
-    const std::uint64_t base = lowest - lowest % ramBytes;
-    if (base == 0 || base > 0xFFFFFFFF || highest - base >= ramBytes)
-        return std::nullopt;
-    return static_cast<std::uint32_t>(base);
-}
-
-} // namespace
-
 void CMemEditDlg::OnBnClickedButtonImport()
 {
     importMemoryContent(getActiveMemory());
@@ -1358,53 +1254,8 @@ void CMemEditDlg::OnExportmemorycontentThroughreadport()
 
 void CMemEditDlg::importMemoryContent(MemoryPort port)
 {
-    CImportContentFileDlg dialog(titlesOf(port).importTitle, nullptr, nullptr,
-                                 OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, CImportContentFileDlg::importFilter().c_str(), nullptr);
-    if (dialog.DoModal() == IDCANCEL)
+    if (m_files->importContent(port) != ContentFileCommands::Outcome::DONE)
         return;
-    m_inputFileDescription.fileName = LocalFileName::fromPath(dialog.GetPathName());
-    m_inputFileDescription.fileFormat = dialog.getFileFormat();
-    m_inputFileDescription.baseAddress = 0;
-
-    // Read into a copy, taken over only when the whole file was read: a file the library
-    // refuses leaves the content and the default as they were. A file that lies beyond the
-    // memory only because it was linked elsewhere is read again from the base the user takes.
-    for (;;) {
-        CascadeConverter staged(*m_converter);
-        if (!dialog.getKeepExistingData())
-            staged.getMemory(port).eraseAllData();
-        int status = CascadeConverter::FILE_SUCCESS;
-        // The progress window is gone before a message can show.
-        {
-            ContentFileProgress progress(GetSafeHwnd(), QStringLiteral("Reading %1 ...").arg(dialog.GetPathName()));
-            status = staged.readAll(m_inputFileDescription, port, &progress);
-        }
-        if (status == CascadeConverter::FILE_SUCCESS) {
-            // Assignment keeps the port objects that the grids show; the import is one step
-            // of the history.
-            const std::uint32_t last = memoryOf(port).getDataDepth() - 1;
-            OrvaneCascade::ContentSnapshot before =
-                ContentChangeCommand::takeBefore(*m_converter, port, ContentChangeCommand::IMPORT, 0, last);
-            *m_converter = staged;
-            m_edit->pushMade(port, ContentChangeCommand::IMPORT, 0, last, std::move(before));
-            m_importBase[port] = m_inputFileDescription.baseAddress;
-            break;
-        }
-        const std::string refusal = CascadeConverter::getLastFileStatus().text;
-        const std::optional<std::uint32_t> base =
-            status == CascadeConverter::FILE_BEYOND_MEMORY && m_inputFileDescription.baseAddress == 0
-                ? baseToOffer(m_inputFileDescription, m_converter->getMemory(port))
-                : std::nullopt;
-        if (!base) {
-            importFaultRaiser(status)(GetSafeHwnd(), MdbOK, kSelectedFile, refusal.c_str());
-            return;
-        }
-        // No by default: Return alone does not put the data at other addresses than the file's.
-        if (ZoziriMsgImportFromBase(GetSafeHwnd(), MdbNO, hexAddressText(*base).c_str(), refusal.c_str()) != MdbYES)
-            return;
-        m_inputFileDescription.baseAddress = *base;
-    }
-
     getActiveGrid()->Redraw(GX_UPDATENOW, TRUE);
     DtoU_inspector();
     RedrawWindow(RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
@@ -1417,35 +1268,7 @@ void CMemEditDlg::setProgressShowDelay(int milliseconds)
 
 void CMemEditDlg::exportMemoryContent(MemoryPort port)
 {
-    // After a failed write the dialog opens again with the user's choices, so that another
-    // folder can be chosen; only an export that wrote its files is where the next one starts.
-    CascadeConverter::OutputFileDescriptionStruct settings = m_outputFileDescription;
-    // A file imported from a base goes back to the addresses it came from.
-    settings.baseAddress = m_importBase[port];
-    do {
-        CExportContentFileDlg dialog(titlesOf(port).exportTitle, &settings, m_converter);
-        if (dialog.DoModal() != IDOK)
-            return;
-    } while (!writeExport(settings, port));
-    m_outputFileDescription.directory = settings.directory;
-    m_outputFileDescription.filePrefix = settings.filePrefix;
-    m_outputFileDescription.fileExtension = settings.fileExtension;
-    m_outputFileDescription.fileFormat = settings.fileFormat;
-}
-
-bool CMemEditDlg::writeExport(const CascadeConverter::OutputFileDescriptionStruct& settings, MemoryPort port)
-{
-    const std::vector<std::string> names = CExportContentFileDlg::predictedFileNames(*m_converter, settings);
-    const std::string shownName = names.empty() ? settings.filePrefix : names.front();
-    int status = CascadeConverter::FILE_SUCCESS;
-    {
-        ContentFileProgress progress(GetSafeHwnd(), QStringLiteral("Writing %1 ...").arg(fromStd(shownName)));
-        status = m_converter->writeAll(settings, port, &progress);
-    }
-    if (status == CascadeConverter::FILE_SUCCESS)
-        return true;
-    ZoziriMsgUnableToOpen(GetSafeHwnd(), MdbOK, shownName.c_str(), CascadeConverter::getLastFileStatus().text.c_str());
-    return false;
+    m_files->exportContent(port);
 }
 
 } // namespace ZoziriEditor

@@ -36,6 +36,7 @@ namespace ZoziriEditor {
 
 class CGridHexEditor;
 class ContentChangeCommand;
+class ContentFileCommands;
 class EditCommands;
 class WordCodec;
 struct EditTarget;
@@ -198,8 +199,6 @@ private:
     // Content files.
     void importMemoryContent(MemoryPort port);
     void exportMemoryContent(MemoryPort port);
-    // Writes the export; false, with the user told, when it failed.
-    bool writeExport(const CascadeConverter::OutputFileDescriptionStruct& settings, MemoryPort port);
     // How long a file operation must look like taking before its progress shows.
     static void setProgressShowDelay(int milliseconds);
 
@@ -226,8 +225,6 @@ private:
     ConfigStruct m_savedConfig;
     CascadeConverter::InputFileDescriptionStruct m_inputFileDescription;
     CascadeConverter::OutputFileDescriptionStruct m_outputFileDescription;
-    // The base address of the last import through each port, where its export starts.
-    std::array<std::uint32_t, 2> m_importBase{};
     std::uint32_t m_goToAddress = 0;
     MemoryPort m_activePort;
     bool m_ending = false;    // OK or Cancel has run: the window is going
@@ -259,6 +256,8 @@ private:
     // The Edit commands and the history of every change since the dialog opened; Cancel
     // drops it with the changes.
     std::unique_ptr<EditCommands> m_edit;
+    // Import and export, with the descriptions above.
+    std::unique_ptr<ContentFileCommands> m_files;
 
 };
 

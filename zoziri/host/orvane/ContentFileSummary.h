@@ -1,10 +1,11 @@
 #pragma once
-// What a content file holds, as the host program's "info" reports it: the format, the
-// records by kind, and the addresses and words its data covers in a given port.
+// What a content file holds, as the host program's "info" reports it: the format, its
+// header where it has one, the records by kind, and the addresses and words its data covers in a given port.
 
 #include "OrvaneCascade.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,6 +24,7 @@ struct ContentFileSummary {
     CascadeConverter::FileFormat format = CascadeConverter::UNKNOWN_FORMAT;
     std::uint64_t lines = 0;
     std::vector<std::pair<std::string, std::uint64_t>> records; // kind, count; kinds present only
+    std::vector<std::pair<std::string, std::string>> header;    // name, value of a header's statements
     std::uint64_t dataBytes = 0;                                // distinct byte addresses given
     std::vector<Range> byteRanges;
     std::uint64_t byteRangeCount = 0;
@@ -37,10 +39,14 @@ struct ContentFileSummary {
 int summarizeContentFile(const CascadeConverter& converter, CascadeConverter::MemoryPort port,
                          const CascadeConverter::InputFileDescriptionStruct& input, ContentFileSummary& summary);
 
-// The lowest and the highest byte address the input's data give, read against no memory, so
-// that a file linked elsewhere than byte 0 can be offered a base address. FILE_SUCCESS with
-// lowest > highest for a file without data; otherwise the status validateInputFile would give.
-int findContentFileSpan(const CascadeConverter::InputFileDescriptionStruct& input, std::uint64_t& lowest,
-                        std::uint64_t& highest);
+// The base from which all of a file's data, byte addresses [lowest, highest], fit a memory of
+// memoryBytes bytes: the lowest address rounded down to a multiple of the memory's size. None
+// where that base is 0 (the data do not fit from 0 either) or where no base of 32 bits makes
+// them fit.
+std::optional<std::uint32_t> offeredImportBase(std::uint64_t lowest, std::uint64_t highest, std::uint64_t memoryBytes);
+// The base to offer after readAll through a port of memory failed with refusal: none unless
+// the refusal gives the span of the file's data.
+std::optional<std::uint32_t> offeredImportBase(const CascadeConverter::FileStatusInfo& refusal,
+                                               const OrvaneMemory::MemoryInterface& memory);
 
 } // namespace OrvaneCascade

@@ -78,6 +78,13 @@ public:
         // After a read that succeeded: the first line after the end record that holds more
         // than blanks, which was ignored; 0 when there is none.
         std::uint64_t ignoredFromLine = 0;
+        // After a read from base 0 of a format with addresses that failed only for data beyond
+        // the memory: the lowest and the highest byte address of all of the file's data, read
+        // on past the refusal for as long as a base could still take them all in
+        // (offeredImportBase). Otherwise spanKnown is false.
+        bool spanKnown = false;
+        std::uint64_t spanLowest = 0;
+        std::uint64_t spanHighest = 0;
     };
 
     struct ConfigStruct {

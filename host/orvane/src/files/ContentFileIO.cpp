@@ -152,17 +152,31 @@ int ContentFileIO::readAll(Converter& converter, const Converter::InputFileDescr
     if (!direct)
         stagedImage = converter.m_image;
     ContentImageSink sink(direct ? converter.m_image : stagedImage, depth, width);
+    if (input.baseAddress == 0)
+        sink.keepSpanPastMemory();
     ReadReport read;
     try {
         read = readFile(input, sink, observer);
     } catch (const ContentFileError& error) {
         if (direct)
             converter.eraseContent();
-        return report(error, input.fileName);
+        // A refusal kept while the read went on came first.
+        return report(sink.keptRefusal().value_or(error), input.fileName);
     } catch (...) {
         if (direct)
             converter.eraseContent();
         throw;
+    }
+    if (const std::optional<ContentFileError>& refusal = sink.keptRefusal()) {
+        if (direct)
+            converter.eraseContent();
+        const int status = report(*refusal, input.fileName);
+        Converter::FileStatusInfo& info = lastStatus();
+        const ContentFileFormat* entry = findContentFileFormat(read.format);
+        info.spanKnown = entry && entry->hasBaseAddress;
+        info.spanLowest = sink.spanLowest();
+        info.spanHighest = sink.spanHighest();
+        return status;
     }
     const OrvaneUtils::UnlimitedVoid defaultWord = converter.getDefaultWord(port);
     if (direct) {
@@ -337,6 +351,7 @@ ContentFileIO::ReadReport ContentFileIO::readFile(const Converter::InputFileDesc
     for (std::size_t kind = 0; kind < kinds.size(); ++kind)
         if (reader->recordCount(kind) != 0)
             result.records.emplace_back(std::string(kinds[kind]), reader->recordCount(kind));
+    result.header = reader->headerFields();
     return result;
 }
 
@@ -345,6 +360,7 @@ int ContentFileIO::report(const ContentFileError& error, const std::string& file
     Converter::FileStatusInfo& status = lastStatus();
     status.status = error.status;
     status.line = error.line;
+    status.spanKnown = false;
     std::string where = fileName;
     if (error.line != 0)
         where += (where.empty() ? "line " : ", line ") + std::to_string(error.line);

@@ -43,6 +43,7 @@ public:
         std::uint64_t lines = 0;
         std::uint64_t ignoredFromLine = 0;
         std::vector<std::pair<std::string, std::uint64_t>> records; // kinds read at least once
+        std::vector<std::pair<std::string, std::string>> header;    // the format's header statements
     };
     // Opens the input's file and runs the reader of its format (taken from the content when
     // unknown) over it into sink, from its base address. Throws ContentFileError.

@@ -288,14 +288,23 @@ void ContentFileReader::flushRun(std::uint64_t next)
         return;
     try {
         m_sink.putBytes(address, m_run.get(), bytes);
-    } catch (const ContentFileError&) {
+    } catch (const ContentFileError& error) {
+        // A refusal the sink kept knows its line already.
+        if (error.line != 0)
+            throw;
         std::size_t offset = 0;
         for (const RunPart& part : std::span(m_runParts.get(), parts)) {
             try {
                 m_sink.putBytes(address + offset, m_run.get() + offset, part.bytes);
-            } catch (ContentFileError& error) {
-                error.line = part.line;
-                throw;
+            } catch (ContentFileError& refusal) {
+                refusal.line = part.line;
+                if (!m_sink.deferRefusal(refusal))
+                    throw;
+                // The sink reads on: the rest of the run follows the refused record.
+                if (bytes > offset + part.bytes)
+                    m_sink.putBytes(address + offset + part.bytes, m_run.get() + offset + part.bytes,
+                                    bytes - offset - part.bytes);
+                return;
             }
             offset += part.bytes;
         }

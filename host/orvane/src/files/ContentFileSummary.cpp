@@ -48,42 +48,25 @@ std::uint64_t collectRanges(std::uint64_t count, IsSet isSet, Uniform uniform, s
     return setItems;
 }
 
-// Keeps only where the data lie; any address and any word fit.
-class SpanSink final : public ContentRecordSink {
-public:
-    void putBytes(std::uint64_t address, const std::uint8_t*, std::size_t count) override
-    {
-        if (count == 0)
-            return;
-        lowest = std::min(lowest, address);
-        highest = std::max(highest, address + count - 1);
-    }
-    std::uint32_t wordWidth() const override { return CascadeConverter::kMaxWidth; }
-    std::uint64_t byteCount() const override
-    {
-        return std::uint64_t{CascadeConverter::kMaxDepth} * CascadeConverter::kMaxWordBytes;
-    }
-    void setBaseAddress(std::uint64_t) override {}
-    bool takesAnyShape() const override { return true; }
-
-    std::uint64_t lowest = ~std::uint64_t{0};
-    std::uint64_t highest = 0;
-};
-
 } // namespace
 
-int findContentFileSpan(const CascadeConverter::InputFileDescriptionStruct& input, std::uint64_t& lowest,
-                        std::uint64_t& highest)
+std::optional<std::uint32_t> offeredImportBase(std::uint64_t lowest, std::uint64_t highest, std::uint64_t memoryBytes)
 {
-    SpanSink sink;
-    try {
-        ContentFileIO::readFile({input.fileName, input.fileFormat, 0}, sink, nullptr);
-    } catch (const ContentFileError& error) {
-        return ContentFileIO::report(error, input.fileName);
-    }
-    lowest = sink.lowest;
-    highest = sink.highest;
-    return ContentFileIO::reportSuccess();
+    if (memoryBytes == 0 || lowest > highest)
+        return std::nullopt;
+    const std::uint64_t base = lowest - lowest % memoryBytes;
+    if (base == 0 || base > 0xFFFFFFFF || highest - base >= memoryBytes)
+        return std::nullopt;
+    return static_cast<std::uint32_t>(base);
+}
+
+std::optional<std::uint32_t> offeredImportBase(const CascadeConverter::FileStatusInfo& refusal,
+                                               const OrvaneMemory::MemoryInterface& memory)
+{
+    if (refusal.status != CascadeConverter::FILE_BEYOND_MEMORY || !refusal.spanKnown)
+        return std::nullopt;
+    const std::uint64_t memoryBytes = std::uint64_t{memory.getDataDepth()} * ((memory.getDataWidth() + 7) / 8);
+    return offeredImportBase(refusal.spanLowest, refusal.spanHighest, memoryBytes);
 }
 
 int summarizeContentFile(const CascadeConverter& converter, CascadeConverter::MemoryPort port,
@@ -104,6 +87,7 @@ int summarizeContentFile(const CascadeConverter& converter, CascadeConverter::Me
     summary.format = read.format;
     summary.lines = read.lines;
     summary.records = std::move(read.records);
+    summary.header = std::move(read.header);
     summary.dataBytes = sink.coveredBytes();
     const CopyOnWriteBytes& covered = sink.covered();
     const std::uint64_t wordBytes = sink.wordBytes();

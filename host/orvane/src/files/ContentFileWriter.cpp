@@ -3,6 +3,7 @@
 #include "ContentFileError.h"
 #include "ContentFileFormats.h"
 #include "ContentFileSystem.h"
+#include "ContentFileThreads.h"
 #include "ContentFileTarget.h"
 #include "ContentFileWriteBehind.h"
 
@@ -25,6 +26,13 @@ namespace OrvaneCascade {
 namespace {
 
 constexpr std::size_t kBufferBytes = std::size_t{1} << 20;
+// The image's bytes in a slice encoded on a thread of its own, and the fewest slices worth
+// the threads: a smaller output is written on the calling thread alone.
+constexpr std::uint64_t kSliceImageBytes = std::uint64_t{1} << 16;
+// A slice's text starts in this much and doubles as it needs: a few slices a thread are in hand
+// at once, whose text stays small beside the image.
+constexpr std::size_t kSliceStartBytes = std::size_t{1} << 16;
+constexpr std::size_t kMinSlices = 8;
 constexpr std::uint64_t kReserveStepBytes = std::uint64_t{1} << 25;
 constexpr std::uint64_t kWritebackStepBytes = std::uint64_t{1} << 23;
 // The signals whose default ends the process and that a handler may catch, besides the
@@ -374,7 +382,8 @@ void ContentFileWriter::writeContent(bool reserve)
     m_canReserve = reserve;
     m_startWriteback = reserve;
     m_writebackFrom = 0;
-    writeBody();
+    if (!writeSliced())
+        writeBody();
     flushRest();
     // Gives back the space reserved past the end; the file's size is already right.
     if (m_reservedBytes > m_fileBytes)
@@ -399,8 +408,76 @@ char* ContentFileWriter::putHex(char* out, std::uint64_t value, unsigned digits)
     return out;
 }
 
+std::vector<std::unique_ptr<ContentFileWriter>> ContentFileWriter::sliceWriters(unsigned count) const
+{
+    std::vector<std::unique_ptr<ContentFileWriter>> writers;
+    for (unsigned i = 0; i < count; ++i) {
+        std::unique_ptr<ContentFileWriter> writer = sliceWriter();
+        if (!writer)
+            return {};
+        writer->m_base = m_base;
+        writer->m_collect = true;
+        writers.push_back(std::move(writer));
+    }
+    return writers;
+}
+
+bool ContentFileWriter::writeSliced()
+{
+    const unsigned threads = ContentFileThreads::count();
+    const std::uint32_t depth = m_words.depth();
+    // Whole blocks, about kSliceImageBytes of the image each.
+    const std::uint32_t block = blockWords(blockAlignment());
+    const std::uint32_t sliceWords =
+        block * static_cast<std::uint32_t>(std::max<std::uint64_t>(1, kSliceImageBytes / (std::uint64_t{block} * wordBytes())));
+    const std::size_t slices = (std::size_t{depth} + sliceWords - 1) / sliceWords;
+    if (threads < 2 || slices < kMinSlices)
+        return false;
+    const std::vector<std::unique_ptr<ContentFileWriter>> writers = sliceWriters(threads);
+    if (writers.empty())
+        return false;
+    writeHead();
+    if (const int error = writeOut(m_out.data(), m_used))
+        cannotWrite("cannot write it", error);
+    m_used = 0;
+    // Two slices a thread, so that none waits while the one in hand is written.
+    const std::size_t window = 2 * std::size_t{threads};
+    std::vector<std::vector<char>> texts(window);
+    std::vector<std::size_t> lengths(window);
+    std::vector<std::uint64_t> tallies(window);
+    std::uint64_t records = 0;
+    const auto sliceEnd = [&](std::size_t slice) {
+        return static_cast<std::uint32_t>(std::min<std::uint64_t>(depth, std::uint64_t{sliceWords} * (slice + 1)));
+    };
+    ContentFileThreads::runOrdered(
+        slices, threads, window,
+        [&](unsigned worker, std::size_t slot, std::size_t slice) {
+            ContentFileWriter& writer = *writers[worker];
+            writer.m_out.swap(texts[slot]);
+            if (writer.m_out.size() < kSliceStartBytes)
+                writer.m_out.resize(kSliceStartBytes);
+            writer.m_used = 0;
+            tallies[slot] = writer.writeSlice(static_cast<std::uint32_t>(slice * sliceWords), sliceEnd(slice));
+            lengths[slot] = writer.m_used;
+            writer.m_out.swap(texts[slot]);
+        },
+        [&](std::size_t slot, std::size_t slice) {
+            if (const int error = writeOut(texts[slot].data(), lengths[slot]))
+                cannotWrite("cannot write it", error);
+            records += tallies[slot];
+            if (m_observer)
+                m_observer->onProgress(sliceEnd(slice), depth);
+        });
+    writeTail(records);
+    return true;
+}
+
 void ContentFileWriter::flush()
 {
+    if (m_collect) {
+        m_out.resize(2 * m_out.size());
+        return;
+    }
     if (!m_behind) {
         m_spare.resize(m_out.size());
         m_behind = std::make_unique<ContentFileWriteBehind>(

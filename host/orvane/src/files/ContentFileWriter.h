@@ -57,6 +57,19 @@ protected:
 
     virtual void writeBody() = 0;
 
+    // A format whose text is a head, the records of the words, which a cut between blocks (see
+    // forEachByteBlock) leaves as they are, and a tail, is encoded on every core where the
+    // output is large: slices of the words, each by a writer of its own, written in order.
+    // Such a format gives that writer (for the same words and base; no observer) and the
+    // alignment its blocks are asked with; writeBody is then writeTail(writeSlice(0, depth)).
+    virtual std::unique_ptr<ContentFileWriter> sliceWriter() const { return nullptr; }
+    virtual std::size_t blockAlignment() const noexcept { return 1; }
+    virtual void writeHead() {}
+    // The records of the words [first, end): first is 0 or starts a block; returns how many
+    // records the format counts for its tail.
+    virtual std::uint64_t writeSlice(std::uint32_t, std::uint32_t) { return 0; }
+    virtual void writeTail(std::uint64_t) {}
+
     // Room for up to kMaxLine characters; pass the end of what was put there to advance.
     // Inline: every record asks.
     char* reserve()
@@ -117,6 +130,16 @@ protected:
     // addresses start at the base address.
     template <typename Fn>
     void forEachByteBlock(std::size_t alignment, Fn fn);
+    // The same over the words [first, end) only, first 0 or the start of a block.
+    template <typename Fn>
+    void forEachByteBlock(std::size_t alignment, std::uint32_t first, std::uint32_t end, Fn fn);
+    // The words in a block of forEachByteBlock.
+    std::uint32_t blockWords(std::size_t alignment) const noexcept
+    {
+        const std::uint32_t runWords = m_words.wordsPerRun();
+        return runWords != 0 ? runWords : static_cast<std::uint32_t>(alignment * 64);
+    }
+    std::uint64_t byteAddress(std::uint32_t word) const noexcept { return m_base + std::uint64_t{word} * wordBytes(); }
 
     std::uint64_t totalBytes() const noexcept { return std::uint64_t{m_words.depth()} * wordBytes(); }
     std::uint64_t highestAddress() const noexcept { return m_base + totalBytes() - 1; }
@@ -127,6 +150,11 @@ protected:
 private:
     // The body through m_fd, flushed; reserve: m_fd is a temporary file of our own.
     void writeContent(bool reserve);
+    // The body on every core, where the format and the output's size are for it; false, with
+    // nothing written, where not.
+    bool writeSliced();
+    // count writers of sliceWriter, each collecting its text; none for a format without slices.
+    std::vector<std::unique_ptr<ContentFileWriter>> sliceWriters(unsigned count) const;
     // The complete, flushed temporary file copied over the target, for a target whose owner,
     // group, mode or attributes a new file could not take; the temporary file then goes.
     void writeInPlace(const ContentFileTarget& target);
@@ -155,6 +183,8 @@ private:
     bool m_startWriteback = false;
     std::uint64_t m_writebackFrom = 0;
     std::vector<std::uint8_t> m_block;
+    // A slice writer's: its text grows in m_out, which is never written out by itself.
+    bool m_collect = false;
     int m_fd = -1;
     // The folder of a temporary file, and its name there while it exists.
     int m_folder = -1;
@@ -166,15 +196,20 @@ private:
 template <typename Fn>
 void ContentFileWriter::forEachByteBlock(std::size_t alignment, Fn fn)
 {
+    forEachByteBlock(alignment, 0, m_words.depth(), fn);
+}
+
+template <typename Fn>
+void ContentFileWriter::forEachByteBlock(std::size_t alignment, std::uint32_t first, std::uint32_t end, Fn fn)
+{
     // A run's bytes are a multiple of 32; a multiple of alignment words, of alignment bytes.
-    const std::uint32_t runWords = m_words.wordsPerRun();
-    const std::uint32_t blockWords = runWords != 0 ? runWords : static_cast<std::uint32_t>(alignment * 64);
+    const std::uint32_t words = blockWords(alignment);
     const std::size_t bytes = wordBytes();
-    m_block.resize(blockWords * bytes);
+    m_block.resize(words * bytes);
     const std::uint32_t depth = m_words.depth();
-    for (std::uint32_t first = 0; first < depth; first += blockWords) {
-        const std::uint32_t count = std::min(blockWords, depth - first);
-        fn(m_base + std::uint64_t{first} * bytes, m_words.readWords(first, count, m_block.data()), std::size_t{count} * bytes);
+    for (std::uint32_t count = 0; first < end; first += count) {
+        count = std::min(words, end - first);
+        fn(byteAddress(first), m_words.readWords(first, count, m_block.data()), std::size_t{count} * bytes);
         if (m_observer)
             m_observer->onProgress(first + count, depth);
     }

@@ -3,6 +3,7 @@
 #include "BitImage.h"
 #include "ContentFileError.h"
 #include "ContentFileReader.h"
+#include "ContentFileSummary.h"
 #include "OrvaneCascade.h"
 
 #include <algorithm>
@@ -31,6 +32,15 @@ void ContentImageSink::putBytes(std::uint64_t address, const std::uint8_t* bytes
 {
     if (count == 0)
         return;
+    if (m_keepSpan) {
+        m_spanLowest = std::min(m_spanLowest, address);
+        m_spanHighest = std::max(m_spanHighest, address + count - 1);
+    }
+    if (m_keptRefusal) {
+        if (!spanCanBeOffered())
+            throw *m_keptRefusal;
+        return;
+    }
     if (address < m_base)
         belowBase(address);
     address -= m_base;
@@ -44,6 +54,19 @@ void ContentImageSink::putBytes(std::uint64_t address, const std::uint8_t* bytes
     }
     for (std::size_t i = 0; i < count; ++i)
         putByte(address + i, bytes[i]);
+}
+
+bool ContentImageSink::spanCanBeOffered() const
+{
+    return offeredImportBase(m_spanLowest, m_spanHighest, m_totalBytes).has_value();
+}
+
+bool ContentImageSink::deferRefusal(const ContentFileError& error)
+{
+    if (!m_keepSpan || m_keptRefusal || error.status != CascadeConverter::FILE_BEYOND_MEMORY || !spanCanBeOffered())
+        return false;
+    m_keptRefusal = error;
+    return true;
 }
 
 bool ContentImageSink::claimNew(std::uint64_t address, std::size_t count)

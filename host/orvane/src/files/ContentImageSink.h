@@ -7,7 +7,10 @@
 #include "ContentRecordSink.h"
 #include "CopyOnWriteBytes.h"
 
+#include "ContentFileError.h"
+
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -25,6 +28,14 @@ public:
     std::uint64_t byteCount() const override { return m_totalBytes; }
     void setBaseAddress(std::uint64_t base) override { m_base = base; }
     void setWordAddressed() override { m_wordAddressed = true; }
+    // From byte address 0: data beyond the memory do not stop the read while a base could
+    // still take all of the file's data in; the read goes on for their span, writing nothing.
+    void keepSpanPastMemory() { m_keepSpan = true; }
+    bool deferRefusal(const ContentFileError& error) override;
+    // The refusal kept while the read went on, if any, and the span of all the data handed on.
+    const std::optional<ContentFileError>& keptRefusal() const noexcept { return m_keptRefusal; }
+    std::uint64_t spanLowest() const noexcept { return m_spanLowest; }
+    std::uint64_t spanHighest() const noexcept { return m_spanHighest; }
     std::size_t wordBytes() const noexcept { return m_wordBytes; }
 
     // Marks written (one bit per unit of unitWidth bits) every word the file touched. In a
@@ -39,6 +50,7 @@ public:
 private:
     // Marks [address, address + count) given and returns true when none of it was before.
     bool claimNew(std::uint64_t address, std::size_t count);
+    bool spanCanBeOffered() const;
     // Marks bits not set before; a page of them wholly set takes no memory of its own.
     void markCovered(std::uint64_t address, std::size_t count);
     void putByte(std::uint64_t address, std::uint8_t value);
@@ -60,6 +72,10 @@ private:
     CopyOnWriteBytes m_covered;
     std::vector<std::uint32_t> m_coveredInPage;
     std::uint64_t m_coveredCount = 0;
+    bool m_keepSpan = false;
+    std::optional<ContentFileError> m_keptRefusal;
+    std::uint64_t m_spanLowest = ~std::uint64_t{0};
+    std::uint64_t m_spanHighest = 0;
 };
 
 } // namespace OrvaneCascade

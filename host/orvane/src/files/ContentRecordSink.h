@@ -8,6 +8,8 @@
 
 namespace OrvaneCascade {
 
+struct ContentFileError;
+
 class ContentRecordSink {
 public:
     virtual ~ContentRecordSink() = default;
@@ -24,6 +26,9 @@ public:
     // The file gives word addresses: a refusal names the word as the file writes its address,
     // not its byte. Sinks that refuse nothing ignore it.
     virtual void setWordAddressed() {}
+    // A refusal of the sink's, its line filled in: true when the sink keeps it and the reader
+    // goes on handing it the rest of the file; the sink throws it again when it stops.
+    virtual bool deferRefusal(const ContentFileError&) { return false; }
     // True for a sink that stands for no memory and takes words of any width at any address:
     // a file that gives its own shape is then not held against the sink's.
     virtual bool takesAnyShape() const { return false; }

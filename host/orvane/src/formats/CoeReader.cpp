@@ -1,10 +1,10 @@
 #include "CoeReader.h"
 
+#include "TokenText.h"
 #include "WordDigits.h"
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <utility>
 
 namespace OrvaneCascade {
@@ -22,32 +22,11 @@ constexpr std::array<std::string_view, 6> kExpected{
     "a word, ',' or ';'", "nothing",
 };
 
-constexpr std::size_t kShownChars = 40;
 
-bool isBlank(char c) noexcept
-{
-    return c == ' ' || c == '\t' || c == '\f' || c == '\v';
-}
-
-bool isWordChar(char c) noexcept
-{
-    return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_';
-}
-
-bool isKeyword(std::string_view token, std::string_view keyword) noexcept
-{
-    return std::equal(token.begin(), token.end(), keyword.begin(), keyword.end(), [](char a, char b) {
-        return std::toupper(static_cast<unsigned char>(a)) == b;
-    });
-}
-
-std::string quoted(std::string_view token)
-{
-    std::string text(1, '\'');
-    text += token.substr(0, kShownChars);
-    text += token.size() > kShownChars ? "...'" : "'";
-    return text;
-}
+constexpr auto isBlank = TokenText::isBlank;
+constexpr auto isWordChar = TokenText::isWordChar;
+constexpr auto isKeyword = TokenText::isKeyword;
+constexpr auto quoted = TokenText::quoted;
 
 } // namespace
 

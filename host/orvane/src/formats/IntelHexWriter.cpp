@@ -16,8 +16,25 @@ constexpr std::uint8_t kExtendedLinearAddress = 0x04;
 
 void IntelHexWriter::writeBody()
 {
-    std::uint64_t upper = 0;
-    forEachByteBlock(kRecordBytes, [&](std::uint64_t first, const std::uint8_t* bytes, std::size_t count) {
+    writeTail(writeSlice(0, m_words.depth()));
+}
+
+std::unique_ptr<ContentFileWriter> IntelHexWriter::sliceWriter() const
+{
+    return std::make_unique<IntelHexWriter>(m_words, nullptr);
+}
+
+std::size_t IntelHexWriter::blockAlignment() const noexcept
+{
+    return kRecordBytes;
+}
+
+std::uint64_t IntelHexWriter::writeSlice(std::uint32_t firstWord, std::uint32_t endWord)
+{
+    // The upper address in force where the slice starts: the last record's before it, which
+    // no 64 KiB boundary cuts; at the start of the file, 0.
+    std::uint64_t upper = firstWord == 0 ? 0 : (byteAddress(firstWord) - 1) >> 16;
+    forEachByteBlock(kRecordBytes, firstWord, endWord, [&](std::uint64_t first, const std::uint8_t* bytes, std::size_t count) {
         for (std::size_t done = 0; done < count;) {
             const std::uint64_t address = first + done;
             if (address >> 16 != upper) {
@@ -34,6 +51,11 @@ void IntelHexWriter::writeBody()
             done += part;
         }
     });
+    return 0;
+}
+
+void IntelHexWriter::writeTail(std::uint64_t)
+{
     putRecord(kEnd, 0, nullptr, 0);
 }
 

@@ -1,10 +1,10 @@
 #include "MifReader.h"
 
+#include "TokenText.h"
 #include "WordDigits.h"
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <utility>
 
 namespace OrvaneCascade {
@@ -50,33 +50,11 @@ constexpr std::array<std::string_view, 14> kExpected{
     "nothing",
 };
 
-// A longer token is cut in messages.
-constexpr std::size_t kShownChars = 40;
 
-bool isBlank(char c) noexcept
-{
-    return c == ' ' || c == '\t' || c == '\f' || c == '\v';
-}
-
-bool isWordChar(char c) noexcept
-{
-    return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_';
-}
-
-bool isKeyword(std::string_view token, std::string_view keyword) noexcept
-{
-    return std::equal(token.begin(), token.end(), keyword.begin(), keyword.end(), [](char a, char b) {
-        return std::toupper(static_cast<unsigned char>(a)) == b;
-    });
-}
-
-std::string quoted(std::string_view token)
-{
-    std::string text(1, '\'');
-    text += token.substr(0, kShownChars);
-    text += token.size() > kShownChars ? "...'" : "'";
-    return text;
-}
+constexpr auto isBlank = TokenText::isBlank;
+constexpr auto isWordChar = TokenText::isWordChar;
+constexpr auto isKeyword = TokenText::isKeyword;
+constexpr auto quoted = TokenText::quoted;
 
 } // namespace
 
@@ -293,7 +271,7 @@ void MifReader::takeHeaderValue(std::string_view token)
         if (result.status != WordDigits::Status::OK && result.status != WordDigits::Status::TOO_WIDE)
             fail(quoted(token) + " is no decimal number for " + std::string(name));
         if (result.status == WordDigits::Status::TOO_WIDE || value == 0 || value > limit)
-            fail(std::string(name) + " = " + std::string(token.substr(0, kShownChars)) + " is not within 1 to "
+            fail(std::string(name) + " = " + quoted(token) + " is not within 1 to "
                  + std::to_string(limit));
     }
     const std::uint64_t given = std::exchange(m_header[m_key], value);

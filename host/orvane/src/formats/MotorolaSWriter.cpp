@@ -34,6 +34,13 @@ constexpr std::array<CountSize, 2> kCountSizes{{
     {0xFFFFFF, 3, '6'},
 }};
 
+// The data and end records' address size, which the highest address needs.
+const AddressSize& addressSizeFor(std::uint64_t highest)
+{
+    return *std::find_if(kAddressSizes.begin(), kAddressSizes.end() - 1,
+                         [&](const AddressSize& entry) { return highest <= entry.highest; });
+}
+
 } // namespace
 
 MotorolaSWriter::MotorolaSWriter(const ContentWordSource& words, FileProgressObserver* observer, std::string header)
@@ -43,22 +50,45 @@ MotorolaSWriter::MotorolaSWriter(const ContentWordSource& words, FileProgressObs
 
 void MotorolaSWriter::writeBody()
 {
+    writeHead();
+    writeTail(writeSlice(0, m_words.depth()));
+}
+
+std::unique_ptr<ContentFileWriter> MotorolaSWriter::sliceWriter() const
+{
+    return std::make_unique<MotorolaSWriter>(m_words, nullptr, m_header);
+}
+
+std::size_t MotorolaSWriter::blockAlignment() const noexcept
+{
+    return kRecordBytes;
+}
+
+void MotorolaSWriter::writeHead()
+{
     const std::string_view header = std::string_view(m_header).substr(0, kMaxHeaderBytes);
     putRecord('0', 2, 0, reinterpret_cast<const std::uint8_t*>(header.data()), header.size());
+}
 
-    const std::uint64_t highest = highestAddress();
-    const AddressSize& size = *std::find_if(kAddressSizes.begin(), kAddressSizes.end() - 1,
-                                            [&](const AddressSize& entry) { return highest <= entry.highest; });
+std::uint64_t MotorolaSWriter::writeSlice(std::uint32_t firstWord, std::uint32_t endWord)
+{
+    const AddressSize& size = addressSizeFor(highestAddress());
     std::uint64_t records = 0;
-    forEachByteBlock(kRecordBytes, [&](std::uint64_t first, const std::uint8_t* bytes, std::size_t count) {
+    forEachByteBlock(kRecordBytes, firstWord, endWord, [&](std::uint64_t first, const std::uint8_t* bytes, std::size_t count) {
         for (std::size_t done = 0; done < count; done += kRecordBytes, ++records)
             putRecord(size.dataType, size.bytes, first + done, bytes + done, std::min(kRecordBytes, count - done));
     });
+    return records;
+}
+
+void MotorolaSWriter::writeTail(std::uint64_t records)
+{
     for (const CountSize& entry : kCountSizes)
         if (records <= entry.highest) {
             putRecord(entry.type, entry.bytes, records, nullptr, 0);
             break;
         }
+    const AddressSize& size = addressSizeFor(highestAddress());
     putRecord(size.endType, size.bytes, 0, nullptr, 0);
 }
 

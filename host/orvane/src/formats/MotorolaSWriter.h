@@ -12,6 +12,11 @@ public:
 
 protected:
     void writeBody() override;
+    std::unique_ptr<ContentFileWriter> sliceWriter() const override;
+    std::size_t blockAlignment() const noexcept override;
+    void writeHead() override;
+    std::uint64_t writeSlice(std::uint32_t first, std::uint32_t end) override;
+    void writeTail(std::uint64_t records) override;
 
 private:
     void putRecord(char type, std::size_t addressBytes, std::uint64_t address, const std::uint8_t* data,

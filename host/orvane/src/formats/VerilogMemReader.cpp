@@ -144,12 +144,23 @@ void VerilogMemReader::forEachDigitFromLow(std::string_view digits, Fn fn) const
             continue;
         const int value = NumGeneral::digitValue(*it);
         if (value < 0 || value >= 16)
-            refuseDigit(*it);
+            refuseFirstBadDigit(digits);
         fn(static_cast<unsigned>(value));
         any = true;
     }
     if (!any)
         fail("a word or address without digits");
+}
+
+void VerilogMemReader::refuseFirstBadDigit(std::string_view digits) const
+{
+    // The digits are taken from the low end; the user reads the line from its start.
+    for (const char c : digits) {
+        const int value = NumGeneral::digitValue(c);
+        if (c != '_' && (value < 0 || value >= 16))
+            refuseDigit(c);
+    }
+    refuseDigit(digits.back());
 }
 
 void VerilogMemReader::refuseDigit(char c) const

@@ -32,6 +32,8 @@ private:
     // The next word's address for messages, in the file's own notation.
     std::string addressText() const;
     [[noreturn]] void refuseDigit(char c) const;
+    // The first character of digits, from the left, that is no digit.
+    [[noreturn]] void refuseFirstBadDigit(std::string_view digits) const;
     // Calls fn(digit value) for each digit from the least significant, skipping '_'.
     template <typename Fn>
     void forEachDigitFromLow(std::string_view digits, Fn fn) const;

@@ -34,6 +34,11 @@ WordDigits::Result WordDigits::parse(std::string_view text, unsigned base, std::
         text.remove_prefix(1);
     if (text.empty())
         return {Status::NO_DIGITS};
+    if (base == 16) {
+        const Status status = readHex(text, width, out);
+        if (status != Status::BAD_DIGIT)
+            return {status};
+    }
     const auto bad = std::find_if(text.begin(), text.end(), [base](char c) {
         const int value = NumGeneral::digitValue(c);
         return value < 0 || static_cast<unsigned>(value) >= base;
@@ -55,6 +60,27 @@ WordDigits::Result WordDigits::parseNumber(std::string_view text, unsigned base,
     for (std::size_t i = bytes.size(); i-- > 0;)
         value = value << 8 | bytes[i];
     return result;
+}
+
+WordDigits::Status WordDigits::readHex(std::string_view digits, std::uint32_t width, std::uint8_t* out)
+{
+    const std::uint16_t* pairs = NumGeneral::digitPairTable();
+    const std::size_t bytes = (width + 7) / 8;
+    unsigned above = 0;
+    std::size_t end = digits.size();
+    for (std::size_t byte = 0; end != 0; ++byte) {
+        const bool single = end == 1;
+        const unsigned value = single ? static_cast<unsigned>(NumGeneral::digitValue(digits[0]))
+                                      : NumGeneral::digitPairValue(pairs, digits.data() + end - 2);
+        if (value > 0xFF || (single && value > 0xF))
+            return Status::BAD_DIGIT;
+        if (byte < bytes)
+            out[byte] = static_cast<std::uint8_t>(value);
+        else
+            above |= value;
+        end -= single ? 1 : 2;
+    }
+    return above != 0 || bitsAboveWidth(out, bytes, width) ? Status::TOO_WIDE : Status::OK;
 }
 
 bool WordDigits::readPowerOfTwo(std::string_view digits, unsigned bitsPerDigit, std::uint32_t width, std::uint8_t* out)

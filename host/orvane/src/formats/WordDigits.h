@@ -26,6 +26,8 @@ public:
     static Result parseNumber(std::string_view text, unsigned base, std::uint64_t& value);
 
 private:
+    // Hexadecimal digits two at a time, the files' common case; BAD_DIGIT without the character.
+    static Status readHex(std::string_view digits, std::uint32_t width, std::uint8_t* out);
     static bool readPowerOfTwo(std::string_view digits, unsigned bitsPerDigit, std::uint32_t width, std::uint8_t* out);
     static bool readDecimal(std::string_view digits, std::uint32_t width, std::uint8_t* out);
     // Replaces the value by its two's complement at width; false when it is below -2^(width-1).

@@ -1,0 +1,8 @@
+// libFuzzer target: the MIF reader on arbitrary input.
+
+#include "FuzzReader.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    return OrvaneCascade::fuzzReader(OrvaneCascade::CascadeConverter::MIF, data, size);
+}

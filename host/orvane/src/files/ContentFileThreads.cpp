@@ -1,0 +1,172 @@
+#include "ContentFileThreads.h"
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <cstdlib>
+#include <exception>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace OrvaneCascade::ContentFileThreads {
+
+namespace {
+
+std::atomic<unsigned> g_chosen{0};
+
+unsigned fromEnvironment() noexcept
+{
+    const char* text = std::getenv("ZOZIRI_THREADS");
+    if (!text || *text == '\0')
+        return 0;
+    char* end = nullptr;
+    const unsigned long n = std::strtoul(text, &end, 10);
+    return *end == '\0' && n >= 1 && n <= kMaxThreads ? static_cast<unsigned>(n) : 0;
+}
+
+// The state the threads of one runOrdered share, under its mutex.
+class OrderedRun {
+public:
+    OrderedRun(std::size_t items, std::size_t window,
+               const std::function<void(unsigned, std::size_t, std::size_t)>& produce)
+        : m_items(items), m_window(window), m_done(window, false), m_produce(produce)
+    {
+    }
+
+    // A worker thread: items as the window lets it, until all are taken or the run stops.
+    void work(unsigned worker)
+    {
+        std::unique_lock lock(m_mutex);
+        for (;;) {
+            m_changed.wait(lock, [this] { return m_stop || m_next >= m_items || m_next < m_consumed + m_window; });
+            const std::optional<std::size_t> item = claim();
+            if (!item)
+                return;
+            produceUnlocked(lock, worker, *item);
+        }
+    }
+
+    // The calling thread: waits for each item in order, producing what it can meanwhile.
+    template <typename Consume>
+    void consumeAll(const Consume& consume)
+    {
+        std::unique_lock lock(m_mutex);
+        for (std::size_t item = 0; item < m_items && !m_stop; ++item) {
+            while (!m_stop && !m_done[item % m_window]) {
+                if (const std::optional<std::size_t> own = claim())
+                    produceUnlocked(lock, 0, *own);
+                else
+                    m_changed.wait(lock);
+            }
+            if (m_stop)
+                break;
+            lock.unlock();
+            try {
+                consume(item % m_window, item);
+            } catch (...) {
+                lock.lock();
+                fail();
+                break;
+            }
+            lock.lock();
+            m_done[item % m_window] = false;
+            ++m_consumed;
+            m_changed.notify_all();
+        }
+        stop();
+    }
+
+    void stop()
+    {
+        m_stop = true;
+        m_changed.notify_all();
+    }
+    void rethrow() const
+    {
+        if (m_failure)
+            std::rethrow_exception(m_failure);
+    }
+
+private:
+    std::optional<std::size_t> claim() noexcept
+    {
+        if (m_stop || m_next >= m_items || m_next >= m_consumed + m_window)
+            return std::nullopt;
+        return m_next++;
+    }
+    void produceUnlocked(std::unique_lock<std::mutex>& lock, unsigned worker, std::size_t item)
+    {
+        lock.unlock();
+        try {
+            m_produce(worker, item % m_window, item);
+        } catch (...) {
+            lock.lock();
+            fail();
+            return;
+        }
+        lock.lock();
+        m_done[item % m_window] = true;
+        m_changed.notify_all();
+    }
+    void fail()
+    {
+        if (!m_failure)
+            m_failure = std::current_exception();
+        stop();
+    }
+
+    const std::size_t m_items;
+    const std::size_t m_window;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::size_t m_next = 0;
+    std::size_t m_consumed = 0;
+    std::vector<bool> m_done;
+    bool m_stop = false;
+    std::exception_ptr m_failure;
+    const std::function<void(unsigned, std::size_t, std::size_t)>& m_produce;
+};
+
+} // namespace
+
+unsigned count() noexcept
+{
+    if (const unsigned chosen = g_chosen.load(std::memory_order_relaxed))
+        return chosen;
+    static const unsigned kDefault = [] {
+        if (const unsigned set = fromEnvironment())
+            return set;
+        return std::clamp(std::thread::hardware_concurrency(), 1u, kMaxThreads);
+    }();
+    return kDefault;
+}
+
+void use(unsigned n) noexcept
+{
+    g_chosen.store(std::min(n, kMaxThreads), std::memory_order_relaxed);
+}
+
+void runOrdered(std::size_t items, unsigned threads, std::size_t window,
+                const std::function<void(unsigned worker, std::size_t slot, std::size_t item)>& produce,
+                const std::function<void(std::size_t slot, std::size_t item)>& consume)
+{
+    OrderedRun run(items, std::max<std::size_t>(window, 1), produce);
+    std::vector<std::thread> workers;
+    for (unsigned worker = 1; worker < threads; ++worker) {
+        try {
+            workers.emplace_back([&run, worker] { run.work(worker); });
+        } catch (...) {
+            // No thread to be had (a limit, no memory for its stack): the ones there do it all.
+            break;
+        }
+    }
+    run.consumeAll(consume);
+    for (std::thread& worker : workers)
+        worker.join();
+    run.rethrow();
+}
+
+} // namespace OrvaneCascade::ContentFileThreads

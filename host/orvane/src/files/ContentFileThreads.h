@@ -1,0 +1,30 @@
+#pragma once
+// The threads a large content file is encoded on: how many to use, and one way to use them
+// that keeps the order of the output. Every path falls back to the calling thread: a thread
+// the system cannot make is done without, never a failure.
+
+#include <cstddef>
+#include <functional>
+
+namespace OrvaneCascade::ContentFileThreads {
+
+// The most threads used, whatever the machine.
+inline constexpr unsigned kMaxThreads = 16;
+
+// How many threads to use: as set by use(), else ZOZIRI_THREADS when it holds a number from 1
+// (one thread, the single-thread path) to kMaxThreads, else the processor's cores up to it.
+unsigned count() noexcept;
+// For tests: n threads from now on; 0 goes back to the default.
+void use(unsigned n) noexcept;
+
+// Runs produce(worker, slot, item) for every item in [0, items) on up to threads threads (the
+// calling thread is worker 0; the others are numbered from 1), and consume(slot, item) on the
+// calling thread for each item in order, once it was produced. At most window items are
+// produced ahead of the one consumed: slot, item % window, names the caller's buffer for it.
+// The first exception either throws stops all that is not yet under way, and is thrown on
+// once every thread has finished.
+void runOrdered(std::size_t items, unsigned threads, std::size_t window,
+                const std::function<void(unsigned worker, std::size_t slot, std::size_t item)>& produce,
+                const std::function<void(std::size_t slot, std::size_t item)>& consume);
+
+} // namespace OrvaneCascade::ContentFileThreads
