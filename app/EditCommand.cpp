@@ -2,6 +2,7 @@
 
 #include "BatchCommands.h"
 #include "FileStamp.h"
+#include "StopSignalNotifier.h"
 #include "TerminalText.h"
 
 #include "ZoziriMemEditDlg.h"
@@ -72,6 +73,8 @@ struct ContentFile {
     FileStamp read;
     // The last write back failed, and the edits are in the editor only.
     bool writeFailed = false;
+    // FILE's permission bits, for a recovery file; 0 for a new FILE.
+    mode_t mode = 0;
 };
 
 std::nullopt_t cannotOpen(std::ostream& err, const std::string& file, int error)
@@ -128,6 +131,7 @@ std::optional<ContentFile> describeContentFile(const HostOptions& options, std::
         err << kProgram << terminalText(file) << ": cannot edit it: it is not a regular file\n";
         return std::nullopt;
     }
+    content.mode = exists ? status.st_mode & 0777 : 0;
     if (OrvaneCascade::checkContentFileWritable(file) != CascadeConverter::FILE_SUCCESS)
         return fileFailed(err);
     content.read = FileStamp::ofContent(file);
@@ -215,6 +219,43 @@ bool writeBackOnOk(const std::string& file, ContentFile& content, const CascadeC
     content.read = FileStamp::ofContent(file);
     askUser(kSaveFailed, {failure}, dialog, 1, MdbOK);
     return false;
+}
+
+// The last resort for edits the editor cannot keep: a file named after FILE, with FILE's
+// permissions, in a new folder of the temporary folder that only the user may open, so that
+// no name there can be another's. Its path, or none.
+std::optional<std::string> writeRecoveryFile(const CascadeConverter& converter, const ContentFile& content)
+{
+    std::error_code noTemporaryFolder;
+    const std::filesystem::path temporary = std::filesystem::temp_directory_path(noTemporaryFolder);
+    std::string folder = (temporary / "zoziri-recovered-XXXXXX").string();
+    if (noTemporaryFolder || !::mkdtemp(folder.data()))
+        return std::nullopt;
+    CascadeConverter::OutputFileDescriptionStruct recovery = content.output;
+    recovery.directory = folder + "/";
+    if (converter.writeAll(recovery, CascadeConverter::WRITE_PORT) != CascadeConverter::FILE_SUCCESS)
+        return std::nullopt;
+    const std::string path =
+        recovery.directory + recovery.filePrefix + (recovery.fileExtension.empty() ? "" : "." + recovery.fileExtension);
+    if (content.mode != 0)
+        ::chmod(path.c_str(), content.mode);
+    return path;
+}
+
+// A stop signal ends the editor, which cannot stay: edits not yet in FILE go to a recovery
+// file, and err says where.
+void keepEditsOfStoppedEditor(int signal, const std::string& file, const ContentFile& content,
+                              const CascadeConverter& converter, const CascadeConverter& read, std::ostream& err)
+{
+    err << kProgram << "stopped by signal " << signal;
+    if (file.empty() || (content.read.exists && !content.writeFailed && OrvaneCascade::holdSameContent(converter, read))) {
+        err << '\n';
+        return;
+    }
+    if (const std::optional<std::string> saved = writeRecoveryFile(converter, content))
+        err << "; the edits were saved to " << terminalText(*saved) << '\n';
+    else
+        err << "; the edits could not be saved: " << terminalText(CascadeConverter::getLastFileStatus().text) << '\n';
 }
 
 // Lines after the end record are not read: the user hears of it before editing, in the
@@ -311,6 +352,15 @@ int editContent(const HostOptions& options, std::ostream& err)
     if (!options.file.empty())
         dialog.setOkCheck([&] { return writeBackOnOk(options.file, content, converter, read, &dialog, err); });
 
+    // The editor's content is read before the dialog goes: Cancel gives back what it opened with.
+    StopSignalNotifier stops;
+    int stoppedBy = 0;
+    QObject::connect(&stops, &StopSignalNotifier::stopped, &dialog, [&](int signal) {
+        stoppedBy = signal;
+        keepEditsOfStoppedEditor(signal, options.file, content, converter, read, err);
+        dialog.EndDialog(IDCANCEL);
+    });
+
     int status = 0;
     scheduleSize(dialog, options.windowSize);
     if (!options.screenshot.empty())
@@ -324,6 +374,8 @@ int editContent(const HostOptions& options, std::ostream& err)
     }
     if (!options.screenshot.empty())
         return status;
+    if (stoppedBy != 0)
+        return 1;
     if (result != IDOK && content.writeFailed) {
         err << kProgram << "the edits were not written back\n";
         return 1;

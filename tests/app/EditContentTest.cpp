@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -346,6 +347,44 @@ TEST(EditContent, AFailedWriteBackKeepsTheEditorOpenWithEveryEdit)
         if (fs::exists(dir.path("ram"))) {
             EXPECT_EQ(std::distance(fs::directory_iterator(dir.path("ram")), fs::directory_iterator()), 1);
         }
+    }
+}
+
+// The editor cannot stay when the program is stopped: edits not yet written back go to a
+// file in a new folder of the temporary folder that only the user may open, with FILE's
+// permissions; without edits nothing is written.
+TEST(EditContent, AStopSignalSavesTheEditsNotYetWrittenToARecoveryFile)
+{
+    for (const bool edited : {true, false}) {
+        SCOPED_TRACE(edited ? "edited" : "not edited");
+        ScratchDir dir;
+        fs::create_directory(dir.path("tmp"));
+        const TemporaryFolder temporary(dir.path("tmp"));
+        const std::string file = dir.write("ram.hex", kRam);
+        ::chmod(file.c_str(), 0600);
+        const EditRun run = edit(file, [&](CMemEditDlg& dialog) {
+            if (edited)
+                typeIntoCell(gridOf(dialog, kWrite), 1, "5A", dialog.GetDlgItem(IDC_EDIT_GOTO_ADDRESS));
+            ::raise(SIGTERM);
+            QApplication::processEvents();
+        });
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(readText(file), kRam);
+        std::vector<fs::path> folders;
+        for (const fs::path& entry : fs::directory_iterator(dir.path("tmp")))
+            if (entry.filename().string().starts_with("zoziri-recovered-"))
+                folders.push_back(entry);
+        if (!edited) {
+            EXPECT_EQ(run.err, "zoziri-host: stopped by signal 15\n");
+            EXPECT_TRUE(folders.empty());
+            continue;
+        }
+        ASSERT_EQ(folders.size(), 1u);
+        const std::string recovery = (folders[0] / "ram.hex").string();
+        EXPECT_EQ(run.err, "zoziri-host: stopped by signal 15; the edits were saved to " + recovery + "\n");
+        EXPECT_EQ(firstWords(recovery), "07 5A");
+        EXPECT_EQ(fs::status(folders[0]).permissions(), fs::perms::owner_all);
+        EXPECT_EQ(fs::status(recovery).permissions(), fs::perms::owner_read | fs::perms::owner_write);
     }
 }
 

@@ -288,6 +288,9 @@ TEST(Program, NamesReachTheTerminalEscaped)
 // done on its own thread, and the file is written whole.
 TEST(Program, AProcessThatCanStartNoThreadStillWritesItsFile)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the leak checker starts a thread of its own at exit";
+#endif
     // The limit binds no privileged user: a privileged test runs the program as nobody.
     const bool privileged = ::geteuid() == 0;
     if (privileged && !hostProgramRunsAsNobody())

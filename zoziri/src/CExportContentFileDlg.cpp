@@ -1,5 +1,7 @@
 #include "CExportContentFileDlg.h"
 
+#include "StdText.h"
+
 #include "ExportFileListing.h"
 #include "LocalFileName.h"
 #include "ZoziriMessages.h"
@@ -37,16 +39,6 @@ constexpr char kMaxBaseText[] = "FFFFFFFF";
 // The button reads "...": a screen reader says what it does.
 constexpr char kBrowseName[] = "Browse for export folder";
 constexpr char kSpecifiedDirectory[] = "specified directory";
-
-std::string toStd(const CString& text)
-{
-    return text.toStdString();
-}
-
-CString fromStd(const std::string& text)
-{
-    return QString::fromStdString(text);
-}
 
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "CGridHexEditor.h"
 
+#include "AddressText.h"
 #include "CCustomGridEdit.h"
 #include "OrvaneUtils.h"
 #include "Win32Functions.h"
@@ -187,8 +188,7 @@ BOOL CGridHexEditor::GetStyleRowCol(ROWCOL row, ROWCOL col, CGXStyle& style, GXM
     if (!addressInMemory(address))
         return result;
     if (col == 0) {
-        const unsigned short base = NumGeneral::numFormatToNumBase(m_addressNumFormat);
-        style.SetValue(NumGeneral::removeLeadingZeros(NumGeneral::uLongToNumString(address, base)));
+        style.SetValue(AddressText::of(address, m_addressNumFormat));
     } else if (col == 1) {
         const WordCodec codec = dataCodec();
         if (codec.canShow())

@@ -111,8 +111,7 @@ std::string copyText(const OrvaneCascade::CascadeRange& range, std::uint32_t fir
 std::string refusalDetails(const Refusal& refusal)
 {
     // Not std::to_string: its digit table would bind the module to a library it cannot unload.
-    const std::string position =
-        NumGeneral::removeLeadingZeros(NumGeneral::uLongToNumString(std::uint32_t(refusal.position), 10));
+    const std::string position = NumGeneral::uLongToNumString(std::uint32_t(refusal.position), 10);
     std::string details = "word " + position;
     if (!refusal.word.empty())
         details += ": \"" + refusal.word + "\"";

@@ -1,14 +1,18 @@
 #include "ZoziriMemEditDlg.h"
 
+#include "AddressText.h"
 #include "CFillSelectionDlg.h"
 #include "CFindWordDlg.h"
 #include "CGridHexEditor.h"
 #include "ContentFileProgress.h"
 #include "CustomDrawingAndFormatting.h"
 #include "ContentChangeCommand.h"
+#include "CascadeWarningText.h"
 #include "ContentFileCommands.h"
 #include "EditCommands.h"
 #include "EditStatusText.h"
+#include "RadixTable.h"
+#include "StdText.h"
 #include "WordCodec.h"
 #include "WordInspectorText.h"
 #include "ZoziriMessages.h"
@@ -51,31 +55,16 @@ using NumGeneral::HEXADECIMAL;
 // the record's index names the same entry in both.
 constexpr std::array<const char*, 3> kFamilyNames = {"Kestrel", "Merlin", "Osprey"};
 
-// One row per radix, in list-position order.
-struct Radix {
-    NumGeneral::NumFormat format;
-    int addressCommand;
-    int dataCommand;
+// The radix menu's commands, in list-position order.
+struct RadixCommands {
+    int address;
+    int data;
 };
-constexpr Radix kRadixes[] = {
-    {HEXADECIMAL, ID_ADDRESS_HEXADECIMAL, ID_DATA_HEXADECIMAL},
-    {BINARY, ID_ADDRESS_BINARY, ID_DATA_BINARY},
-    {DECIMAL, ID_ADDRESS_DECIMAL, ID_DATA_DECIMAL},
+constexpr RadixCommands kRadixCommands[RadixTable::kCount] = {
+    {ID_ADDRESS_HEXADECIMAL, ID_DATA_HEXADECIMAL},
+    {ID_ADDRESS_BINARY, ID_DATA_BINARY},
+    {ID_ADDRESS_DECIMAL, ID_DATA_DECIMAL},
 };
-// The module's constant radix names, in the same order; numFormatToRadixName hands out
-// references to them.
-const std::array<std::string, 3> kRadixNames = {"HEX", "BIN", "DEC"};
-
-const Radix* findRadix(NumGeneral::NumFormat format)
-{
-    const auto* found = std::find_if(std::begin(kRadixes), std::end(kRadixes),
-                                     [format](const Radix& radix) { return radix.format == format; });
-    return found != std::end(kRadixes) ? found : nullptr;
-}
-
-constexpr char kProductRuleText[] = "( Write Depth * Write Width )\nMUST EQUAL\n( Read Depth * Read Width )";
-constexpr char kMultipleRuleText[] = "One width must be a multiple of the other";
-constexpr char kRuleJoint[] = "\nAND\n";
 
 // The go-to label, edit and button lie on the tab control and must stay above it.
 constexpr int kGoToControls[] = {IDC_STATIC_GOTO_ADDRESS, IDC_EDIT_GOTO_ADDRESS, IDC_BUTTON_GO};
@@ -98,21 +87,6 @@ constexpr int kHelpTopic = 1310;
 // Current-cell changes apply at once and scroll the cell into view; layout changes apply at once.
 constexpr UINT kCellFlags = GX_SCROLLINVIEW | GX_UPDATENOW;
 constexpr UINT kLayoutFlags = GX_UPDATENOW;
-
-std::string toStd(const CString& text)
-{
-    return text.toStdString();
-}
-
-CString fromStd(const std::string& text)
-{
-    return QString::fromStdString(text);
-}
-
-std::string numberText(std::uint32_t value, NumGeneral::NumFormat format)
-{
-    return NumGeneral::removeLeadingZeros(NumGeneral::uLongToNumString(value, NumGeneral::numFormatToNumBase(format)));
-}
 
 } // namespace
 
@@ -342,13 +316,11 @@ BOOL CMemEditDlg::OnInitDialog()
     DtoU_editReadWidth();
 
     Setup_defaultDataEdits();
-    DtoU_editDefaultData(CascadeConverter::WRITE_PORT);
-    DtoU_editDefaultData(CascadeConverter::READ_PORT);
+    forEachPort(&CMemEditDlg::DtoU_editDefaultData);
 
     DtoU_editGotoAddress();
 
-    Setup_gridHexEditor(CascadeConverter::WRITE_PORT);
-    Setup_gridHexEditor(CascadeConverter::READ_PORT);
+    forEachPort(&CMemEditDlg::Setup_gridHexEditor);
 
     Setup_radixCombos();
 
@@ -434,6 +406,12 @@ void CMemEditDlg::switchToPort(MemoryPort port)
     DtoU_editView();
 }
 
+void CMemEditDlg::forEachPort(void (CMemEditDlg::*step)(MemoryPort))
+{
+    for (const PortView& view : kPortViews)
+        (this->*step)(view.port);
+}
+
 void CMemEditDlg::OnTcnSelchangeTabMemPort()
 {
     switchToPort(tabNumToMemoryPort(m_tabMemPort.GetCurSel()));
@@ -508,9 +486,10 @@ void CMemEditDlg::OnInitMenuPopup(CMenu* pPopupMenu, UINT, BOOL bSysMenu)
     const auto check = [pPopupMenu](int command, bool current) {
         pPopupMenu->CheckMenuItem(UINT(command), MF_BYCOMMAND | (current ? MF_CHECKED : MF_UNCHECKED));
     };
-    for (const Radix& radix : kRadixes) {
-        check(radix.addressCommand, radix.format == m_config->addressFormat);
-        check(radix.dataCommand, radix.format == m_config->dataFormat);
+    for (std::uint32_t position = 0; position < RadixTable::kCount; ++position) {
+        const NumFormat format = comboIdxToNumFormat(position);
+        check(kRadixCommands[position].address, format == m_config->addressFormat);
+        check(kRadixCommands[position].data, format == m_config->dataFormat);
     }
 }
 
@@ -530,32 +509,24 @@ LRESULT CMemEditDlg::OnCommandHelp(WPARAM, LPARAM)
 
 CMemEditDlg::NumFormat CMemEditDlg::comboIdxToNumFormat(std::uint32_t position)
 {
-    if (position >= std::size(kRadixes))
-        throw std::invalid_argument("EXCEPTION: Invalid number format drop-down option detected!");
-    return kRadixes[position].format;
+    return RadixTable::formatAt(position);
 }
 
 std::uint32_t CMemEditDlg::numFormatToComboIdx(NumFormat format)
 {
-    const Radix* radix = findRadix(format);
-    if (!radix)
-        throw std::invalid_argument("EXCEPTION: Invalid number format index detected!");
-    return std::uint32_t(radix - kRadixes);
+    return RadixTable::positionOf(format);
 }
 
 const std::string& CMemEditDlg::numFormatToRadixName(NumFormat format)
 {
-    const Radix* radix = findRadix(format);
-    if (!radix)
-        throw std::invalid_argument("Invalid number format detected.");
-    return kRadixNames[std::size_t(radix - kRadixes)];
+    return RadixTable::nameOf(format);
 }
 
 void CMemEditDlg::Setup_radixCombos()
 {
     m_comboAddressRadix.ResetContent();
     m_comboDataRadix.ResetContent();
-    for (std::uint32_t position = 0; position < std::size(kRadixes); ++position) {
+    for (std::uint32_t position = 0; position < RadixTable::kCount; ++position) {
         const CString name = fromStd(numFormatToRadixName(comboIdxToNumFormat(position)));
         m_comboAddressRadix.AddString(name);
         m_comboDataRadix.AddString(name);
@@ -569,10 +540,10 @@ void CMemEditDlg::setAddressRadix(NumFormat format)
     m_config->addressFormat = format;
     // The menu changes the radix too: the list must not go on naming the old one.
     m_comboAddressRadix.SetCurSel(int(numFormatToComboIdx(format)));
-    m_gridWritePort->setAddressNumFormat(format);
-    m_gridReadPort->setAddressNumFormat(format);
-    m_gridWritePort->Redraw(kLayoutFlags, TRUE);
-    m_gridReadPort->Redraw(kLayoutFlags, TRUE);
+    for (const PortView& view : kPortViews)
+        getMemoryGrid(view.port)->setAddressNumFormat(format);
+    for (const PortView& view : kPortViews)
+        getMemoryGrid(view.port)->Redraw(kLayoutFlags, TRUE);
     DtoU_editGotoAddress();
     DtoU_editView();
 }
@@ -586,19 +557,16 @@ void CMemEditDlg::setDataRadix(NumFormat format)
     }
     m_config->dataFormat = format;
     m_comboDataRadix.SetCurSel(int(numFormatToComboIdx(format)));
-    m_gridWritePort->setDataNumFormat(format);
-    m_gridReadPort->setDataNumFormat(format);
-    Setup_gridHexEditor(CascadeConverter::WRITE_PORT);
-    Setup_gridHexEditor(CascadeConverter::READ_PORT);
-    Setup_editDefaultData(CascadeConverter::WRITE_PORT);
-    Setup_editDefaultData(CascadeConverter::READ_PORT);
-    DtoU_editDefaultData(CascadeConverter::WRITE_PORT);
-    DtoU_editDefaultData(CascadeConverter::READ_PORT);
+    for (const PortView& view : kPortViews)
+        getMemoryGrid(view.port)->setDataNumFormat(format);
+    forEachPort(&CMemEditDlg::Setup_gridHexEditor);
+    forEachPort(&CMemEditDlg::Setup_editDefaultData);
+    forEachPort(&CMemEditDlg::DtoU_editDefaultData);
     // An open cell editor shows its word in the new radix.
-    m_gridWritePort->TransferCurrentCell(FALSE, kLayoutFlags);
-    m_gridReadPort->TransferCurrentCell(FALSE, kLayoutFlags);
-    m_gridWritePort->Redraw(kLayoutFlags, TRUE);
-    m_gridReadPort->Redraw(kLayoutFlags, TRUE);
+    for (const PortView& view : kPortViews)
+        getMemoryGrid(view.port)->TransferCurrentCell(FALSE, kLayoutFlags);
+    for (const PortView& view : kPortViews)
+        getMemoryGrid(view.port)->Redraw(kLayoutFlags, TRUE);
     DtoU_editView();
 }
 
@@ -654,7 +622,7 @@ WordCodec CMemEditDlg::dataCodec(MemoryPort port) const
 
 std::uint32_t CMemEditDlg::getMaxAddressFieldWidth(MemoryPort port) const
 {
-    return std::uint32_t(numberText(memoryOf(port).getDataDepth() - 1, m_config->addressFormat).size());
+    return std::uint32_t(AddressText::of(memoryOf(port).getDataDepth() - 1, m_config->addressFormat).size());
 }
 
 // ---------------------------------------------------------------------------------------
@@ -798,10 +766,8 @@ void CMemEditDlg::OnBnClickedButtonApply()
         DtoU_editGotoAddress();
     }
     Setup_defaultDataEdits();
-    DtoU_editDefaultData(CascadeConverter::WRITE_PORT);
-    DtoU_editDefaultData(CascadeConverter::READ_PORT);
-    Setup_gridHexEditor(CascadeConverter::WRITE_PORT);
-    Setup_gridHexEditor(CascadeConverter::READ_PORT);
+    forEachPort(&CMemEditDlg::DtoU_editDefaultData);
+    forEachPort(&CMemEditDlg::Setup_gridHexEditor);
     RedrawWindow(RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
 }
 
@@ -850,25 +816,15 @@ void CMemEditDlg::OnEnChangeEditReadWidth()
 
 void CMemEditDlg::updateCascWarn()
 {
-    UserLayerConfig values;
+    std::optional<UserLayerConfig> values = UserLayerConfig{};
     try {
         for (const ConfigField& field : kConfigFields)
-            values.*field.value = UtoD_configEdit(field);
+            (*values).*field.value = UtoD_configEdit(field);
     } catch (const std::exception&) {
-        m_staticCascWarn.SetWindowText(QString::fromUtf8(kProductRuleText) + kRuleJoint + kMultipleRuleText);
-        m_staticCascWarn.ShowWindow(SW_SHOW);
-        return;
+        values.reset();
     }
-    std::string text;
-    if (values.writeWidth * values.writeDepth != values.readWidth * values.readDepth)
-        text = kProductRuleText;
-    const std::uint32_t larger = std::max(values.writeWidth, values.readWidth);
-    const std::uint32_t smaller = std::min(values.writeWidth, values.readWidth);
-    if (larger % smaller != 0) {
-        if (!text.empty())
-            text += kRuleJoint;
-        text += kMultipleRuleText;
-    }
+    const std::string text = CascadeWarningText::of(values);
+    // An empty text leaves the label's last one in place.
     if (text.empty()) {
         m_staticCascWarn.ShowWindow(SW_HIDE);
         return;
@@ -906,8 +862,7 @@ void CMemEditDlg::Setup_editDefaultData(MemoryPort port)
 
 void CMemEditDlg::Setup_defaultDataEdits()
 {
-    Setup_editDefaultData(CascadeConverter::WRITE_PORT);
-    Setup_editDefaultData(CascadeConverter::READ_PORT);
+    forEachPort(&CMemEditDlg::Setup_editDefaultData);
 }
 
 void CMemEditDlg::DtoU_editDefaultData(MemoryPort port)
@@ -969,10 +924,8 @@ void CMemEditDlg::OnBnClickedButtonApplyDDV()
         getDefaultDataEdit(getActiveMemory())->SetFocus();
         return;
     }
-    DtoU_editDefaultData(CascadeConverter::WRITE_PORT);
-    DtoU_editDefaultData(CascadeConverter::READ_PORT);
-    Setup_gridHexEditor(CascadeConverter::WRITE_PORT);
-    Setup_gridHexEditor(CascadeConverter::READ_PORT);
+    forEachPort(&CMemEditDlg::DtoU_editDefaultData);
+    forEachPort(&CMemEditDlg::Setup_gridHexEditor);
 }
 
 CRetAbleEdit::HandlerStat CMemEditDlg::OnEnterDefaultData()
@@ -994,13 +947,10 @@ CMemEditDlg::ExchangeStat CMemEditDlg::DtoU_updateAll()
     DtoU_editWriteWidth();
     DtoU_editReadDepth();
     DtoU_editReadWidth();
-    Setup_editDefaultData(CascadeConverter::WRITE_PORT);
-    Setup_editDefaultData(CascadeConverter::READ_PORT);
-    DtoU_editDefaultData(CascadeConverter::WRITE_PORT);
-    DtoU_editDefaultData(CascadeConverter::READ_PORT);
+    forEachPort(&CMemEditDlg::Setup_editDefaultData);
+    forEachPort(&CMemEditDlg::DtoU_editDefaultData);
     DtoU_editGotoAddress();
-    Setup_gridHexEditor(CascadeConverter::WRITE_PORT);
-    Setup_gridHexEditor(CascadeConverter::READ_PORT);
+    forEachPort(&CMemEditDlg::Setup_gridHexEditor);
     DtoU_editView();
     return EXCHANGE_DONE;
 }
@@ -1017,7 +967,7 @@ void CMemEditDlg::UtoD_editGoToAddress()
 void CMemEditDlg::DtoU_editGotoAddress()
 {
     m_editGoToAddress.LimitText(int(getMaxAddressFieldWidth(m_activePort)));
-    m_editGoToAddress.SetWindowText(fromStd(numberText(m_goToAddress, m_config->addressFormat)));
+    m_editGoToAddress.SetWindowText(fromStd(AddressText::of(m_goToAddress, m_config->addressFormat)));
 }
 
 void CMemEditDlg::OnBnClickedButtonGo()
@@ -1041,7 +991,7 @@ void CMemEditDlg::OnBnClickedButtonGo()
         return;
     }
     ZoziriMsgBadRangeTexts(GetSafeHwnd(), MdbOK, "The specified address", toStd(m_editGoToAddress.GetWindowText()).c_str(),
-                           "0", numberText(depth - 1, m_config->addressFormat).c_str());
+                           "0", AddressText::of(depth - 1, m_config->addressFormat).c_str());
 }
 
 void CMemEditDlg::OnEnKillfocusEditGotoAddress()

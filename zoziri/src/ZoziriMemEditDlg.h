@@ -27,7 +27,6 @@ class CascadeRange;
 #include <array>
 #include <cstdint>
 #include <functional>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -146,6 +145,8 @@ private:
     static MemoryPort tabNumToMemoryPort(int tab);
     static int memoryPortToTabNum(MemoryPort port);
     void switchToPort(MemoryPort port);
+    // Runs step for each port, the write port first.
+    void forEachPort(void (CMemEditDlg::*step)(MemoryPort));
     void DtoU_comboFamily();
     OrvaneMemory::MemoryInterface& memoryOf(MemoryPort port) const;
 

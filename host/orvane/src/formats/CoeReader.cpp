@@ -17,11 +17,10 @@ constexpr std::string_view kRadixKey = "MEMORY_INITIALIZATION_RADIX";
 constexpr std::string_view kVectorKey = "MEMORY_INITIALIZATION_VECTOR";
 
 // What each step takes next, for refusals; in the order of Step.
-constexpr std::array<std::string_view, 6> kExpected{
+constexpr std::array<std::string_view, 5> kExpected{
     "memory_initialization_radix or memory_initialization_vector", "'='", "the radix 2, 10 or 16", "';'",
-    "a word, ',' or ';'", "nothing",
+    "a word, ',' or ';'",
 };
-
 
 constexpr auto isBlank = TokenText::isBlank;
 constexpr auto isWordChar = TokenText::isWordChar;
@@ -44,41 +43,16 @@ std::vector<std::pair<std::string, std::string>> CoeReader::headerFields() const
 
 bool CoeReader::startsCoe(std::string_view start)
 {
-    // No other format starts with a ';': a start that ends inside comment lines is a COE's.
-    for (std::size_t pos = 0; pos < start.size();) {
-        if (start[pos] == ';') {
-            pos = start.find_first_of("\r\n", pos);
-        } else if (isBlank(start[pos]) || start[pos] == '\r' || start[pos] == '\n') {
-            ++pos;
-        } else {
-            std::size_t end = pos;
-            while (end < start.size() && isWordChar(start[end]))
-                ++end;
-            const std::string_view word = start.substr(pos, end - pos);
-            return isKeyword(word, kRadixKey) || isKeyword(word, kVectorKey);
-        }
-    }
-    return start.front() == ';';
+    // No other format starts with a ';': a start of comment lines only is a COE's.
+    const std::string_view rest = pastComments(start, ";", 0);
+    const std::string_view word = rest.substr(0, std::find_if_not(rest.begin(), rest.end(), isWordChar) - rest.begin());
+    return rest.empty() || isKeyword(word, kRadixKey) || isKeyword(word, kVectorKey);
 }
 
-void CoeReader::readContent()
+std::string CoeReader::unfinished() const
 {
-    ContentFileReader::readContent();
-    if (m_step != Step::DONE)
-        fail("the file ends before the ';' that closes memory_initialization_vector, where "
-             + std::string(kExpected[static_cast<std::size_t>(m_step)]) + " was expected");
-}
-
-bool CoeReader::parseLine(std::string_view line)
-{
-    if (!std::exchange(m_inComment, false))
-        takeTokens(line, true);
-    return m_step != Step::DONE;
-}
-
-std::size_t CoeReader::takeLineStart(std::string_view start)
-{
-    return m_inComment || m_step == Step::DONE ? start.size() : takeTokens(start, false);
+    return "the file ends before the ';' that closes memory_initialization_vector, where "
+           + std::string(kExpected[static_cast<std::size_t>(m_step)]) + " was expected";
 }
 
 std::size_t CoeReader::takeTokens(std::string_view text, bool atLineEnd)
@@ -99,10 +73,8 @@ std::size_t CoeReader::takeTokens(std::string_view text, bool atLineEnd)
         } else {
             take(text.substr(pos, 1));
             // The rest of the line after a statement's end is a comment.
-            if (c == ';') {
-                m_inComment = !atLineEnd && m_step != Step::DONE;
-                return text.size();
-            }
+            if (c == ';')
+                return skipLine(text, atLineEnd);
             ++pos;
         }
     }
@@ -152,13 +124,11 @@ void CoeReader::take(std::string_view token)
                 fail("a ',' without a word before it");
             m_afterComma = true;
         } else if (token == ";") {
-            m_step = Step::DONE;
+            finish();
         } else {
             takeWord(token);
             m_afterComma = false;
         }
-        return;
-    case Step::DONE:
         return;
     }
 }

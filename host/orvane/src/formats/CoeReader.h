@@ -5,13 +5,13 @@
 // a statement's ';' is a comment, and so is a line that starts with ';'. Nothing after the
 // vector is read. Fewer words than the port's depth leave the rest unwritten.
 
-#include "ContentFileReader.h"
+#include "StatementReader.h"
 
 namespace OrvaneCascade {
 
-class CoeReader final : public ContentFileReader {
+class CoeReader final : public StatementReader {
 public:
-    using ContentFileReader::ContentFileReader;
+    using StatementReader::StatementReader;
 
     std::span<const std::string_view> recordKindNames() const override;
     std::vector<std::pair<std::string, std::string>> headerFields() const override;
@@ -21,17 +21,13 @@ public:
     static bool startsCoe(std::string_view start);
 
 protected:
-    void readContent() override;
-    bool parseLine(std::string_view line) override;
-    bool linesAreRecords() const noexcept override { return false; }
-    bool wordAddressed() const noexcept override { return true; }
-    std::size_t takeLineStart(std::string_view start) override;
+    std::size_t takeTokens(std::string_view text, bool atLineEnd) override;
+    std::string unfinished() const override;
 
 private:
-    enum class Step { KEY, EQUALS, RADIX, RADIX_END, VECTOR, DONE };
+    enum class Step { KEY, EQUALS, RADIX, RADIX_END, VECTOR };
     enum Key { RADIX_KEY, VECTOR_KEY };
 
-    std::size_t takeTokens(std::string_view text, bool atLineEnd);
     void take(std::string_view token);
     void takeWord(std::string_view token);
     [[noreturn]] void unexpected(std::string_view token) const;
@@ -42,8 +38,6 @@ private:
     std::uint64_t m_words = 0;
     // The last token of the vector was a comma: a word comes next.
     bool m_afterComma = false;
-    // A long line's start ended in a comment: the rest of the line is one.
-    bool m_inComment = false;
 };
 
 } // namespace OrvaneCascade

@@ -33,7 +33,7 @@ constexpr std::array<Radix, 5> kRadixes{{
 }};
 
 // What each step takes next, for refusals; in the order of Step.
-constexpr std::array<std::string_view, 14> kExpected{
+constexpr std::array<std::string_view, 13> kExpected{
     "WIDTH, DEPTH, ADDRESS_RADIX, DATA_RADIX or CONTENT",
     "'='",
     "the statement's value",
@@ -47,9 +47,7 @@ constexpr std::array<std::string_view, 14> kExpected{
     "':'",
     "a word or ';'",
     "';' after END",
-    "nothing",
 };
-
 
 constexpr auto isBlank = TokenText::isBlank;
 constexpr auto isWordChar = TokenText::isWordChar;
@@ -78,51 +76,24 @@ std::vector<std::pair<std::string, std::string>> MifReader::headerFields() const
 
 bool MifReader::startsMif(std::string_view start)
 {
-    // No other format starts with a comment of these: a start that ends inside comments is a MIF's.
-    for (std::size_t pos = 0; pos < start.size();) {
-        if (start[pos] == '%') {
-            const std::size_t close = start.find('%', pos + 1);
-            pos = close == std::string_view::npos ? close : close + 1;
-        } else if (start.substr(pos, 2) == "--") {
-            pos = start.find_first_of("\r\n", pos);
-        } else if (isBlank(start[pos]) || start[pos] == '\r' || start[pos] == '\n') {
-            ++pos;
-        } else {
-            std::size_t end = pos;
-            while (end < start.size() && isWordChar(start[end]))
-                ++end;
-            const std::string_view word = start.substr(pos, end - pos);
-            return std::any_of(kKeyNames.begin(), kKeyNames.end(), [&](std::string_view key) { return isKeyword(word, key); });
-        }
-    }
-    return start.front() == '%' || start.starts_with("--");
+    // No other format starts with a comment of these: a start of comments only is a MIF's.
+    const std::string_view rest = pastComments(start, "--", '%');
+    const std::string_view word = rest.substr(0, std::find_if_not(rest.begin(), rest.end(), isWordChar) - rest.begin());
+    return rest.empty()
+           || std::any_of(kKeyNames.begin(), kKeyNames.end(), [&](std::string_view key) { return isKeyword(word, key); });
 }
 
-void MifReader::readContent()
+std::string MifReader::unfinished() const
 {
-    ContentFileReader::readContent();
-    if (m_step != Step::DONE)
-        fail(m_step < Step::ENTRY ? "the file ends before CONTENT BEGIN and its entries"
-                                  : "the file ends before END; where " + std::string(kExpected[static_cast<std::size_t>(m_step)])
-                                        + " was expected");
-}
-
-bool MifReader::parseLine(std::string_view line)
-{
-    if (!std::exchange(m_inLineComment, false))
-        takeTokens(line, true);
-    return m_step != Step::DONE;
-}
-
-std::size_t MifReader::takeLineStart(std::string_view start)
-{
-    return m_inLineComment || m_step == Step::DONE ? start.size() : takeTokens(start, false);
+    if (m_step < Step::ENTRY)
+        return "the file ends before CONTENT BEGIN and its entries";
+    return "the file ends before END; where " + std::string(kExpected[static_cast<std::size_t>(m_step)]) + " was expected";
 }
 
 std::size_t MifReader::takeTokens(std::string_view text, bool atLineEnd)
 {
     std::size_t pos = 0;
-    while (pos < text.size() && m_step != Step::DONE) {
+    while (pos < text.size() && !finished()) {
         if (m_inComment) {
             const std::size_t close = text.find('%', pos);
             if (close == std::string_view::npos)
@@ -140,10 +111,7 @@ std::size_t MifReader::takeTokens(std::string_view text, bool atLineEnd)
             m_inComment = true;
             ++pos;
         } else if (c == '-' && (cut || (pos + 1 < text.size() && text[pos + 1] == '-'))) {
-            if (cut)
-                return pos;
-            m_inLineComment = !atLineEnd;
-            return text.size();
+            return cut ? pos : skipLine(text, atLineEnd);
         } else if (c == '.') {
             if (cut)
                 return pos;
@@ -163,7 +131,7 @@ std::size_t MifReader::takeTokens(std::string_view text, bool atLineEnd)
             ++pos;
         }
     }
-    return m_step == Step::DONE ? text.size() : pos;
+    return finished() ? text.size() : pos;
 }
 
 void MifReader::take(std::string_view token)
@@ -249,9 +217,7 @@ void MifReader::take(std::string_view token)
         return;
     case Step::END_MARK:
         require(token, ";");
-        m_step = Step::DONE;
-        return;
-    case Step::DONE:
+        finish();
         return;
     }
 }

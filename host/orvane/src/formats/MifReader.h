@@ -6,15 +6,15 @@
 // lines; keywords in any case. The file's shape must be the port's: WIDTH its width, DEPTH
 // at most its depth.
 
-#include "ContentFileReader.h"
+#include "StatementReader.h"
 
 #include <vector>
 
 namespace OrvaneCascade {
 
-class MifReader final : public ContentFileReader {
+class MifReader final : public StatementReader {
 public:
-    using ContentFileReader::ContentFileReader;
+    using StatementReader::StatementReader;
 
     std::span<const std::string_view> recordKindNames() const override;
     std::vector<std::pair<std::string, std::string>> headerFields() const override;
@@ -24,21 +24,17 @@ public:
     static bool startsMif(std::string_view start);
 
 protected:
-    void readContent() override;
-    bool parseLine(std::string_view line) override;
-    bool linesAreRecords() const noexcept override { return false; }
-    bool wordAddressed() const noexcept override { return true; }
-    std::size_t takeLineStart(std::string_view start) override;
+    std::size_t takeTokens(std::string_view text, bool atLineEnd) override;
+    std::string unfinished() const override;
 
 private:
     // What the next token must be.
     enum class Step {
         KEY, EQUALS, VALUE, HEADER_END, BEGIN, ENTRY, RANGE_FIRST, RANGE_DOTS, RANGE_LAST, RANGE_CLOSE, COLON,
-        WORDS, END_MARK, DONE,
+        WORDS, END_MARK,
     };
     enum Key : std::size_t { WIDTH, DEPTH, ADDRESS_RADIX, DATA_RADIX, KEY_COUNT };
 
-    std::size_t takeTokens(std::string_view text, bool atLineEnd);
     void take(std::string_view token);
     void takeHeaderValue(std::string_view token);
     void checkHeader();
@@ -65,8 +61,7 @@ private:
     std::uint64_t m_words = 0;
     // A range's words, for the repetitions after them.
     std::vector<std::uint8_t> m_pattern;
-    bool m_inComment = false;     // inside "% ... %"
-    bool m_inLineComment = false; // a long line's start ended inside "--"
+    bool m_inComment = false; // inside "% ... %"
 };
 
 } // namespace OrvaneCascade

@@ -1,0 +1,109 @@
+// The editor's rules that need no window, as tables: the radix lists, the RAM configuration's
+// warning, and how an address is written.
+
+#include "AddressText.h"
+#include "CascadeWarningText.h"
+#include "RadixTable.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+using NumGeneral::BINARY;
+using NumGeneral::DECIMAL;
+using NumGeneral::HEXADECIMAL;
+using ZoziriEditor::AddressText;
+using ZoziriEditor::CascadeWarningText;
+using ZoziriEditor::RadixTable;
+using UserLayerConfig = CascadeWarningText::UserLayerConfig;
+
+TEST(RadixTable, ListsHexBinDecAndRefusesWhatIsNotInTheList)
+{
+    struct Row {
+        std::uint32_t position;
+        NumGeneral::NumFormat format;
+        const char* name;
+    };
+    const Row rows[] = {{0, HEXADECIMAL, "HEX"}, {1, BINARY, "BIN"}, {2, DECIMAL, "DEC"}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(RadixTable::formatAt(row.position), row.format);
+        EXPECT_EQ(RadixTable::positionOf(row.format), row.position);
+        EXPECT_EQ(RadixTable::nameOf(row.format), row.name);
+        // One constant name per radix, handed out by reference.
+        EXPECT_EQ(&RadixTable::nameOf(row.format), &RadixTable::nameOf(row.format));
+    }
+    const NumGeneral::NumFormat unknown = NumGeneral::NumFormat(3);
+    const struct {
+        const char* text;
+        std::function<void()> call;
+    } refusals[] = {
+        {"EXCEPTION: Invalid number format drop-down option detected!", [] { RadixTable::formatAt(3); }},
+        {"EXCEPTION: Invalid number format index detected!", [unknown] { RadixTable::positionOf(unknown); }},
+        {"Invalid number format detected.", [unknown] { RadixTable::nameOf(unknown); }},
+    };
+    for (const auto& refusal : refusals) {
+        try {
+            refusal.call();
+            ADD_FAILURE() << "no exception for " << refusal.text;
+        } catch (const std::invalid_argument& error) {
+            EXPECT_STREQ(error.what(), refusal.text);
+        }
+    }
+}
+
+constexpr char kProduct[] = "( Write Depth * Write Width )\nMUST EQUAL\n( Read Depth * Read Width )";
+constexpr char kMultiple[] = "One width must be a multiple of the other";
+const std::string kBoth = std::string(kProduct) + "\nAND\n" + kMultiple;
+
+UserLayerConfig ram(std::uint32_t writeDepth, std::uint32_t writeWidth, std::uint32_t readDepth, std::uint32_t readWidth)
+{
+    return UserLayerConfig{readDepth, readWidth, writeDepth, writeWidth, 0, 0};
+}
+
+TEST(CascadeWarningText, NamesEachRuleTheValuesBreak)
+{
+    const struct {
+        const char* name;
+        std::optional<UserLayerConfig> values;
+        std::string text;
+    } cases[] = {
+        {"both_rules_kept", ram(1024, 8, 256, 32), ""},
+        {"equal_widths", ram(64, 16, 64, 16), ""},
+        {"products_differ", ram(1024, 8, 512, 32), kProduct},
+        {"widths_no_multiples", ram(300, 12, 400, 9), kMultiple},
+        {"both_broken", ram(10, 12, 10, 9), kBoth},
+        {"a_value_that_is_not_valid", std::nullopt, kBoth},
+        {"a_width_of_zero", ram(16, 0, 16, 8), kBoth},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(CascadeWarningText::of(c.values), c.text);
+    }
+}
+
+TEST(AddressText, WritesTheFewestUpperCaseDigitsOfTheRadix)
+{
+    const struct {
+        std::uint32_t address;
+        NumGeneral::NumFormat format;
+        const char* text;
+    } cases[] = {
+        {0, HEXADECIMAL, "0"},      {0, BINARY, "0"},         {0, DECIMAL, "0"},
+        {255, HEXADECIMAL, "FF"},   {255, BINARY, "11111111"}, {255, DECIMAL, "255"},
+        {256, HEXADECIMAL, "100"},  {0xABCDEF, HEXADECIMAL, "ABCDEF"},
+        {0xFFFFFFFF, HEXADECIMAL, "FFFFFFFF"}, {0xFFFFFFFF, DECIMAL, "4294967295"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(AddressText::of(c.address, c.format), c.text);
+    }
+}
+
+} // namespace
