@@ -1,9 +1,11 @@
-// libFuzzer target: every fast path of the content files against its portable path, byte for
-// byte. The input is read by each reader on both paths (same image, same written bytes, or the
-// same fault at the same line with the same text), taken as a memory's content and written in
-// each format on both paths (same text), and given to the digit codec itself.
+// libFuzzer target: every fast path of the content files against its portable path, and the
+// output written on several threads against one thread's, byte for byte. The input is read by
+// each reader on both paths (same image, same written bytes, or the same fault at the same line
+// with the same text), taken as a memory's content and written in each format on both paths and
+// on three threads (same text), and given to the digit codec itself.
 
 #include "ContentFileReader.h"
+#include "ContentFileThreads.h"
 #include "ContentImageSink.h"
 #include "HexCodec.h"
 
@@ -81,12 +83,18 @@ const std::string& scratchDirectory()
     return directory;
 }
 
+// threads: 1 writes on the calling thread; more cut the output as finely as its blocks allow.
 std::string writeOn(Path path, const CascadeConverter& converter, CascadeConverter::MemoryPort port,
-                    CascadeConverter::FileFormat format)
+                    CascadeConverter::FileFormat format, std::uint32_t base = 0, unsigned threads = 1)
 {
     HexCodec::usePath(path);
+    ContentFileThreads::use(threads);
+    ContentFileThreads::useSlicing({1, 2});
     const std::string extension = CascadeConverter::getFileExtensionString(format);
-    if (converter.writeAll({scratchDirectory(), "out", extension, format}, port) != CascadeConverter::FILE_SUCCESS)
+    const int status = converter.writeAll({scratchDirectory(), "out", extension, format, base}, port);
+    ContentFileThreads::use(0);
+    ContentFileThreads::useSlicing(ContentFileThreads::kSlicing);
+    if (status != CascadeConverter::FILE_SUCCESS)
         std::abort();
     std::ifstream in(scratchDirectory() + "out." + extension, std::ios::binary);
     std::ostringstream text;
@@ -129,7 +137,14 @@ void checkWriters(const std::uint8_t* data, std::size_t size)
             word[i] = content != 0 ? data[2 + (std::size_t{a} * wordBytes + i) % content] : 0;
         converter.getMemory(CascadeConverter::WRITE_PORT)[a] = OrvaneUtils::UnlimitedVoid(word.data(), wordBytes, ports.narrow);
     }
-    if (writeOn(Path::FAST, converter, port, format) != writeOn(Path::PORTABLE, converter, port, format))
+    const std::string text = writeOn(Path::FAST, converter, port, format);
+    if (text != writeOn(Path::PORTABLE, converter, port, format))
+        std::abort();
+    // The same text written in slices on three threads, from bases that put a slice's start on a
+    // 64 KiB boundary, or just before one, or off every record's alignment.
+    static constexpr std::uint32_t kBases[] = {0, 0x8000, 0xFFF5, 0x1FFF0};
+    const std::uint32_t base = kBases[data[1] >> 6];
+    if (writeOn(Path::FAST, converter, port, format, base, 3) != (base == 0 ? text : writeOn(Path::FAST, converter, port, format, base)))
         std::abort();
 }
 

@@ -284,6 +284,36 @@ TEST(Program, NamesReachTheTerminalEscaped)
     EXPECT_EQ(info.output.substr(0, info.output.find(':', dir.path("").size())), dir.path("\\x1b.hex"));
 }
 
+// A record whose bytes run past 0xFFFFFFFF would wrap round to address 0: refused, naming its
+// line, and OUT is not written.
+TEST(Program, RecordsRunningPastTheLastAddressAreRefusedNamingTheLine)
+{
+    ContentFileTest::ScratchDir dir;
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string says;
+    };
+    const std::vector<Case> cases = {
+        {"s3.s", ContentFileTest::srec('3', 0xFFFFFFFE, {1, 2, 3, 4}),
+         "line 1: the record's 4 bytes from address 0xFFFFFFFE run past 0xFFFFFFFF"},
+        {"linear.hex", ContentFileTest::ihex(0, 4, {0xFF, 0xFF}) + ContentFileTest::ihex(0xFFF8, 0, std::vector<std::uint8_t>(16, 7)),
+         "line 2: the record's 16 bytes from address 0xFFFFFFF8 run past 0xFFFFFFFF"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string in = dir.write(c.name, c.text);
+        const std::string says = "zoziri-host: " + in + ", " + c.says + ", the highest address of a file\n";
+        const Result info = runHostProgram("info " + quoted(in) + " --base 0xFFFFFF00 --ram 256x8");
+        EXPECT_EQ(info.status, 1);
+        EXPECT_EQ(info.output, says);
+        const Result convert =
+            runHostProgram("convert " + quoted(in) + " " + quoted(dir.path("out.bin")) + " --base 0xFFFFFF00 --ram 256x8");
+        EXPECT_EQ(convert.output, says);
+        EXPECT_FALSE(std::filesystem::exists(dir.path("out.bin")));
+    }
+}
+
 // A process limit that lets the program start no thread: the work it would hand to one is
 // done on its own thread, and the file is written whole.
 TEST(Program, AProcessThatCanStartNoThreadStillWritesItsFile)
@@ -301,7 +331,13 @@ TEST(Program, AProcessThatCanStartNoThreadStillWritesItsFile)
     const std::string ram = " --ram 1048575x32";
     ASSERT_EQ(runHostProgram("convert " + in + " " + quoted(dir.path("free.hex")) + ram).status, 0);
     const std::string user = privileged ? asUserInProjectGroup() : "";
-    const Result limited = runShellCommand(user + "prlimit --nproc=1 " + program() + " convert " + in + " "
+#if defined(__SANITIZE_ADDRESS__)
+    // The leak check at exit runs on a thread of its own, which the limit forbids too.
+    const std::string sanitizer = "env ASAN_OPTIONS=detect_leaks=0 ";
+#else
+    const std::string sanitizer;
+#endif
+    const Result limited = runShellCommand(user + sanitizer + "prlimit --nproc=1 " + program() + " convert " + in + " "
                                            + quoted(dir.path("limited.hex")) + ram);
     EXPECT_EQ(limited.status, 0) << limited.output;
     EXPECT_EQ(limited.output, "");

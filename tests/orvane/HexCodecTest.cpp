@@ -83,6 +83,10 @@ TEST(HexCodec, BothPathsEncodeAndDecodeEveryLengthAlike)
             EXPECT_EQ(encodeOn(path, bytes, false), expected);
             EXPECT_EQ(encodeOn(path, bytes, true), reversed);
         }
+        // The checksum's sum looks at none of the padding after the bytes.
+        Bytes padded = bytes;
+        padded.resize(length + HexCodec::kPaddingBytes, 0xFF);
+        EXPECT_EQ(HexCodec::sumPadded(padded.data(), length), sumOf(bytes));
         std::string mixedCase = expected;
         for (std::size_t i = 0; i < mixedCase.size(); i += 3)
             mixedCase[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(mixedCase[i])));

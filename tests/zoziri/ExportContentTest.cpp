@@ -137,6 +137,36 @@ TEST_F(ExportContentTest, ADialogStartsFromTheLastExportThatEndedWithOkAndPrevie
     EXPECT_TRUE(recorder.queries.empty());
 }
 
+// The memory files of the FPGA flows are two more types: a MIF through the write port and a
+// COE through the read port carry the words of each, and neither takes a base address.
+TEST_F(ExportContentTest, AMifAndACoeCarryTheWordsOfEitherPort)
+{
+    CascadeConverter converter = smallRam();
+    CMemEditDlg::ConfigStruct config;
+    CMemEditDlg dialog(&converter, &config, nullptr);
+    runModal(dialog, [&] {
+        onNextModal<CDialog>([&](CDialog& exporter) {
+            retype(control(exporter, IDC_EDIT_FILE_PREFIX), "ram");
+            chooseFileType(exporter, 4);
+            expectFields(exporter, {kWriteCaption, "ram", "MIF (mif)", folder.directory(), "ram.mif"});
+            EXPECT_FALSE(control(exporter, IDC_EDIT_BASE_ADDRESS)->isEnabled());
+            click(control(exporter, IDC_BUTTON_EXPORT));
+        });
+        triggerCommand(dialog, ID_EXPORTMEMORYCONTENT_THROUGHWRITEPORT);
+        onNextModal<CDialog>([&](CDialog& exporter) {
+            chooseFileType(exporter, 5);
+            expectFields(exporter, {kReadCaption, "ram", "COE (coe)", folder.directory(), "ram.coe"});
+            EXPECT_FALSE(control(exporter, IDC_EDIT_BASE_ADDRESS)->isEnabled());
+            click(control(exporter, IDC_BUTTON_EXPORT));
+        });
+        triggerCommand(dialog, ID_EXPORTMEMORYCONTENT_THROUGHREADPORT);
+    });
+    EXPECT_EQ(wordsOfFile(folder.path("ram.mif"), kWrite), stateOf(converter).words[kWrite]);
+    EXPECT_EQ(wordsOfFile(folder.path("ram.coe"), kRead), stateOf(converter).words[kRead]);
+    EXPECT_TRUE(readText(folder.path("ram.mif")).starts_with("WIDTH=8;\nDEPTH=16;\n"));
+    EXPECT_TRUE(recorder.queries.empty());
+}
+
 TEST_F(ExportContentTest, ChecksTheFolderThenDirectoriesThenAsksBeforeOverwriting)
 {
     CascadeConverter converter = smallRam();

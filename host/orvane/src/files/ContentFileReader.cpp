@@ -1,5 +1,7 @@
 #include "ContentFileReader.h"
 
+#include <limits>
+
 #include "ContentFileFormats.h"
 #include "NumGeneral.h"
 #include "UnknownFormatReader.h"
@@ -70,8 +72,10 @@ void ContentFileReader::setProgressObserver(FileProgressObserver* observer, std:
 
 void ContentFileReader::read()
 {
-    if (wordAddressed())
+    if (wordAddressed()) {
         m_sink.setWordAddressed();
+        m_addressEnd = std::numeric_limits<std::uint64_t>::max();
+    }
     try {
         readContent();
         flushRun();
@@ -310,6 +314,12 @@ void ContentFileReader::flushRun(std::uint64_t next)
         }
         throw;
     }
+}
+
+void ContentFileReader::failPastAddressSpace(std::size_t count) const
+{
+    fail("the record's " + std::to_string(count) + " bytes from address " + hexText(m_runAddress + m_runBytes, 8)
+         + " run past 0xFFFFFFFF, the highest address of a file");
 }
 
 void ContentFileReader::fail(std::string message) const

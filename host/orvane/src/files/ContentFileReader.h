@@ -174,8 +174,11 @@ protected:
             flushRun(address);
         return m_run.get() + m_runBytes;
     }
-    void commitRun(std::size_t count) noexcept
+    void commitRun(std::size_t count)
     {
+        // A file's byte addresses end at 0xFFFFFFFF: bytes past it would wrap round to 0.
+        if (m_runAddress + m_runBytes + count > m_addressEnd)
+            failPastAddressSpace(count);
         m_runBytes += count;
         m_runParts[m_runPartCount++] = {m_line, count};
     }
@@ -194,6 +197,7 @@ protected:
 
 private:
     static constexpr std::size_t kRunBytes = std::size_t{1} << 16;
+    static constexpr std::uint64_t kAddressSpaceBytes = std::uint64_t{1} << 32;
     static constexpr std::size_t kRunParts = 4096;
 
     // One record's share of the run, and its line.
@@ -203,6 +207,7 @@ private:
     };
 
     void readLines();
+    [[noreturn]] void failPastAddressSpace(std::size_t count) const;
     // The fault of a record whose byte count does not fit its line or its frame.
     [[noreturn]] void failFrame(std::string_view line, const RecordFrame& frame, std::size_t count) const;
     // Hands the waiting run on to the sink and starts the next one at next. A refusal is
@@ -242,6 +247,8 @@ private:
     // Followed by HexCodec::kPaddingBytes bytes, for the wide path's last block.
     std::unique_ptr<std::uint8_t[]> m_run;
     std::unique_ptr<RunPart[]> m_runParts;
+    // Past the last address the file may give: byte addresses end at 0xFFFFFFFF.
+    std::uint64_t m_addressEnd = kAddressSpaceBytes;
     std::uint64_t m_runAddress = 0;
     std::size_t m_runBytes = 0;
     std::size_t m_runPartCount = 0;

@@ -16,6 +16,8 @@ namespace OrvaneCascade::ContentFileThreads {
 namespace {
 
 std::atomic<unsigned> g_chosen{0};
+std::atomic<std::uint64_t> g_sliceBytes{kSlicing.imageBytes};
+std::atomic<std::size_t> g_fewestSlices{kSlicing.fewestSlices};
 
 unsigned fromEnvironment() noexcept
 {
@@ -147,6 +149,17 @@ unsigned count() noexcept
 void use(unsigned n) noexcept
 {
     g_chosen.store(std::min(n, kMaxThreads), std::memory_order_relaxed);
+}
+
+Slicing slicing() noexcept
+{
+    return {g_sliceBytes.load(std::memory_order_relaxed), g_fewestSlices.load(std::memory_order_relaxed)};
+}
+
+void useSlicing(Slicing cut) noexcept
+{
+    g_sliceBytes.store(std::max<std::uint64_t>(cut.imageBytes, 1), std::memory_order_relaxed);
+    g_fewestSlices.store(std::max<std::size_t>(cut.fewestSlices, 1), std::memory_order_relaxed);
 }
 
 void runOrdered(std::size_t items, unsigned threads, std::size_t window,

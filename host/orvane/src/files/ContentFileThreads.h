@@ -4,6 +4,7 @@
 // the system cannot make is done without, never a failure.
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 
 namespace OrvaneCascade::ContentFileThreads {
@@ -16,6 +17,17 @@ inline constexpr unsigned kMaxThreads = 16;
 unsigned count() noexcept;
 // For tests: n threads from now on; 0 goes back to the default.
 void use(unsigned n) noexcept;
+
+// How a large output is cut: about imageBytes of the image a slice, and the fewest slices
+// worth the threads (a smaller output is written on the calling thread alone).
+struct Slicing {
+    std::uint64_t imageBytes;
+    std::size_t fewestSlices;
+};
+inline constexpr Slicing kSlicing{std::uint64_t{1} << 16, 8};
+Slicing slicing() noexcept;
+// For tests: cut finer, so that small outputs take the threads too; kSlicing goes back.
+void useSlicing(Slicing cut) noexcept;
 
 // Runs produce(worker, slot, item) for every item in [0, items) on up to threads threads (the
 // calling thread is worker 0; the others are numbered from 1), and consume(slot, item) on the

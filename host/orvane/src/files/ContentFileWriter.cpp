@@ -26,13 +26,9 @@ namespace OrvaneCascade {
 namespace {
 
 constexpr std::size_t kBufferBytes = std::size_t{1} << 20;
-// The image's bytes in a slice encoded on a thread of its own, and the fewest slices worth
-// the threads: a smaller output is written on the calling thread alone.
-constexpr std::uint64_t kSliceImageBytes = std::uint64_t{1} << 16;
 // A slice's text starts in this much and doubles as it needs: a few slices a thread are in hand
 // at once, whose text stays small beside the image.
 constexpr std::size_t kSliceStartBytes = std::size_t{1} << 16;
-constexpr std::size_t kMinSlices = 8;
 constexpr std::uint64_t kReserveStepBytes = std::uint64_t{1} << 25;
 constexpr std::uint64_t kWritebackStepBytes = std::uint64_t{1} << 23;
 // The signals whose default ends the process and that a handler may catch, besides the
@@ -426,12 +422,13 @@ bool ContentFileWriter::writeSliced()
 {
     const unsigned threads = ContentFileThreads::count();
     const std::uint32_t depth = m_words.depth();
-    // Whole blocks, about kSliceImageBytes of the image each.
+    // Whole blocks, about the slicing's image bytes each.
+    const ContentFileThreads::Slicing cut = ContentFileThreads::slicing();
     const std::uint32_t block = blockWords(blockAlignment());
     const std::uint32_t sliceWords =
-        block * static_cast<std::uint32_t>(std::max<std::uint64_t>(1, kSliceImageBytes / (std::uint64_t{block} * wordBytes())));
+        block * static_cast<std::uint32_t>(std::max<std::uint64_t>(1, cut.imageBytes / (std::uint64_t{block} * wordBytes())));
     const std::size_t slices = (std::size_t{depth} + sliceWords - 1) / sliceWords;
-    if (threads < 2 || slices < kMinSlices)
+    if (threads < 2 || slices < cut.fewestSlices)
         return false;
     const std::vector<std::unique_ptr<ContentFileWriter>> writers = sliceWriters(threads);
     if (writers.empty())

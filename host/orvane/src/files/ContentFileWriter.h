@@ -96,20 +96,18 @@ protected:
     void putRecord(std::string_view mark, const RecordFrame& frame, std::uint64_t fields, const std::uint8_t* data,
                    std::size_t count)
     {
-        std::array<std::uint8_t, 8> head{static_cast<std::uint8_t>(frame.countFor(count))};
+        // The record's bytes in one run, head, data and checksum: their sum and their digits
+        // are each one pass of the wide path.
+        std::uint8_t* const bytes = m_record.data();
+        bytes[0] = static_cast<std::uint8_t>(frame.countFor(count));
         for (std::size_t i = 1; i < frame.headBytes; ++i)
-            head[i] = static_cast<std::uint8_t>(fields >> (8 * (frame.headBytes - 1 - i)));
-        // Summed in bytes, as the checksum is: sixteen to a vector register.
-        std::uint8_t sum = 0;
-        for (std::size_t i = 0; i < frame.headBytes; ++i)
-            sum = static_cast<std::uint8_t>(sum + head[i]);
-        for (std::size_t i = 0; i < count; ++i)
-            sum = static_cast<std::uint8_t>(sum + data[i]);
+            bytes[i] = static_cast<std::uint8_t>(fields >> (8 * (frame.headBytes - 1 - i)));
+        copyData(bytes + frame.headBytes, data, count);
+        const std::size_t summed = frame.headBytes + count;
+        bytes[summed] = static_cast<std::uint8_t>(frame.checkedSum - HexCodec::sumPadded(bytes, summed));
         char* out = reserve();
         out = std::copy(mark.begin(), mark.end(), out);
-        out = putHexBytes(out, head.data(), frame.headBytes);
-        out = putHexBytes(out, data, count);
-        out = putHexByte(out, static_cast<std::uint8_t>(frame.checkedSum - sum));
+        out = putHexBytes(out, bytes, summed + 1);
         *out++ = '\n';
         advance(out);
     }
@@ -121,6 +119,19 @@ protected:
         if (digits % 2 != 0)
             out = putHex(out, word[--byte], 1);
         return HexCodec::encodeReversed(out, word, byte);
+    }
+    // count bytes of a record's data: in sixteens where there are as many, the last one
+    // overlapping the one before, which a call for a run of unknown length would cost more than.
+    static void copyData(std::uint8_t* out, const std::uint8_t* data, std::size_t count) noexcept
+    {
+        if (count < 16) {
+            if (count != 0)
+                std::memcpy(out, data, count);
+            return;
+        }
+        for (std::size_t i = 0; i + 16 <= count; i += 16)
+            std::memcpy(out + i, data + i, 16);
+        std::memcpy(out + count - 16, data + count - 16, 16);
     }
     // digits upper-case hexadecimal digits of value, most significant first.
     static char* putHex(char* out, std::uint64_t value, unsigned digits) noexcept;
@@ -183,6 +194,8 @@ private:
     bool m_startWriteback = false;
     std::uint64_t m_writebackFrom = 0;
     std::vector<std::uint8_t> m_block;
+    // One record's bytes for putRecord: a head of at most 8, at most 255 of data, the checksum.
+    std::array<std::uint8_t, 8 + 255 + 1 + HexCodec::kPaddingBytes> m_record{};
     // A slice writer's: its text grows in m_out, which is never written out by itself.
     bool m_collect = false;
     int m_fd = -1;

@@ -50,10 +50,10 @@ bool CoeReader::startsCoe(std::string_view start)
     return rest.empty() || isKeyword(word, kRadixKey) || isKeyword(word, kVectorKey);
 }
 
-std::string CoeReader::unfinished() const
+void CoeReader::refuseUnfinished() const
 {
-    return "the file ends before the ';' that closes memory_initialization_vector, where "
-           + std::string(kExpected[static_cast<std::size_t>(m_step)]) + " was expected";
+    fail("the file ends before the ';' that closes memory_initialization_vector, where "
+         + std::string(kExpected[static_cast<std::size_t>(m_step)]) + " was expected");
 }
 
 std::size_t CoeReader::takeTokens(std::string_view text, bool atLineEnd)

@@ -22,7 +22,7 @@ public:
 
 protected:
     std::size_t takeTokens(std::string_view text, bool atLineEnd) override;
-    std::string unfinished() const override;
+    [[noreturn]] void refuseUnfinished() const override;
 
 private:
     enum class Step { KEY, EQUALS, RADIX, RADIX_END, VECTOR };

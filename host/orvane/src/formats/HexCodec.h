@@ -8,6 +8,10 @@
 #include <cstddef>
 #include <cstdint>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace OrvaneCascade::HexCodec {
 
 enum class Path { PORTABLE, FAST };
@@ -33,6 +37,32 @@ inline constexpr std::size_t kPaddingBytes = 32;
 // bytes after out's count written (their values undefined): the last pairs, a record's
 // checksum among them, take the wide path too.
 unsigned decodePadded(const char* text, std::uint8_t* out, std::size_t count) noexcept;
+// The sum modulo 256 of count bytes, after which kPaddingBytes more may be read: a record's
+// checksum. Inline, and on either path the same sum: every record written asks.
+inline std::uint8_t sumPadded(const std::uint8_t* bytes, std::size_t count) noexcept
+{
+#ifdef __SSE2__
+    // Loaded from 16 - n: the first n bytes 0xFF, the rest 0.
+    alignas(16) static constexpr std::uint8_t kFirst[32] = {
+        0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+    };
+    __m128i sums = _mm_setzero_si128();
+    std::size_t i = 0;
+    for (; i + 16 <= count; i += 16)
+        sums = _mm_add_epi64(sums, _mm_sad_epu8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i)), _mm_setzero_si128()));
+    if (i != count) {
+        const __m128i keep = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kFirst + 16 - (count - i)));
+        const __m128i last = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i)), keep);
+        sums = _mm_add_epi64(sums, _mm_sad_epu8(last, _mm_setzero_si128()));
+    }
+    return static_cast<std::uint8_t>(_mm_cvtsi128_si32(sums) + _mm_cvtsi128_si32(_mm_srli_si128(sums, 8)));
+#else
+    unsigned sum = 0;
+    for (std::size_t i = 0; i < count; ++i)
+        sum += bytes[i];
+    return static_cast<std::uint8_t>(sum);
+#endif
+}
 // The two upper-case digits of each of count bytes, in order; returns the end.
 char* encode(char* out, const std::uint8_t* bytes, std::size_t count) noexcept;
 // The same from the last byte to the first: a little-endian word as a number's digits.

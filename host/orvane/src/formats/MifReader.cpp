@@ -84,11 +84,14 @@ bool MifReader::startsMif(std::string_view start)
            || std::any_of(kKeyNames.begin(), kKeyNames.end(), [&](std::string_view key) { return isKeyword(word, key); });
 }
 
-std::string MifReader::unfinished() const
+void MifReader::refuseUnfinished() const
 {
+    if (m_inComment)
+        throw ContentFileError{CascadeConverter::FILE_MALFORMED, m_commentLine,
+                               "the '%' comment that opens here is never closed"};
     if (m_step < Step::ENTRY)
-        return "the file ends before CONTENT BEGIN and its entries";
-    return "the file ends before END; where " + std::string(kExpected[static_cast<std::size_t>(m_step)]) + " was expected";
+        fail("the file ends before CONTENT BEGIN and its entries");
+    fail("the file ends before END; where " + std::string(kExpected[static_cast<std::size_t>(m_step)]) + " was expected");
 }
 
 std::size_t MifReader::takeTokens(std::string_view text, bool atLineEnd)
@@ -110,6 +113,7 @@ std::size_t MifReader::takeTokens(std::string_view text, bool atLineEnd)
             ++pos;
         } else if (c == '%') {
             m_inComment = true;
+            m_commentLine = lineCount();
             ++pos;
         } else if (c == '-' && (cut || (pos + 1 < text.size() && text[pos + 1] == '-'))) {
             return cut ? pos : skipLine(text, atLineEnd);

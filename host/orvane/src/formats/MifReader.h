@@ -25,7 +25,7 @@ public:
 
 protected:
     std::size_t takeTokens(std::string_view text, bool atLineEnd) override;
-    std::string unfinished() const override;
+    [[noreturn]] void refuseUnfinished() const override;
 
 private:
     // What the next token must be.
@@ -61,7 +61,9 @@ private:
     std::uint64_t m_words = 0;
     // A range's words, for the repetitions after them.
     std::vector<std::uint8_t> m_pattern;
-    bool m_inComment = false; // inside "% ... %"
+    // Inside "% ... %", opened at m_commentLine.
+    bool m_inComment = false;
+    std::uint64_t m_commentLine = 0;
 };
 
 } // namespace OrvaneCascade

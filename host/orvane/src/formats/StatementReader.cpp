@@ -28,7 +28,7 @@ void StatementReader::readContent()
 {
     ContentFileReader::readContent();
     if (!m_finished)
-        fail(unfinished());
+        refuseUnfinished();
 }
 
 bool StatementReader::parseLine(std::string_view line)

@@ -23,8 +23,8 @@ protected:
     // Takes the tokens of text. Where text is a line's start (atLineEnd false) it may end inside
     // a token, which is left to come again with more. Returns how many characters were taken.
     virtual std::size_t takeTokens(std::string_view text, bool atLineEnd) = 0;
-    // What a file that stops before the content's end was expected to give, for its refusal.
-    virtual std::string unfinished() const = 0;
+    // Refuses a file that stops before the content's end, saying what it was expected to give.
+    [[noreturn]] virtual void refuseUnfinished() const = 0;
 
     // The rest of the line is a comment: returns text's size, all of it taken.
     std::size_t skipLine(std::string_view text, bool atLineEnd) noexcept
