@@ -334,6 +334,11 @@ int editContent(const HostOptions& options, std::ostream& err)
         if (!described)
             return 1;
         content = *described;
+        // The edits must have somewhere to go: refused, as convert refuses it, before anything is read.
+        if (OrvaneCascade::checkContentFileAddressable(converter, CascadeConverter::WRITE_PORT, content.output.fileFormat,
+                                                       options.baseAddress, options.file)
+            != CascadeConverter::FILE_SUCCESS)
+            return fileFailure(err);
         if (content.hasContent
             && converter.readAll({options.file, content.output.fileFormat, options.baseAddress},
                                  CascadeConverter::WRITE_PORT)

@@ -157,6 +157,29 @@ TEST_F(EditCommandTest, FilesThatCannotBeReadOrWrittenBackEndBeforeTheEditorOpen
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System).size(), 8);
 }
 
+// The edits could not be written back at a base from which the RAM ends past 0xFFFFFFFF: refused
+// as convert refuses it, before the editor opens, and the file stays as it was.
+TEST_F(EditCommandTest, ABaseTheFileCannotReachEndsBeforeTheEditorOpens)
+{
+    const QByteArray high = ":02000004FFFFFC\n:01FF000007F9\n:00000001FF\n";
+    write("high.hex", high);
+    for (const char* file : {"high.hex", "new.hex"}) {
+        const Result result = runShellCommand(hostProgramCommand() + " edit " + quoted(path(file))
+                                              + " --ram 1024x8/256x32 --base 0xFFFFFF00 --screenshot " + quoted(path("c.png")));
+        EXPECT_EQ(result.status, 1) << file;
+        EXPECT_NE(result.output.find(std::string(file) + ": the memory's 1024 bytes from base address 0xFFFFFF00 end past "
+                                                         "0xFFFFFFFF, the highest address of an Intel-Hex file"),
+                  std::string::npos)
+            << result.output;
+        EXPECT_FALSE(QFile::exists(path("c.png"))) << "the editor opened";
+    }
+    EXPECT_EQ(read("high.hex"), high);
+    EXPECT_FALSE(QFile::exists(path("new.hex")));
+    const Result fits = runShellCommand(hostProgramCommand() + " edit " + quoted(path("high.hex"))
+                                        + " --ram 256x8/64x32 --base 0xFFFFFF00 --screenshot " + quoted(path("c.png")));
+    EXPECT_EQ(fits.status, 0) << fits.output;
+}
+
 TEST_F(EditCommandTest, WithoutADisplayTheEditorSaysSoAndTheScreenshotStillRenders)
 {
     write("ram.hex", ":0100000007F8\n");

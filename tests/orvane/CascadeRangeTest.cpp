@@ -46,6 +46,8 @@ constexpr Shape kShapes[] = {
     {"72/576 over three pages", {16000, 2000}, {72, 576}},
     {"8/32 in one page", {1024, 256}, {8, 32}},
     {"576 both", {300, 300}, {576, 576}},
+    {"64 both over two pages", {10000, 10000}, {64, 64}},
+    {"65/130 over two pages", {10000, 5000}, {65, 130}},
 };
 
 UnlimitedVoid toWord(const Bits& bits)
@@ -324,6 +326,11 @@ TEST(CascadeRange, SequencesWrapAtTheWordWidthBothWays)
         {kSmall7and28, kPorts[1], "0", "1", true, {"0000000", "FFFFFFF", "FFFFFFE"}},
         {kSmall576, kPorts[0], ones, "1", false, {ones, std::string(144, '0'), std::string(143, '0') + "1"}},
         {kSmall576, kPorts[0], "0", "1", true, {std::string(144, '0'), ones, ones.substr(1) + "E"}},
+        // A borrow through a limb that equals the step's, into a third limb.
+        {kSmall576, kPorts[0], "700000000000000050000000000000000", "50000000000000001", true,
+         {std::string(111, '0') + "700000000000000050000000000000000",
+          std::string(111, '0') + "6FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF",
+          std::string(111, '0') + "6FFFFFFFFFFFFFFFAFFFFFFFFFFFFFFFE"}},
         {kSmall576, kPorts[1], "FFFFFFFFFFFFFFFF", "1", false,
          {std::string(128, '0') + "FFFFFFFFFFFFFFFF", std::string(127, '0') + "10000000000000000",
           std::string(127, '0') + "10000000000000001"}},
@@ -394,10 +401,13 @@ TEST(CascadeRange, SnapshotsHoldOnlyThePagesOfTheirRangeAndOnlyForTheirShape)
     CascadeConverter converter(kShapes[0].config());
     CascadeRange range(converter, kPorts[0]);
     EXPECT_EQ(range.snapshotAll().byteSize(), 0u) << "a memory never written holds no page";
-    range.fill(0, range.depth() - 1, UnlimitedVoid(7, 8));
+    range.fillSequence(0, range.depth() - 1, UnlimitedVoid(0, 8), UnlimitedVoid(1, 8), false);
     const std::size_t whole = range.snapshotAll().byteSize();
     EXPECT_GE(whole, std::size_t{range.depth()});
     EXPECT_LE(range.snapshot(100, 200).byteSize(), whole / 3) << "one page of four, and its flags";
+    range.fill(0, range.depth() - 1, UnlimitedVoid(7, 8));
+    EXPECT_LE(range.snapshotAll().byteSize(), whole / 2)
+        << "a constant fill's whole pages share one page: the first and the shorter last are kept";
     EXPECT_EQ(range.snapshotDefault().byteSize(), 0u);
     EXPECT_FALSE(range.snapshotDefault().holdsPages());
     range.clear(0, range.depth() - 1);

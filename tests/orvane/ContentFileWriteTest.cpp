@@ -164,14 +164,16 @@ TEST(ContentFileWrite, BaseAddressPlacesTheRecords)
 TEST(ContentFileWrite, BaseAddressThatTheRecordsCannotReachIsRefused)
 {
     const CascadeConverter converter = makeConverter(16, 8, 4, 32);
-    for (const auto format : {CascadeConverter::INTEL_HEX, CascadeConverter::MOTOROLA_S}) {
+    const std::pair<CascadeConverter::FileFormat, std::string> formats[] = {
+        {CascadeConverter::INTEL_HEX, "an Intel-Hex file"}, {CascadeConverter::MOTOROLA_S, "a Motorola-S file"}};
+    for (const auto& [format, named] : formats) {
         ScratchDir dir;
         auto output = outputIn(dir, "out", format);
         output.baseAddress = 0xFFFFFFF1;
         EXPECT_EQ(converter.writeAll(output, WRITE), CascadeConverter::FILE_CANNOT_WRITE);
         EXPECT_EQ(CascadeConverter::getLastFileStatus().text,
                   dir.path("out." + output.fileExtension) + ": the memory's 16 bytes from base address 0xFFFFFFF1 end past "
-                      "0xFFFFFFFF, the highest address of a " + CascadeConverter::getFormatNameString(format) + " file");
+                      "0xFFFFFFFF, the highest address of " + named);
         EXPECT_TRUE(dir.names().empty());
     }
 }

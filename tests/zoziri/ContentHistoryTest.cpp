@@ -195,6 +195,30 @@ TEST_F(ContentHistoryTest, TheKeystrokesOfOneVisitToTheDefaultEditAreOneStep)
     }
 }
 
+// On a memory above the smallest budget, all written: the first whole fill keeps the whole
+// image, and every constant fill after it a page or two, so that all of them stay.
+TEST_F(ContentHistoryTest, ConstantFillsOfAWholeLargeMemoryInARowEachStay)
+{
+    CascadeConverter converter(ram(1048575, 160, 1048575, 160));
+    CascadeRange range(converter, kWrite);
+    ASSERT_GT(range.contentBytes(), ContentHistory::kMinimumBudget);
+    range.fillSequence(0, range.depth() - 1, UnlimitedVoid(1, 160), UnlimitedVoid(7, 160), false);
+    ContentHistory history(stack, ContentHistory::budgetFor(converter));
+    for (std::uint32_t value = 1; value <= 10; ++value)
+        history.push(std::make_unique<ContentChangeCommand>(converter, kWrite, ContentChangeCommand::FILL, 0,
+                                                            range.depth() - 1, [&range, value] {
+                                                                range.fill(0, range.depth() - 1, UnlimitedVoid(value, 160));
+                                                            }));
+    EXPECT_EQ(stack.count(), 10);
+    EXPECT_LE(history.savedBytes(), history.budget());
+    for (std::uint32_t value = 10; value >= 2; --value) {
+        stack.undo();
+        EXPECT_EQ(UnlimitedVoid(converter.getMemory(kWrite)[range.depth() - 1]), UnlimitedVoid(value - 1, 160));
+    }
+    stack.undo();
+    EXPECT_EQ(UnlimitedVoid(converter.getMemory(kWrite)[2]), UnlimitedVoid(15, 160)) << "the sequence is back";
+}
+
 // A memory of four pages, all written, so that a change of one page keeps that page.
 class BoundedHistory : public ContentHistoryTest {
 protected:

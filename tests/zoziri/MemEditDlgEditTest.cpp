@@ -431,15 +431,17 @@ TEST_F(MemEditDlgEditTest, UndoAndRedoGiveEachChangeBackAndCancelStillRestoresAl
 TEST_F(MemEditDlgEditTest, TheOldestStepsGoWhenTheHistoryIsFullAndThatIsTold)
 {
     CascadeConverter big(ram(131072, 256, 131072, 256));
+    OrvaneCascade::CascadeRange(big, kWrite).fillSequence(0, 131071, word(1, 256), word(3, 256), false);
     CMemEditDlg dialog(&big, &config, nullptr);
     runModal(dialog, [&] {
         CGridHexEditor* grid = gridOf(dialog, kWrite);
         QAction* undo = dialog.findChild<QMenuBar*>()->actions()[1]->menu()->actions()[0];
         clickCell(grid, 0);
         QTest::keyClick(grid, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(grid, Qt::Key_C, Qt::ControlModifier);
         int dropped = 0;
+        // Each paste of every word writes every page anew.
         for (int step = 1; step <= 6; ++step) {
-            QGuiApplication::clipboard()->setText(QString::number(step));
             QTest::keyClick(grid, Qt::Key_V, Qt::ControlModifier);
             const std::string said = editStatus(dialog);
             if (said == "The oldest undo step was dropped to keep the history within its bound")
@@ -454,7 +456,32 @@ TEST_F(MemEditDlgEditTest, TheOldestStepsGoWhenTheHistoryIsFullAndThatIsTold)
             ++undone;
         }
         EXPECT_EQ(undone, 6 - dropped) << "each told drop is one step fewer";
-        EXPECT_NE(wordAt(big, kWrite, 0).back(), '0') << "the oldest pastes cannot be undone";
+    });
+}
+
+// A constant fill makes its pages one shared page: whole-memory fills in a row cost a page
+// each, and every one stays to be undone.
+TEST_F(MemEditDlgEditTest, ConstantFillsOfTheWholeMemoryEachStayToBeUndone)
+{
+    CascadeConverter big(ram(131072, 256, 131072, 256));
+    CMemEditDlg dialog(&big, &config, nullptr);
+    runModal(dialog, [&] {
+        CGridHexEditor* grid = gridOf(dialog, kWrite);
+        QAction* undo = dialog.findChild<QMenuBar*>()->actions()[1]->menu()->actions()[0];
+        clickCell(grid, 0);
+        QTest::keyClick(grid, Qt::Key_A, Qt::ControlModifier);
+        for (int step = 1; step <= 10; ++step) {
+            QGuiApplication::clipboard()->setText(QString::number(step, 16));
+            QTest::keyClick(grid, Qt::Key_V, Qt::ControlModifier);
+            EXPECT_EQ(editStatus(dialog).find("dropped"), std::string::npos) << "after fill " << step;
+        }
+        for (int step = 10; step >= 1; --step) {
+            EXPECT_EQ(wordAt(big, kWrite, 131071), hexText(word(step, 256)));
+            ASSERT_TRUE(undo->isEnabled()) << "fill " << step << " cannot be undone";
+            QTest::keyClick(grid, Qt::Key_Z, Qt::ControlModifier);
+        }
+        EXPECT_EQ(wordAt(big, kWrite, 131071), hexText(word(0, 256)));
+        EXPECT_FALSE(undo->isEnabled());
     });
 }
 

@@ -29,7 +29,7 @@ ContentHistory::ContentHistory(QUndoStack& stack, std::size_t budgetBytes, QObje
 std::size_t ContentHistory::budgetFor(OrvaneCascade::CascadeConverter& converter)
 {
     const OrvaneCascade::CascadeRange range(converter, OrvaneCascade::CascadeConverter::WRITE_PORT);
-    return std::max(range.contentBytes(), kMinimumBudget);
+    return std::max(range.contentBytes() + kFillRoom, kMinimumBudget);
 }
 
 void ContentHistory::push(std::unique_ptr<ContentChangeCommand> command)

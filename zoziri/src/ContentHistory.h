@@ -24,7 +24,12 @@ public:
 
     ContentHistory(QUndoStack& stack, std::size_t budgetBytes, QObject* parent = nullptr);
 
-    // The memory's own size (image and written flags), or kMinimumBudget when that is larger.
+    // Beside one image, room for the steps of constant fills, which keep a page or two each:
+    // a step that kept the whole image leaves room for many more of them.
+    static constexpr std::size_t kFillRoom = 64 * OrvaneCascade::CopyOnWriteBytes::kMaxPageBytes;
+
+    // The memory's own size (image and written flags) and kFillRoom, or kMinimumBudget when
+    // that is larger.
     static std::size_t budgetFor(OrvaneCascade::CascadeConverter& converter);
 
     // Makes the change (an exception leaves memory and stack as they were), pushes it, and drops

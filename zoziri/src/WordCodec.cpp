@@ -53,7 +53,8 @@ std::string_view significantDigits(std::string_view text)
 } // namespace
 
 WordCodec::WordCodec(NumGeneral::NumFormat format, std::uint32_t width)
-    : m_format(format), m_width(width), m_fieldWidth(computeFieldWidth(format, width))
+    : m_format(format), m_width(width), m_fieldWidth(computeFieldWidth(format, width)),
+      m_base(NumGeneral::numFormatToNumBase(format))
 {
     if (width == 0 || width > kMaxWidth)
         throw std::invalid_argument("EXCEPTION: Word width outside 1..576!");
@@ -75,8 +76,9 @@ std::string WordCodec::maxValueText() const
 
 bool WordCodec::isDigit(char c) const noexcept
 {
+    // Called for every character of a paste: the base is the codec's own, not looked up.
     const int value = NumGeneral::digitValue(c);
-    return value >= 0 && value < NumGeneral::numFormatToNumBase(m_format);
+    return value >= 0 && value < m_base;
 }
 
 std::string_view WordCodec::radixPrefix(NumGeneral::NumFormat format) noexcept

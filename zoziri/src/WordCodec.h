@@ -71,6 +71,7 @@ private:
     NumGeneral::NumFormat m_format;
     std::uint32_t m_width;
     std::uint32_t m_fieldWidth;
+    int m_base;
 };
 
 } // namespace ZoziriEditor

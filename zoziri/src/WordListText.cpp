@@ -3,6 +3,7 @@
 #include "NumGeneral.h"
 
 #include <algorithm>
+#include <array>
 #include <stdexcept>
 
 namespace ZoziriEditor::WordListText {
@@ -12,24 +13,24 @@ namespace {
 // Words read from the memory at a time: a few pages' worth, whatever the width.
 constexpr std::size_t kChunkBytes = std::size_t{1} << 18;
 
-bool isBlank(char c)
-{
-    return c == ' ';
-}
+// What each character is to the word list: a table, as a paste reads every character twice.
+enum CharKind : std::uint8_t { IN_WORD, BLANK, LINE_END, CELL_END };
 
-bool isLineEnd(char c)
+constexpr std::array<std::uint8_t, 256> makeCharKinds()
 {
-    return c == '\n' || c == '\r';
+    std::array<std::uint8_t, 256> kinds{};
+    kinds[' '] = BLANK;
+    kinds['\n'] = LINE_END;
+    kinds['\r'] = LINE_END;
+    kinds['\t'] = CELL_END;
+    kinds[','] = CELL_END;
+    return kinds;
 }
+constexpr std::array<std::uint8_t, 256> kCharKinds = makeCharKinds();
 
-bool closesCell(char c)
+CharKind kindOf(char c)
 {
-    return c == '\t' || c == ',';
-}
-
-bool endsWord(char c)
-{
-    return isBlank(c) || isLineEnd(c) || closesCell(c);
+    return CharKind(kCharKinds[static_cast<unsigned char>(c)]);
 }
 
 // Gives take each word of the text in order, an empty one for each empty cell that a word
@@ -41,30 +42,34 @@ void forEachWord(std::string_view text, Take take)
     std::size_t emptyCells = 0;    // on this line, not yet followed by a word
     std::size_t i = 0;
     while (i < text.size()) {
-        const char c = text[i];
-        if (isLineEnd(c)) {
+        switch (kindOf(text[i])) {
+        case LINE_END:
             cellHasWord = false;
             emptyCells = 0;
             ++i;
-        } else if (closesCell(c)) {
+            continue;
+        case CELL_END:
             emptyCells += cellHasWord ? 0 : 1;
             cellHasWord = false;
             ++i;
-        } else if (isBlank(c)) {
+            continue;
+        case BLANK:
             ++i;
-        } else {
-            for (; emptyCells != 0; --emptyCells) {
-                if (!take(std::string_view()))
-                    return;
-            }
-            std::size_t end = i;
-            while (end < text.size() && !endsWord(text[end]))
-                ++end;
-            if (!take(text.substr(i, end - i)))
-                return;
-            cellHasWord = true;
-            i = end;
+            continue;
+        case IN_WORD:
+            break;
         }
+        for (; emptyCells != 0; --emptyCells) {
+            if (!take(std::string_view()))
+                return;
+        }
+        std::size_t end = i + 1;
+        while (end < text.size() && kindOf(text[end]) == IN_WORD)
+            ++end;
+        if (!take(text.substr(i, end - i)))
+            return;
+        cellHasWord = true;
+        i = end;
     }
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// The host program's ways out besides writeAll: a check, before an edit starts, that its file
+// The host program's ways out besides writeAll: checks, before an edit starts, that its file
 // can be written back, and a write to an open descriptor that has no name to replace, such as
 // standard output; and whether an edit changed what a file would get.
 
@@ -13,6 +13,12 @@ namespace OrvaneCascade {
 // with getLastFileStatus() telling why (its folder is missing or takes no new file, or
 // fileName is a folder).
 int checkContentFileWritable(const std::string& fileName);
+
+// FILE_SUCCESS when every byte of the port, from baseAddress on, has an address in format (a
+// format without addresses has room for any); otherwise FILE_CANNOT_WRITE, with
+// getLastFileStatus() telling it of name, as writeAll would refuse it.
+int checkContentFileAddressable(const CascadeConverter& converter, CascadeConverter::MemoryPort port,
+                                CascadeConverter::FileFormat format, std::uint32_t baseAddress, const std::string& name);
 
 // Every word of the port in format to fd, from where it stands; header is the Motorola-S
 // header, baseAddress the byte address of the port's byte 0, name the output's name in

@@ -23,7 +23,8 @@ public:
     struct TakenPage {
         std::shared_ptr<std::uint8_t> data;  // null for a page never written
         // What keeping it costs once the buffer has written its own: nothing for a page never
-        // written or one of the shared pages of zeros or ones.
+        // written or one of the shared pages of zeros or ones. Pages shared with each other
+        // (a constant fill's) each tell the whole page.
         std::size_t bytes = 0;
     };
 
@@ -48,6 +49,9 @@ public:
     void fillPageWithOnes(std::size_t index);
     // The same with zeros; the page's memory goes back at once.
     void fillPageWithZeros(std::size_t index);
+    // The page becomes the source page, shared, as a page of a constant fill is: it costs
+    // nothing until one of them is written. False, changing nothing, when their sizes differ.
+    bool sharePage(std::size_t index, std::size_t source);
     TakenPage takePage(std::size_t index) const;
     // Puts back a page taken from this buffer or one of the same size and page size.
     void givePage(std::size_t index, TakenPage page);

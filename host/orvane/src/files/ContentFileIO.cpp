@@ -80,6 +80,13 @@ ContentFileError unknownFormat()
     return {CascadeConverter::FILE_UNKNOWN_FORMAT, 0, "not a file of any format read here: " + names};
 }
 
+// "an Intel-Hex file", "a Motorola-S file".
+std::string withArticle(std::string_view name)
+{
+    const bool vowel = !name.empty() && std::string_view("AEIOUaeiou").find(name.front()) != std::string_view::npos;
+    return (vowel ? "an " : "a ") + std::string(name);
+}
+
 // Refused before anything is written: the file could not give the addresses.
 void requireAddressable(CascadeConverter::FileFormat format, std::uint64_t base, std::uint64_t bytes)
 {
@@ -87,8 +94,14 @@ void requireAddressable(CascadeConverter::FileFormat format, std::uint64_t base,
         throw ContentFileError{CascadeConverter::FILE_CANNOT_WRITE, 0,
                                "the memory's " + std::to_string(bytes) + " bytes from base address "
                                    + ContentFileReader::hexText(base, 8) + " end past "
-                                   + ContentFileReader::hexText(kHighestFileAddress, 8) + ", the highest address of a "
-                                   + std::string(formatEntry(format).name) + " file"};
+                                   + ContentFileReader::hexText(kHighestFileAddress, 8) + ", the highest address of "
+                                   + withArticle(formatEntry(format).name) + " file"};
+}
+
+std::uint64_t portBytes(const CascadeConverter& converter, CascadeConverter::MemoryPort port)
+{
+    const OrvaneMemory::MemoryInterface& memory = converter.getMemory(port);
+    return std::uint64_t{memory.getDataDepth()} * ((memory.getDataWidth() + 7) / 8);
 }
 
 } // namespace
@@ -201,7 +214,7 @@ int ContentFileIO::writeWith(const Converter& converter, Converter::MemoryPort p
         return report(unknownFormat(), name);
     try {
         const std::uint64_t base = baseFor(format, baseAddress);
-        requireAddressable(format, base, std::uint64_t{words.depth()} * ((words.width() + 7) / 8));
+        requireAddressable(format, base, portBytes(converter, port));
         writer->setBaseAddress(base);
         write(*writer);
     } catch (const ContentFileError& error) {
@@ -223,6 +236,17 @@ int ContentFileIO::writeTo(const Converter& converter, Converter::MemoryPort por
 {
     return writeWith(converter, port, format, header, baseAddress, name, nullptr,
                      [fd](ContentFileWriter& writer) { writer.writeTo(fd); });
+}
+
+int ContentFileIO::checkAddressable(const Converter& converter, Converter::MemoryPort port,
+                                    Converter::FileFormat format, std::uint32_t baseAddress, const std::string& name)
+{
+    try {
+        requireAddressable(format, baseFor(format, baseAddress), portBytes(converter, port));
+    } catch (const ContentFileError& error) {
+        return report(error, name);
+    }
+    return reportSuccess();
 }
 
 int ContentFileIO::checkWritable(const std::string& fileName)
@@ -378,6 +402,12 @@ int ContentFileIO::reportSuccess(std::uint64_t ignoredFromLine)
 int validateInputFileAs(std::istream& in, CascadeConverter::FileFormat format, FileProgressObserver* observer)
 {
     return ContentFileIO::validateInputFile(in, format, observer);
+}
+
+int checkContentFileAddressable(const CascadeConverter& converter, CascadeConverter::MemoryPort port,
+                                CascadeConverter::FileFormat format, std::uint32_t baseAddress, const std::string& name)
+{
+    return ContentFileIO::checkAddressable(converter, port, format, baseAddress, name);
 }
 
 int checkContentFileWritable(const std::string& fileName)

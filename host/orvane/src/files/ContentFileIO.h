@@ -26,6 +26,8 @@ public:
     static int writeTo(const Converter& converter, Converter::MemoryPort port, Converter::FileFormat format,
                        const std::string& header, std::uint32_t baseAddress, int fd, const std::string& name);
     static int checkWritable(const std::string& fileName);
+    static int checkAddressable(const Converter& converter, Converter::MemoryPort port, Converter::FileFormat format,
+                                std::uint32_t baseAddress, const std::string& name);
     static bool sameContent(const Converter& a, const Converter& b);
     static int predictOutputFiles(const Converter::OutputFileDescriptionStruct& output,
                                   std::vector<Converter::FileContentDescriptionStruct>* files);

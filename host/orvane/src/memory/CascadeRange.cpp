@@ -7,6 +7,7 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -119,9 +120,15 @@ std::vector<std::uint8_t> wordBytesOf(const OrvaneUtils::UnlimitedVoid& word, st
 std::size_t ContentSnapshot::byteSize() const noexcept
 {
     std::size_t bytes = 0;
-    for (const auto* pages : {&m_image, &m_written})
-        for (const CopyOnWriteBytes::TakenPage& page : *pages)
-            bytes += page.bytes;
+    for (const auto* pages : {&m_image, &m_written}) {
+        // A fill's shared pages stand side by side: each run of them is one page.
+        const std::uint8_t* previous = nullptr;
+        for (const CopyOnWriteBytes::TakenPage& page : *pages) {
+            if (!page.data || page.data.get() != previous)
+                bytes += page.bytes;
+            previous = page.data.get();
+        }
+    }
     return bytes;
 }
 
@@ -192,7 +199,15 @@ void CascadeRange::fillRepeating(std::uint32_t first, std::uint32_t last, const 
     const Layout layout = layoutOf(m_converter, m_port, image.pageBytes(), m_converter.m_unitWidth);
     const std::uint64_t period = std::uint64_t{count} * layout.width;
     std::vector<std::uint8_t> inPhase(pattern.size(), 0);
+    // Every whole page that the pattern meets in the same phase holds the same bytes: the
+    // first one written is shared by the others, as a cleared page shares the zeros.
+    const bool samePhaseEachPage = layout.wordsPerPage % count == 0;
+    std::optional<std::size_t> firstWholePage;
     forEachSpan(layout, first, last, true, [&](const Span& span) {
+        const bool whole = samePhaseEachPage && span.count == layout.wordsPerPage;
+        if (whole && firstWholePage && image.sharePage(span.page, *firstWholePage)
+            && written.sharePage(span.page, *firstWholePage))
+            return true;
         // The pattern turned to start with the word that falls on the run's first address.
         const std::uint64_t phase = (span.address - first) % count * std::uint64_t{layout.width};
         std::span<const std::uint8_t> source = pattern;
@@ -208,6 +223,8 @@ void CascadeRange::fillRepeating(std::uint32_t first, std::uint32_t last, const 
         // Flags already set stay shared.
         if (!BitImage::allBitsSet(written.page(span.page), firstUnit, units))
             BitImage::setBits(written.mutablePage(span.page), firstUnit, units, true);
+        if (whole && !firstWholePage)
+            firstWholePage = span.page;
         return true;
     });
 }

@@ -162,6 +162,15 @@ void CopyOnWriteBytes::fillPageWithZeros(std::size_t index)
     replacePage(index, sharedZeros());
 }
 
+bool CopyOnWriteBytes::sharePage(std::size_t index, std::size_t source)
+{
+    if (pageSize(index) != pageSize(source))
+        return false;
+    if (index != source)
+        replacePage(index, m_pages[source]);
+    return true;
+}
+
 CopyOnWriteBytes::TakenPage CopyOnWriteBytes::takePage(std::size_t index) const
 {
     const std::shared_ptr<std::uint8_t>& page = m_pages[index];
