@@ -277,7 +277,8 @@ TEST(ContentFileWrite, OneAndManyThreadsWriteTheSameBytes)
         CascadeConverter converter = makeConverter(shape.writeDepth, shape.writeWidth, shape.readDepth, shape.readWidth);
         fillRandomly(converter, WRITE, shape.writeWidth);
         for (const std::uint32_t base : {0u, 0x1FFF5u})
-            for (const auto format : {CascadeConverter::INTEL_HEX, CascadeConverter::MOTOROLA_S, CascadeConverter::VERILOG_MEM}) {
+            for (const OrvaneCascade::ContentFileFormat& row : OrvaneCascade::contentFileFormats()) {
+                const auto format = row.format;
                 SCOPED_TRACE(std::to_string(shape.writeDepth) + "x" + std::to_string(shape.writeWidth) + " base "
                              + std::to_string(base) + " format " + std::to_string(format));
                 std::vector<std::string> texts;

@@ -5,6 +5,7 @@
 
 #include "CEdit.h"
 #include "CGridHexEditor.h"
+#include "ContentFileProgress.h"
 #include "CStatic.h"
 #include "ZoziriMemEditDlg.h"
 #include "ZoziriModule.h"
@@ -53,7 +54,8 @@ struct MemEditDlgProbe {
     {
         return d.m_outputFileDescription;
     }
-    static void setProgressShowDelay(int milliseconds) { CMemEditDlg::setProgressShowDelay(milliseconds); }
+    // How long a file operation must look like taking before its progress shows.
+    static void setProgressShowDelay(int milliseconds) { ContentFileProgress::setShowDelay(milliseconds); }
 };
 
 } // namespace ZoziriEditor

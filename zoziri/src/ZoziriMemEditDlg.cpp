@@ -4,7 +4,6 @@
 #include "CFillSelectionDlg.h"
 #include "CFindWordDlg.h"
 #include "CGridHexEditor.h"
-#include "ContentFileProgress.h"
 #include "CustomDrawingAndFormatting.h"
 #include "ContentChangeCommand.h"
 #include "CascadeWarningText.h"
@@ -89,6 +88,25 @@ constexpr UINT kCellFlags = GX_SCROLLINVIEW | GX_UPDATENOW;
 constexpr UINT kLayoutFlags = GX_UPDATENOW;
 
 } // namespace
+
+struct CMemEditDlg::State {
+    bool ending = false;    // OK or Cancel has run: the window is going
+    bool applying = false;  // an Apply, with any message it raises, is running
+    // The texts of the last refused Apply: leaving the group does not refuse them again.
+    std::vector<CString> refusedConfigTexts;
+    std::function<bool()> okCheck;
+    CStatic staticEditStatus;
+    CEdit editInspectHex;
+    CEdit editInspectUnsigned;
+    CEdit editInspectSigned;
+    // Menu 130, the dialog's menu bar; it must outlive the window.
+    CMenu menu;
+    // The Edit commands and the history of every change since the dialog opened; Cancel
+    // drops it with the changes.
+    std::unique_ptr<EditCommands> edit;
+    // Import and export, with the descriptions of the dialog's last import and export.
+    std::unique_ptr<ContentFileCommands> files;
+};
 
 struct CMemEditDlg::PortView {
     MemoryPort port;
@@ -195,7 +213,8 @@ CMemEditDlg::CMemEditDlg(CascadeConverter* const converter, ConfigStruct* const 
       m_editReadWidth(this, &CMemEditDlg::OnEnterInGroupRamConfig),
       m_editDefaultDataWrite(std::make_unique<RadixDataEdit>(std::string(), 10)),
       m_editDefaultDataRead(std::make_unique<RadixDataEdit>(std::string(), 10)),
-      m_editGoToAddress(this, &CMemEditDlg::OnEnterGotoAddress)
+      m_editGoToAddress(this, &CMemEditDlg::OnEnterGotoAddress),
+      m_state(std::make_unique<State>())
 {
     // The application's icon: the program's own resources come first on the chain.
     m_icon = mfc::loadIcon(IDR_MAINFRAME);
@@ -206,13 +225,13 @@ CMemEditDlg::CMemEditDlg(CascadeConverter* const converter, ConfigStruct* const 
     m_gridWritePort = std::make_unique<CGridHexEditor>(m_converter->getMemory(CascadeConverter::WRITE_PORT),
                                                        HEXADECIMAL, HEXADECIMAL);
 
-    m_edit = std::make_unique<EditCommands>(*m_converter, this);
+    m_state->edit = std::make_unique<EditCommands>(*m_converter, this);
     for (const PortView& view : kPortViews)
-        m_edit->attachGrid(view.port, *(this->*view.grid));
-    QObject::connect(m_edit.get(), &EditCommands::stepped, this, &CMemEditDlg::showStep);
-    QObject::connect(m_edit.get(), &EditCommands::note, this, &CMemEditDlg::showEditNote);
-    QObject::connect(m_edit.get(), &EditCommands::wordsChanged, this, [this] { DtoU_inspector(); });
-    QObject::connect(m_edit.get(), &EditCommands::clipboardChanged, this, [this] { updateEditCommands(); });
+        m_state->edit->attachGrid(view.port, *(this->*view.grid));
+    QObject::connect(m_state->edit.get(), &EditCommands::stepped, this, &CMemEditDlg::showStep);
+    QObject::connect(m_state->edit.get(), &EditCommands::note, this, &CMemEditDlg::showEditNote);
+    QObject::connect(m_state->edit.get(), &EditCommands::wordsChanged, this, [this] { DtoU_inspector(); });
+    QObject::connect(m_state->edit.get(), &EditCommands::clipboardChanged, this, [this] { updateEditCommands(); });
     for (CGridHexEditor* grid : {m_gridWritePort.get(), m_gridReadPort.get()}) {
         QObject::connect(grid, &CGXGridWnd::selectedRowsChanged, this, [this] { DtoU_editView(); });
         QObject::connect(grid, &CGXGridWnd::currentCellMoved, this, [this] { DtoU_editView(); });
@@ -225,9 +244,9 @@ CMemEditDlg::CMemEditDlg(CascadeConverter* const converter, ConfigStruct* const 
     if (m_converter->recalculate() != 1)
         throw std::invalid_argument("EXCEPTION: Created dialog with invalid cascade requirements!");
 
-    m_files = std::make_unique<ContentFileCommands>(*m_converter, m_edit->history(), m_inputFileDescription,
+    m_state->files = std::make_unique<ContentFileCommands>(*m_converter, m_state->edit->history(), m_inputFileDescription,
                                                     m_outputFileDescription, this);
-    m_files->setExportDefaults();
+    m_state->files->setExportDefaults();
 }
 
 CMemEditDlg::~CMemEditDlg()
@@ -267,21 +286,21 @@ void CMemEditDlg::DoDataExchange(CDataExchange* pDX)
     GXDDX_Grid(pDX, *m_gridReadPort);
     DDX_Control(pDX, IDC_TAB_MEM_PORT, m_tabMemPort);
     DDX_Control(pDX, IDC_STATIC_CASC_WARN, m_staticCascWarn);
-    DDX_Control(pDX, IDC_STATIC_EDIT_STATUS, m_staticEditStatus);
-    DDX_Control(pDX, IDC_EDIT_INSPECT_HEX, m_editInspectHex);
-    DDX_Control(pDX, IDC_EDIT_INSPECT_UNSIGNED, m_editInspectUnsigned);
-    DDX_Control(pDX, IDC_EDIT_INSPECT_SIGNED, m_editInspectSigned);
+    DDX_Control(pDX, IDC_STATIC_EDIT_STATUS, m_state->staticEditStatus);
+    DDX_Control(pDX, IDC_EDIT_INSPECT_HEX, m_state->editInspectHex);
+    DDX_Control(pDX, IDC_EDIT_INSPECT_UNSIGNED, m_state->editInspectUnsigned);
+    DDX_Control(pDX, IDC_EDIT_INSPECT_SIGNED, m_state->editInspectSigned);
 }
 
 BOOL CMemEditDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
     // Export is reachable only through the menu, so the dialog shows it as its menu bar.
-    if (m_menu.LoadMenu(IDR_MENU_MEMEDIT)) {
+    if (m_state->menu.LoadMenu(IDR_MENU_MEMEDIT)) {
         Setup_editCommands();
-        SetMenu(&m_menu);
+        SetMenu(&m_state->menu);
     }
-    m_edit->restart();
+    m_state->edit->restart();
 
     SetIcon(m_icon, TRUE);
     SetIcon(m_icon, FALSE);
@@ -296,8 +315,8 @@ BOOL CMemEditDlg::OnInitDialog()
     // A second run of the same object starts as the first: the lists are filled afresh.
     m_activePort = tabNumToMemoryPort(0);
     m_goToAddress = 0;
-    m_ending = false;
-    m_refusedConfigTexts.clear();
+    m_state->ending = false;
+    m_state->refusedConfigTexts.clear();
     m_comboFamily.ResetContent();
     for (const char* name : kFamilyNames)
         m_comboFamily.AddString(QString::fromUtf8(name));
@@ -429,17 +448,17 @@ void CMemEditDlg::OnCbnSelchangeFamily() {}
 
 void CMemEditDlg::setOkCheck(std::function<bool()> check)
 {
-    m_okCheck = std::move(check);
+    m_state->okCheck = std::move(check);
 }
 
 void CMemEditDlg::OnBnClickedButtonSave()
 {
-    if (m_okCheck && !m_okCheck())
+    if (m_state->okCheck && !m_state->okCheck())
         return;
     // What OK kept is where a later run's Cancel goes back to.
     m_savedConverter = *m_converter;
     m_savedConfig = *m_config;
-    m_ending = true;
+    m_state->ending = true;
     CDialog::OnOK();
 }
 
@@ -452,14 +471,14 @@ void CMemEditDlg::OnBnClickedButtonCancel()
 
 void CMemEditDlg::OnCancel()
 {
-    m_ending = true;
+    m_state->ending = true;
     restoreSavedState();
     CDialog::OnCancel();
 }
 
 void CMemEditDlg::restoreSavedState()
 {
-    m_edit->clearHistory();
+    m_state->edit->clearHistory();
     // An edit still open in a grid is dropped first: committed later, when the window goes,
     // it would land on the restored content.
     for (const PortView& view : kPortViews)
@@ -741,9 +760,9 @@ std::vector<CString> CMemEditDlg::configTexts() const
 void CMemEditDlg::OnBnClickedButtonApply()
 {
     // A message box taking the focus out of the group must not apply, and tell, a second time.
-    const QScopedValueRollback applying(m_applying, true);
+    const QScopedValueRollback applying(m_state->applying, true);
     const UserLayerConfig previous = m_converter->getConfig().userLayerConfig;
-    m_refusedConfigTexts = configTexts();
+    m_state->refusedConfigTexts = configTexts();
     if (UtoD_cascadeConfig() != EXCHANGE_DONE)
         return;
     if (m_converter->recalculate() != 1) {
@@ -753,9 +772,9 @@ void CMemEditDlg::OnBnClickedButtonApply()
         ZoziriMsgCouldNotCascade(GetSafeHwnd(), MdbOK);
         return;
     }
-    m_refusedConfigTexts.clear();
+    m_state->refusedConfigTexts.clear();
     // A new shape leaves no step that could be given back.
-    m_edit->clearHistory();
+    m_state->edit->clearHistory();
     DtoU_editWriteDepth();
     DtoU_editWriteWidth();
     DtoU_editReadDepth();
@@ -782,7 +801,7 @@ void CMemEditDlg::OnEnKillfocusGroupCascadeConfig()
     // The focus leaves the group as the window hides: after Cancel's restore or OK, nothing
     // may change the converter. During an Apply, its own message box takes the focus; texts
     // just refused are told once.
-    if (m_ending || m_applying || configTexts() == m_refusedConfigTexts)
+    if (m_state->ending || m_state->applying || configTexts() == m_state->refusedConfigTexts)
         return;
     const HWND focus = GetFocus();
     const bool insideGroup = focus && (focus == GetDlgItem(IDC_BUTTON_APPLY) ||
@@ -891,7 +910,7 @@ void CMemEditDlg::onDefaultDataChanged(MemoryPort port)
         return;
     if (word == m_converter->getDefaultWord(port))
         return;
-    m_edit->changeDefault(port, word);
+    m_state->edit->changeDefault(port, word);
     getMemoryGrid(port)->Redraw(kLayoutFlags, TRUE);
     DtoU_inspector();
 }
@@ -908,7 +927,7 @@ void CMemEditDlg::OnEnChangeEditDefaultDataRead()
 
 void CMemEditDlg::OnEnKillfocusEditDefaultData()
 {
-    m_edit->endDefaultVisit();
+    m_state->edit->endDefaultVisit();
     // The end of a long value, its least significant digits, stays in sight.
     for (const PortView& view : kPortViews) {
         CEdit* edit = getDefaultDataEdit(view.port);
@@ -936,7 +955,7 @@ CRetAbleEdit::HandlerStat CMemEditDlg::OnEnterDefaultData()
 
 void CMemEditDlg::OnFileReset()
 {
-    m_edit->reset(CascadeConverter::READ_PORT);
+    m_state->edit->reset(CascadeConverter::READ_PORT);
     DtoU_updateAll();
 }
 
@@ -1063,7 +1082,7 @@ void CMemEditDlg::Setup_colData(MemoryPort port)
 
 void CMemEditDlg::Setup_editCommands()
 {
-    m_edit->attachMenu(m_menu);
+    m_state->edit->attachMenu(m_state->menu);
     updateEditCommands();
 }
 
@@ -1084,7 +1103,7 @@ void CMemEditDlg::DtoU_editStatus()
         text = EditStatusText::selection(first, last, m_config->addressFormat);
     else if (grid->getCurrentAddress(first))
         text = EditStatusText::current(first, m_config->addressFormat);
-    m_staticEditStatus.SetWindowText(fromStd(text));
+    m_state->staticEditStatus.SetWindowText(fromStd(text));
 }
 
 void CMemEditDlg::DtoU_inspector()
@@ -1094,9 +1113,9 @@ void CMemEditDlg::DtoU_inspector()
     const UnlimitedVoid word = shown ? UnlimitedVoid(memoryOf(m_activePort)[address]) : UnlimitedVoid();
     using Text = std::string (*)(const UnlimitedVoid&);
     const std::pair<CEdit*, Text> fields[] = {
-        {&m_editInspectHex, &WordInspectorText::hexadecimal},
-        {&m_editInspectUnsigned, &WordInspectorText::unsignedDecimal},
-        {&m_editInspectSigned, &WordInspectorText::signedDecimal},
+        {&m_state->editInspectHex, &WordInspectorText::hexadecimal},
+        {&m_state->editInspectUnsigned, &WordInspectorText::unsignedDecimal},
+        {&m_state->editInspectSigned, &WordInspectorText::signedDecimal},
     };
     for (const auto& [edit, text] : fields) {
         edit->SetWindowText(shown ? fromStd(text(word)) : CString());
@@ -1107,12 +1126,12 @@ void CMemEditDlg::DtoU_inspector()
 
 void CMemEditDlg::updateEditCommands()
 {
-    m_edit->updateEnabled(editTarget());
+    m_state->edit->updateEnabled(editTarget());
 }
 
 void CMemEditDlg::showEditNote(const std::string& text)
 {
-    m_staticEditStatus.SetWindowText(fromStd(text));
+    m_state->staticEditStatus.SetWindowText(fromStd(text));
 }
 
 EditTarget CMemEditDlg::editTarget() const
@@ -1131,47 +1150,47 @@ void CMemEditDlg::showStep(const ContentChangeCommand& step, bool undone)
             DtoU_editDefaultData(view.port);
         getMemoryGrid(view.port)->Redraw(kLayoutFlags, TRUE);
     }
-    m_edit->showStep(editTarget(), step, undone);
+    m_state->edit->showStep(editTarget(), step, undone);
 }
 
 void CMemEditDlg::OnEditCopy()
 {
-    m_edit->copy(editTarget());
+    m_state->edit->copy(editTarget());
 }
 
 void CMemEditDlg::OnEditPaste()
 {
-    m_edit->paste(editTarget());
+    m_state->edit->paste(editTarget());
 }
 
 void CMemEditDlg::OnEditFill()
 {
-    m_edit->fill(editTarget());
+    m_state->edit->fill(editTarget());
 }
 
 void CMemEditDlg::OnEditClear()
 {
-    m_edit->clear(editTarget());
+    m_state->edit->clear(editTarget());
 }
 
 void CMemEditDlg::OnEditFind()
 {
-    m_edit->find(editTarget());
+    m_state->edit->find(editTarget());
 }
 
 void CMemEditDlg::OnEditFindNext()
 {
-    m_edit->findAgain(editTarget(), true);
+    m_state->edit->findAgain(editTarget(), true);
 }
 
 void CMemEditDlg::OnEditFindPrevious()
 {
-    m_edit->findAgain(editTarget(), false);
+    m_state->edit->findAgain(editTarget(), false);
 }
 
 void CMemEditDlg::OnEditSelectAll()
 {
-    m_edit->selectAll(editTarget());
+    m_state->edit->selectAll(editTarget());
 }
 
 // ---------------------------------------------------------------------------------------
@@ -1204,21 +1223,16 @@ void CMemEditDlg::OnExportmemorycontentThroughreadport()
 
 void CMemEditDlg::importMemoryContent(MemoryPort port)
 {
-    if (m_files->importContent(port) != ContentFileCommands::Outcome::DONE)
+    if (m_state->files->importContent(port) != ContentFileCommands::Outcome::DONE)
         return;
     getActiveGrid()->Redraw(GX_UPDATENOW, TRUE);
     DtoU_inspector();
     RedrawWindow(RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
 }
 
-void CMemEditDlg::setProgressShowDelay(int milliseconds)
-{
-    ContentFileProgress::setShowDelay(milliseconds);
-}
-
 void CMemEditDlg::exportMemoryContent(MemoryPort port)
 {
-    m_files->exportContent(port);
+    m_state->files->exportContent(port);
 }
 
 } // namespace ZoziriEditor

@@ -127,7 +127,7 @@ protected:
     void OnSize(UINT nType, int cx, int cy) override;
 
 private:
-    friend struct MemEditDlgProbe;  // the tests' view of the port helpers and field widths
+    friend struct MemEditDlgProbe;  // defined by the tests alone
 
     struct PortView;
     struct ConfigField;
@@ -200,8 +200,6 @@ private:
     // Content files.
     void importMemoryContent(MemoryPort port);
     void exportMemoryContent(MemoryPort port);
-    // How long a file operation must look like taking before its progress shows.
-    static void setProgressShowDelay(int milliseconds);
 
     void restoreSavedState();
 
@@ -228,11 +226,6 @@ private:
     CascadeConverter::OutputFileDescriptionStruct m_outputFileDescription;
     std::uint32_t m_goToAddress = 0;
     MemoryPort m_activePort;
-    bool m_ending = false;    // OK or Cancel has run: the window is going
-    bool m_applying = false;  // an Apply, with any message it raises, is running
-    // The texts of the last refused Apply: leaving the group does not refuse them again.
-    std::vector<CString> m_refusedConfigTexts;
-    std::function<bool()> m_okCheck;
     HICON m_icon;
     CComboBox m_comboFamily;
     CRetAbleEdit m_editWriteDepth;
@@ -248,18 +241,10 @@ private:
     CStatic m_staticCascWarn;
     CGroupBox m_groupAddress;
     CGroupBox m_groupData;
-    CStatic m_staticEditStatus;
-    CEdit m_editInspectHex;
-    CEdit m_editInspectUnsigned;
-    CEdit m_editInspectSigned;
-    // Menu 130, the dialog's menu bar; it must outlive the window.
-    CMenu m_menu;
-    // The Edit commands and the history of every change since the dialog opened; Cancel
-    // drops it with the changes.
-    std::unique_ptr<EditCommands> m_edit;
-    // Import and export, with the descriptions above.
-    std::unique_ptr<ContentFileCommands> m_files;
-
+    // Everything else the editor keeps, behind one pointer: the class keeps its size and
+    // layout as the editor grows.
+    struct State;
+    std::unique_ptr<State> m_state;
 };
 
 } // namespace ZoziriEditor

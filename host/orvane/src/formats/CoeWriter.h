@@ -12,6 +12,9 @@ public:
 
 protected:
     void writeBody() override;
+    std::unique_ptr<ContentFileWriter> sliceWriter() const override;
+    void writeHead() override;
+    std::uint64_t writeSlice(std::uint32_t first, std::uint32_t end) override;
 };
 
 } // namespace OrvaneCascade

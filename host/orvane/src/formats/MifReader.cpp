@@ -32,6 +32,12 @@ constexpr std::array<Radix, 5> kRadixes{{
     {"UNS", 10, false},
 }};
 
+// A radix as the header holds it.
+const Radix& givenRadix(std::uint64_t given)
+{
+    return kRadixes[given - 1];
+}
+
 // What each step takes next, for refusals; in the order of Step.
 constexpr std::array<std::string_view, 13> kExpected{
     "WIDTH, DEPTH, ADDRESS_RADIX, DATA_RADIX or CONTENT",
@@ -68,7 +74,7 @@ std::vector<std::pair<std::string, std::string>> MifReader::headerFields() const
         if (m_header[key] == 0)
             continue;
         const bool radix = key == ADDRESS_RADIX || key == DATA_RADIX;
-        fields.emplace_back(kKeyNames[key], radix ? std::string(kRadixes[m_header[key] - 1].name)
+        fields.emplace_back(kKeyNames[key], radix ? std::string(givenRadix(m_header[key]).name)
                                                   : std::to_string(m_header[key]));
     }
     return fields;
@@ -242,8 +248,7 @@ void MifReader::takeHeaderValue(std::string_view token)
         if (result.status != WordDigits::Status::OK && result.status != WordDigits::Status::TOO_WIDE)
             fail(quoted(token) + " is no decimal number for " + std::string(name));
         if (result.status == WordDigits::Status::TOO_WIDE || value == 0 || value > limit)
-            fail(std::string(name) + " = " + quoted(token) + " is not within 1 to "
-                 + std::to_string(limit));
+            fail(std::string(name) + " = " + quoted(token) + " is not within 1 to " + std::to_string(limit));
     }
     const std::uint64_t given = std::exchange(m_header[m_key], value);
     if (given != 0 && given != value)
@@ -274,7 +279,7 @@ void MifReader::checkHeader()
 
 std::uint64_t MifReader::address(std::string_view token) const
 {
-    const Radix& radix = kRadixes[m_header[ADDRESS_RADIX] - 1];
+    const Radix& radix = givenRadix(m_header[ADDRESS_RADIX]);
     std::uint64_t value = 0;
     const WordDigits::Result result = WordDigits::parseNumber(token, radix.base, value);
     switch (result.status) {
@@ -298,7 +303,7 @@ std::uint64_t MifReader::address(std::string_view token) const
 
 void MifReader::takeWord(std::string_view token)
 {
-    const Radix& radix = kRadixes[m_header[DATA_RADIX] - 1];
+    const Radix& radix = givenRadix(m_header[DATA_RADIX]);
     const std::uint64_t at = m_first + m_words;
     if (m_range ? at > m_last : at >= m_header[DEPTH])
         fail(CascadeConverter::FILE_BEYOND_MEMORY,
@@ -354,7 +359,7 @@ void MifReader::unexpected(std::string_view token) const
 
 std::string MifReader::addressText(std::uint64_t address) const
 {
-    const Radix& radix = kRadixes[m_header[ADDRESS_RADIX] - 1];
+    const Radix& radix = givenRadix(m_header[ADDRESS_RADIX]);
     if (radix.base == 16)
         return hexDigits(address);
     if (radix.base == 10)

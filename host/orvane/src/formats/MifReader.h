@@ -51,9 +51,9 @@ private:
 
     Step m_step = Step::KEY;
     Key m_key = WIDTH;
-    // Given values: WIDTH and DEPTH as numbers, the radixes as bases; 0 until given.
+    // Given values: WIDTH and DEPTH as numbers, a radix as its place among the radixes plus 1;
+    // 0 until given.
     std::uint64_t m_header[KEY_COUNT] = {};
-    std::string m_radixNames[2];
     // The entry under way: its first address, the last of a range, the words given so far.
     std::uint64_t m_first = 0;
     std::uint64_t m_last = 0;
