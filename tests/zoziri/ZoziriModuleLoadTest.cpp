@@ -251,7 +251,7 @@ TEST_F(ZoziriModuleLoadTest, ResourcesCarryTheTemplatesInTemplateOrder)
     ASSERT_NE(menu, nullptr);
     std::vector<int> commands;
     collectCommands(menu->items, commands);
-    EXPECT_EQ(commands, (std::vector<int>{32789, 32782, 32785, 32784, 32790, 32791, 32792, 32793, 32794, 32795, 32796, 32797,
+    EXPECT_EQ(commands, (std::vector<int>{32789, 32782, 32810, 32811, 32812, 32813, 32814, 32785, 32784, 32790, 32791, 32792, 32793, 32794, 32795, 32796, 32797,
                                           32798, 32799, 32800, 32786, 32777, 32778, 32779, 32780,
                                           32781}));
     EXPECT_EQ(mfc::findIcon(128), nullptr) << "the module carries no icon of its own";

@@ -162,6 +162,13 @@ constexpr MenuItemTemplate kExportItems[] = {
 
 constexpr MenuItemTemplate kFileItems[] = {
     {"&Import Memory Content", 0, kImportItems},
+    {nullptr, 0},
+    {"&Compare with File...", ID_FILE_COMPARE},
+    {"Next &Difference\tF7", ID_FILE_NEXT_DIFFERENCE},
+    {"Previous Di&fference\tShift+F7", ID_FILE_PREVIOUS_DIFFERENCE},
+    {"&Take Words from File", ID_FILE_TAKE_FROM_FILE},
+    {"End Compariso&n", ID_FILE_END_COMPARISON},
+    {nullptr, 0},
     {"&Export Memory Content", 0, kExportItems},
     {"Reset Data", ID_FILE_RESET},
 };

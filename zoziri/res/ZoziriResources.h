@@ -86,6 +86,11 @@ inline constexpr int ID_EDIT_SELECT_ALL = 32797;
 inline constexpr int ID_EDIT_FIND = 32798;
 inline constexpr int ID_EDIT_FIND_NEXT = 32799;
 inline constexpr int ID_EDIT_FIND_PREVIOUS = 32800;
+inline constexpr int ID_FILE_COMPARE = 32810;
+inline constexpr int ID_FILE_NEXT_DIFFERENCE = 32811;
+inline constexpr int ID_FILE_PREVIOUS_DIFFERENCE = 32812;
+inline constexpr int ID_FILE_TAKE_FROM_FILE = 32813;
+inline constexpr int ID_FILE_END_COMPARISON = 32814;
 
 // Dialog 134, "Export Content".
 inline constexpr int IDC_STATIC_FILE_PREFIX = 1039;

@@ -22,6 +22,7 @@ constexpr KindText kKindTexts[] = {
     {ContentChangeCommand::IMPORT, "import", "Import"},
     {ContentChangeCommand::RESET, "reset", "Reset"},
     {ContentChangeCommand::DEFAULT_VALUE, "default value", "Default Value"},
+    {ContentChangeCommand::FILE_WORDS, "taking from the file", "Take Words from File"},
 };
 
 const KindText& kindText(ContentChangeCommand::Kind kind)
@@ -68,6 +69,7 @@ OrvaneCascade::ContentSnapshot ContentChangeCommand::takeBefore(CascadeConverter
     case PASTE:
     case FILL:
     case CLEAR:
+    case FILE_WORDS:
         break;
     }
     return range.snapshot(first, last);
@@ -118,8 +120,10 @@ void ContentChangeCommand::exchange(bool undone)
         setObsolete(true);
         return;
     }
-    if (m_history)
-        emit m_history->stepped(*this, undone);
+    if (!m_history)
+        return;
+    emit m_history->changed(*this);
+    emit m_history->stepped(*this, undone);
 }
 
 int ContentChangeCommand::id() const

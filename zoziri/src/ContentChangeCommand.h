@@ -22,7 +22,7 @@ public:
     using CascadeConverter = OrvaneCascade::CascadeConverter;
     using MemoryPort = CascadeConverter::MemoryPort;
 
-    enum Kind : int { EDIT, PASTE, FILL, CLEAR, IMPORT, RESET, DEFAULT_VALUE };
+    enum Kind : int { EDIT, PASTE, FILL, CLEAR, IMPORT, RESET, DEFAULT_VALUE, FILE_WORDS };
     using Action = std::function<void()>;
 
     // The change is action over [first, last] of port; it runs at the first redo(), after what
@@ -55,7 +55,7 @@ public:
     std::uint32_t wordCount() const noexcept { return m_last - m_first + 1; }
     // What keeping the step costs: the pages it holds.
     std::size_t savedBytes() const noexcept { return m_saved.byteSize(); }
-    // "edit", "paste", "fill", "clear", "import", "reset", "default value".
+    // "edit", "paste", "fill", "clear", "import", "reset", "default value", "taking from the file".
     static const char* kindName(Kind kind);
 
 private:

@@ -1,6 +1,7 @@
 #include "ContentFileCommands.h"
 
 #include "CExportContentFileDlg.h"
+#include "CGridHexEditor.h"
 #include "CImportContentFileDlg.h"
 #include "ContentChangeCommand.h"
 #include "ContentFileProgress.h"
@@ -8,7 +9,9 @@
 #include "LocalFileName.h"
 #include "ZoziriMessages.h"
 
+#include "CMenu.h"
 #include "CWnd.h"
+#include "ZoziriResources.h"
 
 #include "DefSettings.h"
 #include "MdbMessages.h"
@@ -37,11 +40,21 @@ struct ContentFileTitles {
     CascadeConverter::MemoryPort port;
     const char* importTitle;
     const char* exportTitle;
+    const char* compareTitle;
 };
 constexpr ContentFileTitles kContentFileTitles[] = {
-    {CascadeConverter::WRITE_PORT, "Import Memory Content - Write Port View", "Export Memory Content - Write Port View"},
-    {CascadeConverter::READ_PORT, "Import Memory Content - Read Port View", "Export Memory Content - Read Port View"},
+    {CascadeConverter::WRITE_PORT, "Import Memory Content - Write Port View", "Export Memory Content - Write Port View",
+     "Compare with File - Write Port View"},
+    {CascadeConverter::READ_PORT, "Import Memory Content - Read Port View", "Export Memory Content - Read Port View",
+     "Compare with File - Read Port View"},
 };
+
+// What a screen reader hears after the value of a word that differs from the file.
+constexpr char kDiffersNote[] = "differs";
+
+// The File menu's items that act on a comparison.
+constexpr int kComparisonItems[] = {ID_FILE_NEXT_DIFFERENCE, ID_FILE_PREVIOUS_DIFFERENCE, ID_FILE_TAKE_FROM_FILE,
+                                    ID_FILE_END_COMPARISON};
 
 const ContentFileTitles& titlesOf(CascadeConverter::MemoryPort port)
 {
@@ -106,6 +119,16 @@ ContentFileCommands::ContentFileCommands(CascadeConverter& converter, ContentHis
     : m_converter(converter), m_history(history), m_lastImport(lastImport), m_exportSettings(exportSettings),
       m_owner(owner)
 {
+    m_historyChanges = QObject::connect(&m_history, &ContentHistory::changed,
+                                        [this](const ContentChangeCommand& change) { memoryChanged(change); });
+}
+
+// The grids' markers call back into the commands: the editor frees its grids first.
+ContentFileCommands::~ContentFileCommands()
+{
+    QObject::disconnect(m_historyChanges);
+    for (const QMetaObject::Connection& item : m_menuItems)
+        QObject::disconnect(item);
 }
 
 void ContentFileCommands::setExportDefaults()
@@ -226,6 +249,155 @@ bool ContentFileCommands::writeExport(const OutputFileDescription& settings, Mem
     ZoziriMsgUnableToOpen(m_owner->GetSafeHwnd(), MdbOK, shownName.c_str(),
                           CascadeConverter::getLastFileStatus().text.c_str());
     return false;
+}
+
+ContentFileCommands::Outcome ContentFileCommands::compareWithFile(MemoryPort port)
+{
+    CImportContentFileDlg dialog(titlesOf(port).compareTitle, nullptr, nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+                                 CImportContentFileDlg::importFilter().c_str(), nullptr);
+    if (dialog.DoModal() == IDCANCEL)
+        return Outcome::CANCELLED;
+    const InputFileDescription input{LocalFileName::fromPath(dialog.GetPathName()), dialog.getFileFormat(), 0};
+    auto comparison = std::make_unique<FileComparison>(m_converter);
+    int status = CascadeConverter::FILE_SUCCESS;
+    // The progress window is gone before a message can show.
+    {
+        ContentFileProgress progress(m_owner->GetSafeHwnd(), QStringLiteral("Reading %1 ...").arg(dialog.GetPathName()));
+        status = comparison->read(input, port, &progress);
+    }
+    if (status != CascadeConverter::FILE_SUCCESS) {
+        const FileStatusInfo& refusal = CascadeConverter::getLastFileStatus();
+        importFaultRaiser(refusal.status)(m_owner->GetSafeHwnd(), MdbOK, kSelectedFile, refusal.text.c_str());
+        return Outcome::REFUSED;
+    }
+    m_comparison = std::move(comparison);
+    comparisonChanged();
+    return Outcome::DONE;
+}
+
+void ContentFileCommands::endComparison()
+{
+    m_comparison.reset();
+    comparisonChanged();
+}
+
+void ContentFileCommands::attachGrid(MemoryPort port, CGridHexEditor& grid)
+{
+    m_grids.at(port) = &grid;
+    // Row 0 is the headings' row: row r shows the word at r - 1.
+    grid.SetCellMarker([this, port](ROWCOL row, ROWCOL col) {
+        const FileComparison* comparison = col == 1 && row != 0 ? comparisonThrough(port) : nullptr;
+        return comparison && comparison->comparison().runAt(static_cast<std::uint32_t>(row - 1)) ? kDiffersNote : "";
+    });
+}
+
+void ContentFileCommands::attachMenu(CMenu& menu, std::function<MemoryPort()> shownPort)
+{
+    m_menu = &menu;
+    // A new run of the editor attaches its menu again.
+    for (const QMetaObject::Connection& item : m_menuItems)
+        QObject::disconnect(item);
+    m_menuItems.clear();
+    using Command = std::function<void(MemoryPort)>;
+    const std::pair<int, Command> items[] = {
+        {ID_FILE_COMPARE, [this](MemoryPort port) { compareWithFile(port); }},
+        {ID_FILE_NEXT_DIFFERENCE, [this](MemoryPort port) { showNextDifference(port, true); }},
+        {ID_FILE_PREVIOUS_DIFFERENCE, [this](MemoryPort port) { showNextDifference(port, false); }},
+        {ID_FILE_TAKE_FROM_FILE, [this](MemoryPort port) { takeWordsFromFile(port); }},
+        {ID_FILE_END_COMPARISON, [this](MemoryPort) { endComparison(); }},
+    };
+    for (const auto& [id, command] : items)
+        if (QAction* action = menu.findCommand(UINT(id)))
+            m_menuItems.push_back(QObject::connect(action, &QAction::triggered,
+                                                   [command, shownPort] { command(shownPort()); }));
+    updateEnabled();
+}
+
+void ContentFileCommands::showNextDifference(MemoryPort port, bool forward)
+{
+    FileComparison* comparison = comparisonThrough(port);
+    CGridHexEditor* grid = m_grids.at(port);
+    if (!comparison || !grid)
+        return;
+    std::uint32_t from = 0;
+    // Without a current word, forward starts before the first word and backward after the last.
+    if (!grid->getCurrentAddress(from))
+        from = forward ? comparison->comparison().depth() - 1 : 0;
+    if (const std::optional<std::uint32_t> next = comparison->comparison().nextDifference(from, forward))
+        grid->showWord(*next);
+}
+
+void ContentFileCommands::takeWordsFromFile(MemoryPort port)
+{
+    FileComparison* comparison = comparisonThrough(port);
+    CGridHexEditor* grid = m_grids.at(port);
+    std::uint32_t first = 0;
+    std::uint32_t last = 0;
+    if (!comparison || !grid || !grid->getTargetAddresses(first, last))
+        return;
+    m_history.push(std::make_unique<ContentChangeCommand>(
+        m_converter, port, ContentChangeCommand::FILE_WORDS, first, last, [this, comparison, port, first, last] {
+            OrvaneCascade::CascadeRange range(m_converter, port);
+            comparison->takeWords(range, first, last);
+        }));
+    grid->Redraw(GX_UPDATENOW, TRUE);
+}
+
+std::string ContentFileCommands::comparisonNote()
+{
+    const FileComparison* comparison = m_comparison ? comparisonThrough(m_comparison->port()) : nullptr;
+    return comparison ? "; " + comparison->statusText() : std::string();
+}
+
+std::string ContentFileCommands::fileWordNote(MemoryPort port, std::uint32_t address,
+                                              std::string (*text)(const OrvaneUtils::UnlimitedVoid&))
+{
+    const FileComparison* comparison = comparisonThrough(port);
+    if (!comparison || !comparison->comparison().runAt(address))
+        return {};
+    const std::optional<OrvaneUtils::UnlimitedVoid> word = comparison->fileWord(address);
+    return "  (file: " + (word ? text(*word) : std::string("not written")) + ")";
+}
+
+FileComparison* ContentFileCommands::comparisonThrough(MemoryPort port)
+{
+    if (!m_comparison)
+        return nullptr;
+    if (!m_comparison->fitsMemory()) {
+        m_comparison.reset();
+        return nullptr;
+    }
+    if (m_comparison->port() != port)
+        m_comparison->showPort(port);
+    return m_comparison.get();
+}
+
+void ContentFileCommands::memoryChanged(const ContentChangeCommand& change)
+{
+    if (!m_comparison)
+        return;
+    if (FileComparison* comparison = comparisonThrough(m_comparison->port()))
+        comparison->memoryChanged(change.port(), change.first(), change.last());
+    comparisonChanged();
+}
+
+void ContentFileCommands::comparisonChanged()
+{
+    for (CGridHexEditor* grid : m_grids)
+        if (grid)
+            grid->viewport()->update();
+    updateEnabled();
+    if (m_comparisonChanged)
+        m_comparisonChanged();
+}
+
+void ContentFileCommands::updateEnabled()
+{
+    if (!m_menu)
+        return;
+    for (const int id : kComparisonItems)
+        if (QAction* action = m_menu->findCommand(UINT(id)))
+            action->setEnabled(comparing());
 }
 
 } // namespace ZoziriEditor

@@ -1,24 +1,36 @@
 #pragma once
 // The content-file commands of the editor, through one port: import (the file dialog, the read
 // into a staged copy, the questions a refused read may lead to, the step of the history) and
-// export (the export dialog, the write, the dialog again after a failed write). The editor
+// export (the export dialog, the write, the dialog again after a failed write), and the
+// comparison with a file (the file read beside the memory, its differences marked in the
+// grids and kept true through every change of the memory until it ends). The editor
 // keeps the descriptions of the last import and of the export settings; the commands fill and
 // change them, and say what happened, so that the editor redraws. A new file command is one
 // more function here; a new question after a refused read is one more row of the retry table.
 
-#include "OrvaneCascade.h"
+#include "FileComparison.h"
 
+#include "OrvaneCascade.h"
+#include "OrvaneUtils.h"
+
+#include <QMetaObject>
 #include <QString>
 
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
+class CMenu;
 class CWnd;
 
 namespace ZoziriEditor {
 
+class CGridHexEditor;
+class ContentChangeCommand;
 class ContentHistory;
 
 class ContentFileCommands {
@@ -34,6 +46,9 @@ public:
     // owner: the window that owns the file dialogs, the progress and the messages.
     ContentFileCommands(CascadeConverter& converter, ContentHistory& history, InputFileDescription& lastImport,
                         OutputFileDescription& exportSettings, CWnd* owner);
+    ~ContentFileCommands();
+    ContentFileCommands(const ContentFileCommands&) = delete;
+    ContentFileCommands& operator=(const ContentFileCommands&) = delete;
 
     // Where the first export goes: the design folder, else the working folder, else the root;
     // named after the design, else "file"; Intel-Hex.
@@ -49,6 +64,35 @@ public:
     // The base address of the last import through port, where its export starts.
     std::uint32_t importBase(MemoryPort port) const { return m_importBase.at(port); }
 
+    // Compare with File: the file read through port as an import would read it, but beside the
+    // memory, which stays as it was. The words that differ from it are marked until
+    // endComparison or another compare; a file that cannot be read keeps the comparison before.
+    Outcome compareWithFile(MemoryPort port);
+    void endComparison();
+    bool comparing() const { return m_comparison != nullptr; }
+    // The grid of port marks the words that differ from the file.
+    void attachGrid(MemoryPort port, CGridHexEditor& grid);
+    // The File menu's comparison items act on the port the editor shows; those that need a
+    // comparison are enabled while there is one.
+    void attachMenu(CMenu& menu, std::function<MemoryPort()> shownPort);
+    // Called whenever the marks changed, so that the status line and the inspector follow.
+    void setComparisonChanged(std::function<void()> changed) { m_comparisonChanged = std::move(changed); }
+
+    // The grid's current word moves to the first word of the next (or previous) run of words
+    // that differ, around the ends.
+    void showNextDifference(MemoryPort port, bool forward);
+    // The file's words into the grid's selection (or its current word), as one step of the
+    // history: the words the file wrote stored, those it never wrote back to unwritten.
+    void takeWordsFromFile(MemoryPort port);
+
+    // For the status line, after what it says: "; 42 words differ from the file in 3 runs"
+    // while comparing, else nothing.
+    std::string comparisonNote();
+    // For the inspector, after text of the memory's word at address: the file's word beside
+    // it where the two differ.
+    std::string fileWordNote(MemoryPort port, std::uint32_t address,
+                             std::string (*text)(const OrvaneUtils::UnlimitedVoid&));
+
 private:
     // Reads the last import's file through port into a copy and takes it over when the whole
     // file was read.
@@ -62,6 +106,12 @@ private:
     Answer offerBase(MemoryPort port, const FileStatusInfo& refusal);
     // Writes the export; false, with the user told, when it failed.
     bool writeExport(const OutputFileDescription& settings, MemoryPort port);
+    // The comparison through port, or null when there is none; a memory of another shape ends it.
+    FileComparison* comparisonThrough(MemoryPort port);
+    void memoryChanged(const ContentChangeCommand& change);
+    // The marks redrawn, the items enabled, and the editor told.
+    void comparisonChanged();
+    void updateEnabled();
 
     CascadeConverter& m_converter;
     ContentHistory& m_history;
@@ -69,6 +119,12 @@ private:
     OutputFileDescription& m_exportSettings;
     CWnd* m_owner;
     std::array<std::uint32_t, 2> m_importBase{};
+    std::unique_ptr<FileComparison> m_comparison;
+    std::array<CGridHexEditor*, 2> m_grids{};
+    CMenu* m_menu = nullptr;
+    std::function<void()> m_comparisonChanged;
+    QMetaObject::Connection m_historyChanges;
+    std::vector<QMetaObject::Connection> m_menuItems;
 };
 
 } // namespace ZoziriEditor

@@ -36,6 +36,8 @@ void ContentHistory::push(std::unique_ptr<ContentChangeCommand> command)
 {
     command->apply();
     command->m_history = this;
+    // Before the stack may merge it away.
+    emit changed(*command);
     m_stack.push(command.release());
     dropOldest();
 }

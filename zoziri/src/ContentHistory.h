@@ -42,6 +42,8 @@ public:
 
 signals:
     void stepped(const ZoziriEditor::ContentChangeCommand& command, bool undone);
+    // The memory changed as command says: it was made, undone or redone.
+    void changed(const ZoziriEditor::ContentChangeCommand& command);
     void stepsDropped(int count);
 
 private:

@@ -1,5 +1,7 @@
 #include "FileComparison.h"
 
+#include "NumGeneral.h"
+
 #include <algorithm>
 #include <utility>
 #include <vector>
@@ -21,9 +23,11 @@ OrvaneCascade::CascadeConverter sideOf(const OrvaneCascade::CascadeConverter& me
     return side;
 }
 
+// Counts never pass the depth. The library's conversion, not std::to_string: the standard
+// library's digit table instantiated here would be bound by others and keep the module loaded.
 std::string counted(std::uint64_t count, const char* one, const char* many)
 {
-    return std::to_string(count) + ' ' + (count == 1 ? one : many);
+    return NumGeneral::uLongToNumString(static_cast<std::uint32_t>(count), 10) + ' ' + (count == 1 ? one : many);
 }
 
 } // namespace
@@ -41,6 +45,17 @@ int FileComparison::read(const CascadeConverter::InputFileDescriptionStruct& inp
     if (status == CascadeConverter::FILE_SUCCESS)
         showPort(port);
     return status;
+}
+
+bool FileComparison::fitsMemory() const
+{
+    for (const auto port : {CascadeConverter::WRITE_PORT, CascadeConverter::READ_PORT}) {
+        const OrvaneMemory::MemoryInterface& memory = m_memory.getMemory(port);
+        const OrvaneMemory::MemoryInterface& file = m_file.getMemory(port);
+        if (memory.getDataDepth() != file.getDataDepth() || memory.getDataWidth() != file.getDataWidth())
+            return false;
+    }
+    return true;
 }
 
 void FileComparison::showPort(MemoryPort port)

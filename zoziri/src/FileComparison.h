@@ -30,6 +30,9 @@ public:
     int read(const CascadeConverter::InputFileDescriptionStruct& input, MemoryPort port,
              OrvaneCascade::FileProgressObserver* observer = nullptr);
 
+    // False once the memory has another shape than the file's side: the comparison is over.
+    bool fitsMemory() const;
+
     // The comparison through port from now on (the same bits, the other port's words).
     void showPort(MemoryPort port);
     MemoryPort port() const noexcept { return m_port; }

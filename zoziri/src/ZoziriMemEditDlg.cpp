@@ -247,6 +247,9 @@ CMemEditDlg::CMemEditDlg(CascadeConverter* const converter, ConfigStruct* const 
     m_state->files = std::make_unique<ContentFileCommands>(*m_converter, m_state->edit->history(), m_inputFileDescription,
                                                     m_outputFileDescription, this);
     m_state->files->setExportDefaults();
+    for (const PortView& view : kPortViews)
+        m_state->files->attachGrid(view.port, *(this->*view.grid));
+    m_state->files->setComparisonChanged([this] { DtoU_editView(); });
 }
 
 CMemEditDlg::~CMemEditDlg()
@@ -1083,6 +1086,7 @@ void CMemEditDlg::Setup_colData(MemoryPort port)
 void CMemEditDlg::Setup_editCommands()
 {
     m_state->edit->attachMenu(m_state->menu);
+    m_state->files->attachMenu(m_state->menu, [this] { return m_activePort; });
     updateEditCommands();
 }
 
@@ -1103,7 +1107,7 @@ void CMemEditDlg::DtoU_editStatus()
         text = EditStatusText::selection(first, last, m_config->addressFormat);
     else if (grid->getCurrentAddress(first))
         text = EditStatusText::current(first, m_config->addressFormat);
-    m_state->staticEditStatus.SetWindowText(fromStd(text));
+    m_state->staticEditStatus.SetWindowText(fromStd(text + m_state->files->comparisonNote()));
 }
 
 void CMemEditDlg::DtoU_inspector()
@@ -1118,7 +1122,7 @@ void CMemEditDlg::DtoU_inspector()
         {&m_state->editInspectSigned, &WordInspectorText::signedDecimal},
     };
     for (const auto& [edit, text] : fields) {
-        edit->SetWindowText(shown ? fromStd(text(word)) : CString());
+        edit->SetWindowText(shown ? fromStd(text(word) + m_state->files->fileWordNote(m_activePort, address, text)) : CString());
         // The most significant digits first: a long word is read from its start.
         edit->SetSel(0, 0);
     }
@@ -1131,7 +1135,7 @@ void CMemEditDlg::updateEditCommands()
 
 void CMemEditDlg::showEditNote(const std::string& text)
 {
-    m_state->staticEditStatus.SetWindowText(fromStd(text));
+    m_state->staticEditStatus.SetWindowText(fromStd(text + m_state->files->comparisonNote()));
 }
 
 EditTarget CMemEditDlg::editTarget() const
