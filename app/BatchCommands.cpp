@@ -10,7 +10,10 @@
 
 #include <array>
 #include <cstdint>
+#include <iomanip>
+#include <optional>
 #include <ostream>
+#include <sstream>
 #include <unistd.h>
 
 namespace ZoziriHost {
@@ -98,15 +101,24 @@ CascadeConverter::FileFormat outputFormat(const HostOptions& options, std::ostre
     return format;
 }
 
-int writeOutput(const CascadeConverter& converter, const HostOptions& options, CascadeConverter::FileFormat format)
+int writeOutput(const CascadeConverter& converter, const HostOptions& options, CascadeConverter::FileFormat format,
+                const std::optional<CascadeConverter::StartAddress>& start)
 {
     if (options.output == kStandardStream)
         return OrvaneCascade::writeContentToDescriptor(converter, options.toPort, format, {}, options.baseAddress,
-                                                       STDOUT_FILENO, std::string(kStandardOutputName));
+                                                       STDOUT_FILENO, std::string(kStandardOutputName), start);
     PathParts parts = splitPath(options.output);
-    return converter.writeAll({std::move(parts.directory), std::move(parts.prefix), std::move(parts.extension), format,
-                               options.baseAddress},
-                              options.toPort);
+    return OrvaneCascade::writeContentFile(converter,
+                                           {std::move(parts.directory), std::move(parts.prefix),
+                                            std::move(parts.extension), format, options.baseAddress},
+                                           options.toPort, start);
+}
+
+std::string hexText(std::uint32_t value, int digits)
+{
+    std::ostringstream text;
+    text << "0x" << std::hex << std::uppercase << std::setfill('0') << std::setw(digits) << value;
+    return text.str();
 }
 
 // Ranges shown offset by offset: the port's byte addresses as the file's.
@@ -134,6 +146,25 @@ void printRanges(std::ostream& out, const std::vector<OrvaneCascade::ContentFile
 }
 
 } // namespace
+
+std::string startAddressText(const CascadeConverter::StartAddress& start)
+{
+    if (start.segmented)
+        return hexText(start.value >> 16, 4) + ":" + hexText(start.value & 0xFFFF, 4);
+    return hexText(start.value, 8);
+}
+
+std::optional<CascadeConverter::StartAddress> keptStartAddress(CascadeConverter::FileFormat format,
+                                                               const std::string& output, std::ostream& err)
+{
+    const std::optional<CascadeConverter::StartAddress> start = CascadeConverter::getLastFileStatus().startAddress;
+    const OrvaneCascade::ContentFileFormat* row = OrvaneCascade::findContentFileFormat(format);
+    if (!start || (row && row->hasBaseAddress))
+        return start;
+    err << kProgram << "warning: " << terminalText(output) << ": the start address " << startAddressText(*start)
+        << " is dropped: a " << (row ? row->name : "") << " file has no place for it\n";
+    return std::nullopt;
+}
 
 void warnOfIgnoredLines(const std::string& file, std::ostream& err)
 {
@@ -201,8 +232,10 @@ int runConvertCommand(const HostOptions& options, std::ostream&, std::ostream& e
         return fileFailure(err);
     if (readInputFile(input, options.input, converter, options.fromPort, err) != 0)
         return 1;
+    const auto start = keptStartAddress(format, options.output == kStandardStream ? std::string(kStandardOutputName)
+                                                                                   : options.output, err);
     const FileStamp before = toFile ? FileStamp::of(options.output) : FileStamp{};
-    if (writeOutput(converter, options, format) != CascadeConverter::FILE_SUCCESS)
+    if (writeOutput(converter, options, format, start) != CascadeConverter::FILE_SUCCESS)
         return fileFailure(err);
     before.noteReplacedLinks(options.output, err);
     return 0;
@@ -232,6 +265,8 @@ int runInfoCommand(const HostOptions& options, std::ostream& out, std::ostream& 
     for (std::size_t i = 0; i < summary.records.size(); ++i)
         out << (i == 0 ? " " : ", ") << summary.records[i].second << ' ' << summary.records[i].first;
     out << '\n';
+    if (const auto& start = CascadeConverter::getLastFileStatus().startAddress)
+        out << "start address: " << startAddressText(*start) << '\n';
     const OrvaneCascade::ContentFileFormat& row = *OrvaneCascade::findContentFileFormat(summary.format);
     if (row.addressing == OrvaneCascade::ContentFileFormat::Addressing::BYTES) {
         out << "bytes: " << summary.dataBytes;

@@ -6,6 +6,7 @@
 #include "HostOptions.h"
 
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -17,6 +18,13 @@ namespace ZoziriHost {
 int runConvertCommand(const HostOptions& options, std::ostream& out, std::ostream& err);
 // Tells the format of options.file, its records and what its data covers in the write port.
 int runInfoCommand(const HostOptions& options, std::ostream& out, std::ostream& err);
+
+// After a read that succeeded: the file's start address, to be written to output in format;
+// none, with a warning on err, where format has no place for it.
+std::optional<OrvaneCascade::CascadeConverter::StartAddress>
+keptStartAddress(OrvaneCascade::CascadeConverter::FileFormat format, const std::string& output, std::ostream& err);
+// 0x80000010, or a segment's 0x1000:0x0020.
+std::string startAddressText(const OrvaneCascade::CascadeConverter::StartAddress& start);
 
 // After a read of file that succeeded: a warning on err when lines after its end record
 // were ignored.

@@ -75,6 +75,8 @@ struct ContentFile {
     bool writeFailed = false;
     // FILE's permission bits, for a recovery file; 0 for a new FILE.
     mode_t mode = 0;
+    // The start address FILE gave, written back with the content.
+    std::optional<CascadeConverter::StartAddress> startAddress;
 };
 
 std::nullopt_t cannotOpen(std::ostream& err, const std::string& file, int error)
@@ -207,7 +209,9 @@ bool writeBackOnOk(const std::string& file, ContentFile& content, const CascadeC
     if (!mayOverwrite(file, content.read, dialog))
         return false;
     const FileStamp before = FileStamp::of(file);
-    content.writeFailed = converter.writeAll(content.output, CascadeConverter::WRITE_PORT) != CascadeConverter::FILE_SUCCESS;
+    content.writeFailed =
+        OrvaneCascade::writeContentFile(converter, content.output, CascadeConverter::WRITE_PORT, content.startAddress)
+        != CascadeConverter::FILE_SUCCESS;
     if (!content.writeFailed) {
         before.noteReplacedLinks(file, err);
         return true;
@@ -233,7 +237,8 @@ std::optional<std::string> writeRecoveryFile(const CascadeConverter& converter, 
         return std::nullopt;
     CascadeConverter::OutputFileDescriptionStruct recovery = content.output;
     recovery.directory = folder + "/";
-    if (converter.writeAll(recovery, CascadeConverter::WRITE_PORT) != CascadeConverter::FILE_SUCCESS)
+    if (OrvaneCascade::writeContentFile(converter, recovery, CascadeConverter::WRITE_PORT, content.startAddress)
+        != CascadeConverter::FILE_SUCCESS)
         return std::nullopt;
     const std::string path =
         recovery.directory + recovery.filePrefix + (recovery.fileExtension.empty() ? "" : "." + recovery.fileExtension);
@@ -345,6 +350,7 @@ int editContent(const HostOptions& options, std::ostream& err)
                    != CascadeConverter::FILE_SUCCESS)
             return fileFailure(err);
         ignoredFromLine = CascadeConverter::getLastFileStatus().ignoredFromLine;
+        content.startAddress = CascadeConverter::getLastFileStatus().startAddress;
         warnOfIgnoredLines(options.file, err);
     }
     // What was read: shares its pages with the converter until the editor changes them.

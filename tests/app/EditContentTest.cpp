@@ -124,6 +124,16 @@ TEST(EditContent, OkWritesBackAtTheBaseAndInRawBinary)
     EXPECT_EQ(readText(options.file), image);
 }
 
+TEST(EditContent, OkWritesTheStartAddressBackWithTheEdits)
+{
+    ScratchDir dir;
+    const std::string start = ihex(0, 5, {0x80, 0, 0, 0x10});
+    const std::string file = dir.write("fw.hex", ihex(0, 0, {7}) + start + ContentFileTest::ihexEnd());
+    EXPECT_EQ(edit(file, type5AAndOk).status, 0);
+    EXPECT_EQ(firstWords(file), "07 5A");
+    EXPECT_NE(readText(file).find("\n" + start + ContentFileTest::ihexEnd()), std::string::npos);
+}
+
 struct ChangedOnDiskCase {
     const char* name;
     const char* file;

@@ -284,6 +284,52 @@ TEST(Program, NamesReachTheTerminalEscaped)
     EXPECT_EQ(info.output.substr(0, info.output.find(':', dir.path("").size())), dir.path("\\x1b.hex"));
 }
 
+// A program's start address goes through convert into every format with a place for it, as
+// its file gave it, and info tells it; a format without one gets the content and a warning.
+TEST(Program, AStartAddressIsKeptThroughConvertAndToldByInfo)
+{
+    using ContentFileTest::ihex;
+    using ContentFileTest::srec;
+    ContentFileTest::ScratchDir dir;
+    const std::string data = ihex(0, 0, {7});
+    const std::string end = ContentFileTest::ihexEnd();
+    struct Case {
+        const char* in;
+        std::string text;
+        const char* out;
+        std::string written; // OUT's text
+        std::string told;    // by info, after the records
+        std::string warning;
+    };
+    // The header names OUT's file.
+    const std::string header = srec('0', 0, {'o', 'u', 't'});
+    const std::string dropped = "zoziri-host: warning: " + dir.path("out.mem")
+                                + ": the start address 0x80000010 is dropped: a Verilog Memory file has no place for it\n";
+    const std::vector<Case> cases = {
+        {"linear.hex", data + ihex(0, 5, {0x80, 0, 0, 0x10}) + end, "out.hex",
+         ihex(0, 0, {7, 0, 0, 0}) + ihex(0, 5, {0x80, 0, 0, 0x10}) + end, "0x80000010", ""},
+        {"segment.hex", data + ihex(0, 3, {0x10, 0, 0, 0x20}) + end, "out.hex",
+         ihex(0, 0, {7, 0, 0, 0}) + ihex(0, 3, {0x10, 0, 0, 0x20}) + end, "0x1000:0x0020", ""},
+        {"s9.s", srec('1', 0, {7}) + srec('9', 0x1000), "out.s",
+         header + srec('1', 0, {7, 0, 0, 0}) + srec('5', 1) + srec('9', 0x1000), "0x00001000", ""},
+        {"linear_to_s.hex", data + ihex(0, 5, {0x80, 0, 0, 0x10}) + end, "out.s",
+         header + srec('1', 0, {7, 0, 0, 0}) + srec('5', 1) + srec('7', 0x80000010), "0x80000010", ""},
+        {"linear_to_mem.hex", data + ihex(0, 5, {0x80, 0, 0, 0x10}) + end, "out.mem", "07\n00\n00\n00\n", "0x80000010",
+         dropped},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.in);
+        const std::string in = dir.write(c.in, c.text);
+        const std::string out = dir.path(c.out);
+        const Result convert = runHostProgram("convert " + quoted(in) + " " + quoted(out) + " --ram 4x8");
+        EXPECT_EQ(convert.status, 0);
+        EXPECT_EQ(convert.output, c.warning);
+        EXPECT_EQ(ContentFileTest::readText(out), c.written);
+        const Result info = runHostProgram("info " + quoted(in) + " --ram 4x8");
+        EXPECT_NE(info.output.find("\nstart address: " + c.told + "\n"), std::string::npos) << info.output;
+    }
+}
+
 // A record whose bytes run past 0xFFFFFFFF would wrap round to address 0: refused, naming its
 // line, and OUT is not written.
 TEST(Program, RecordsRunningPastTheLastAddressAreRefusedNamingTheLine)

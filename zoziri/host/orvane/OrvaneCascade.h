@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -71,6 +72,14 @@ public:
         FILE_CANNOT_WRITE = 6,
         FILE_UNKNOWN_FORMAT = 7,
     };
+    // A program's start (entry) address as a file gives it: an Intel-Hex start linear address
+    // (05), a start segment address (03, segment in the high half, offset in the low), or the
+    // address of an S7/S8/S9 end record.
+    struct StartAddress {
+        std::uint32_t value = 0;
+        bool segmented = false;
+        friend bool operator==(const StartAddress&, const StartAddress&) = default;
+    };
     struct FileStatusInfo {
         int status = FILE_SUCCESS;
         std::uint64_t line = 0;     // 1-based line of the fault, 0 when none applies
@@ -85,6 +94,9 @@ public:
         bool spanKnown = false;
         std::uint64_t spanLowest = 0;
         std::uint64_t spanHighest = 0;
+        // After a read that succeeded: the file's start address, where it gives one (an
+        // S-record end record's address 0 gives none).
+        std::optional<StartAddress> startAddress;
     };
 
     struct ConfigStruct {

@@ -200,7 +200,7 @@ int ContentFileIO::readAll(Converter& converter, const Converter::InputFileDescr
         converter.m_image.swap(stagedImage);
         converter.m_written.swap(stagedWritten);
     }
-    return reportSuccess(read.ignoredFromLine);
+    return reportSuccess(read.ignoredFromLine, read.startAddress);
 }
 
 template <typename Write>
@@ -224,18 +224,25 @@ int ContentFileIO::writeWith(const Converter& converter, Converter::MemoryPort p
 }
 
 int ContentFileIO::writeAll(const Converter& converter, const Converter::OutputFileDescriptionStruct& output,
-                            Converter::MemoryPort port, FileProgressObserver* observer)
+                            Converter::MemoryPort port, FileProgressObserver* observer,
+                            const std::optional<Converter::StartAddress>& startAddress)
 {
     const std::string path = outputFileName(output);
     return writeWith(converter, port, output.fileFormat, output.filePrefix, output.baseAddress, path, observer,
-                     [&](ContentFileWriter& writer) { writer.writeFile(path); });
+                     [&](ContentFileWriter& writer) {
+                         writer.setStartAddress(startAddress);
+                         writer.writeFile(path);
+                     });
 }
 
 int ContentFileIO::writeTo(const Converter& converter, Converter::MemoryPort port, Converter::FileFormat format,
-                           const std::string& header, std::uint32_t baseAddress, int fd, const std::string& name)
+                           const std::string& header, std::uint32_t baseAddress, int fd, const std::string& name,
+                           const std::optional<Converter::StartAddress>& startAddress)
 {
-    return writeWith(converter, port, format, header, baseAddress, name, nullptr,
-                     [fd](ContentFileWriter& writer) { writer.writeTo(fd); });
+    return writeWith(converter, port, format, header, baseAddress, name, nullptr, [&](ContentFileWriter& writer) {
+        writer.setStartAddress(startAddress);
+        writer.writeTo(fd);
+    });
 }
 
 int ContentFileIO::checkAddressable(const Converter& converter, Converter::MemoryPort port,
@@ -371,6 +378,7 @@ ContentFileIO::ReadReport ContentFileIO::readFile(const Converter::InputFileDesc
     file.requireUnchanged();
     result.lines = reader->lineCount();
     result.ignoredFromLine = reader->ignoredFromLine();
+    result.startAddress = reader->startAddress();
     const auto kinds = reader->recordKindNames();
     for (std::size_t kind = 0; kind < kinds.size(); ++kind)
         if (reader->recordCount(kind) != 0)
@@ -392,10 +400,11 @@ int ContentFileIO::report(const ContentFileError& error, const std::string& file
     return error.status;
 }
 
-int ContentFileIO::reportSuccess(std::uint64_t ignoredFromLine)
+int ContentFileIO::reportSuccess(std::uint64_t ignoredFromLine, const std::optional<Converter::StartAddress>& startAddress)
 {
     lastStatus() = Converter::FileStatusInfo{};
     lastStatus().ignoredFromLine = ignoredFromLine;
+    lastStatus().startAddress = startAddress;
     return Converter::FILE_SUCCESS;
 }
 
@@ -420,11 +429,18 @@ bool holdSameContent(const CascadeConverter& a, const CascadeConverter& b)
     return ContentFileIO::sameContent(a, b);
 }
 
+int writeContentFile(const CascadeConverter& converter, const CascadeConverter::OutputFileDescriptionStruct& output,
+                     CascadeConverter::MemoryPort port, const std::optional<CascadeConverter::StartAddress>& startAddress)
+{
+    return ContentFileIO::writeAll(converter, output, port, nullptr, startAddress);
+}
+
 int writeContentToDescriptor(const CascadeConverter& converter, CascadeConverter::MemoryPort port,
                              CascadeConverter::FileFormat format, const std::string& header, std::uint32_t baseAddress,
-                             int fd, const std::string& name)
+                             int fd, const std::string& name,
+                             const std::optional<CascadeConverter::StartAddress>& startAddress)
 {
-    return ContentFileIO::writeTo(converter, port, format, header, baseAddress, fd, name);
+    return ContentFileIO::writeTo(converter, port, format, header, baseAddress, fd, name, startAddress);
 }
 
 } // namespace OrvaneCascade

@@ -21,10 +21,12 @@ public:
     static int readAll(Converter& converter, const Converter::InputFileDescriptionStruct& input,
                        Converter::MemoryPort port, FileProgressObserver* observer);
     static int writeAll(const Converter& converter, const Converter::OutputFileDescriptionStruct& output,
-                        Converter::MemoryPort port, FileProgressObserver* observer);
+                        Converter::MemoryPort port, FileProgressObserver* observer,
+                        const std::optional<Converter::StartAddress>& startAddress = std::nullopt);
     // In place to an open descriptor; name is the output's in messages.
     static int writeTo(const Converter& converter, Converter::MemoryPort port, Converter::FileFormat format,
-                       const std::string& header, std::uint32_t baseAddress, int fd, const std::string& name);
+                       const std::string& header, std::uint32_t baseAddress, int fd, const std::string& name,
+                       const std::optional<Converter::StartAddress>& startAddress);
     static int checkWritable(const std::string& fileName);
     static int checkAddressable(const Converter& converter, Converter::MemoryPort port, Converter::FileFormat format,
                                 std::uint32_t baseAddress, const std::string& name);
@@ -44,6 +46,7 @@ public:
         Converter::FileFormat format = Converter::UNKNOWN_FORMAT;
         std::uint64_t lines = 0;
         std::uint64_t ignoredFromLine = 0;
+        std::optional<Converter::StartAddress> startAddress;
         std::vector<std::pair<std::string, std::uint64_t>> records; // kinds read at least once
         std::vector<std::pair<std::string, std::string>> header;    // the format's header statements
     };
@@ -53,8 +56,9 @@ public:
                                FileProgressObserver* observer);
     // Records the failure as the last status, naming the file and line, and returns its status.
     static int report(const ContentFileError& error, const std::string& fileName);
-    // ignoredFromLine: the read's, for the last status.
-    static int reportSuccess(std::uint64_t ignoredFromLine = 0);
+    // What a read saw besides the data, for the last status.
+    static int reportSuccess(std::uint64_t ignoredFromLine = 0,
+                             const std::optional<Converter::StartAddress>& startAddress = std::nullopt);
 
 private:
     class PortWords;

@@ -20,6 +20,7 @@
 #include <functional>
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -53,6 +54,8 @@ public:
 
     // The lines read, up to and with the end record.
     std::uint64_t lineCount() const noexcept { return m_line; }
+    // The start address the file gave last, if any.
+    const std::optional<CascadeConverter::StartAddress>& startAddress() const noexcept { return m_startAddress; }
     // The first line after the end record that holds more than blanks, which was not read;
     // 0 when there is none or it lies beyond the blanks the reader looks through.
     std::uint64_t ignoredFromLine() const noexcept { return m_ignoredFromLine; }
@@ -183,6 +186,7 @@ protected:
         m_runParts[m_runPartCount++] = {m_line, count};
     }
     void countRecord(std::size_t kind, std::uint64_t count = 1) noexcept { m_counts[kind] += count; }
+    void setStartAddress(CascadeConverter::StartAddress start) noexcept { m_startAddress = start; }
     std::uint32_t sinkWordWidth() const { return m_sink.wordWidth(); }
     std::uint64_t sinkByteCount() const { return m_sink.byteCount(); }
     std::string sinkMemoryText() const { return m_sink.memoryText(); }
@@ -235,6 +239,7 @@ private:
     bool m_streamFilledBuffer = false;
     std::uint64_t m_line = 0;
     std::uint64_t m_ignoredFromLine = 0;
+    std::optional<CascadeConverter::StartAddress> m_startAddress;
     // parseLine said the format's end record ended the content.
     bool m_endRecordRead = false;
     std::uint64_t m_bytesRead = 0;

@@ -102,7 +102,7 @@ int summarizeContentFile(const CascadeConverter& converter, CascadeConverter::Me
     const auto wordTouched = [&](std::uint64_t word) { return BitImage::anyBitSet(covered, word * wordBytes, wordBytes); };
     const auto never = [](std::uint64_t, bool) { return false; };
     summary.words = collectRanges(depth, wordTouched, never, 1, summary.wordRanges, summary.wordRangeCount);
-    return ContentFileIO::reportSuccess(read.ignoredFromLine);
+    return ContentFileIO::reportSuccess(read.ignoredFromLine, read.startAddress);
 }
 
 } // namespace OrvaneCascade

@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,6 +42,8 @@ public:
 
     // The byte address of the port's byte 0 in a format with addresses; 0 unless set.
     void setBaseAddress(std::uint64_t base) noexcept { m_base = base; }
+    // The program's start address, for a format with a place for it; none unless set.
+    void setStartAddress(const std::optional<CascadeConverter::StartAddress>& start) noexcept { m_start = start; }
 
     // Each throws ContentFileError with FILE_CANNOT_WRITE.
     void writeFile(const std::string& path);
@@ -154,6 +157,7 @@ protected:
 
     std::uint64_t totalBytes() const noexcept { return std::uint64_t{m_words.depth()} * wordBytes(); }
     std::uint64_t highestAddress() const noexcept { return m_base + totalBytes() - 1; }
+    const std::optional<CascadeConverter::StartAddress>& startAddress() const noexcept { return m_start; }
     std::size_t wordBytes() const noexcept { return (m_words.width() + 7) / 8; }
 
     const ContentWordSource& m_words;
@@ -185,6 +189,7 @@ private:
 
     FileProgressObserver* m_observer;
     std::uint64_t m_base = 0;
+    std::optional<CascadeConverter::StartAddress> m_start;
     std::vector<char> m_out;
     std::vector<char> m_spare;
     std::size_t m_used = 0;

@@ -42,6 +42,10 @@ bool IntelHexReader::parseLine(std::string_view line)
     const auto type = static_cast<std::uint8_t>(record.head);
     const std::uint8_t* const data = record.data;
     const auto value16 = [&] { return std::uint64_t{data[0]} << 8 | data[1]; };
+    const auto value32 = [&] {
+        return static_cast<std::uint32_t>(data[0]) << 24 | static_cast<std::uint32_t>(data[1]) << 16
+               | static_cast<std::uint32_t>(data[2]) << 8 | data[3];
+    };
     switch (type) {
     case DATA:
         if (record.inRun)
@@ -62,6 +66,7 @@ bool IntelHexReader::parseLine(std::string_view line)
     case START_SEGMENT_ADDRESS:
         requireLength(record.dataBytes, 4, "start segment address record (03)");
         requireNoOffset(offset, "start segment address record (03)");
+        setStartAddress({value32(), true});
         break;
     case EXTENDED_LINEAR_ADDRESS:
         requireLength(record.dataBytes, 2, "extended linear address record (04)");
@@ -72,6 +77,7 @@ bool IntelHexReader::parseLine(std::string_view line)
     case START_LINEAR_ADDRESS:
         requireLength(record.dataBytes, 4, "start linear address record (05)");
         requireNoOffset(offset, "start linear address record (05)");
+        setStartAddress({value32(), false});
         break;
     default:
         fail("unknown record type " + hexText(type, 2));

@@ -10,7 +10,9 @@ namespace {
 constexpr std::size_t kRecordBytes = 16;
 constexpr std::uint8_t kData = 0x00;
 constexpr std::uint8_t kEnd = 0x01;
+constexpr std::uint8_t kStartSegmentAddress = 0x03;
 constexpr std::uint8_t kExtendedLinearAddress = 0x04;
+constexpr std::uint8_t kStartLinearAddress = 0x05;
 
 } // namespace
 
@@ -56,6 +58,12 @@ std::uint64_t IntelHexWriter::writeSlice(std::uint32_t firstWord, std::uint32_t 
 
 void IntelHexWriter::writeTail(std::uint64_t)
 {
+    if (const auto& start = startAddress()) {
+        const std::array<std::uint8_t, 4> value{
+            static_cast<std::uint8_t>(start->value >> 24), static_cast<std::uint8_t>(start->value >> 16),
+            static_cast<std::uint8_t>(start->value >> 8), static_cast<std::uint8_t>(start->value)};
+        putRecord(start->segmented ? kStartSegmentAddress : kStartLinearAddress, 0, value.data(), value.size());
+    }
     putRecord(kEnd, 0, nullptr, 0);
 }
 

@@ -89,6 +89,9 @@ bool MotorolaSReader::parseLine(std::string_view line)
     case Kind::START:
         if (dataBytes != 0)
             fail("the " + name() + " record carries bytes after its address");
+        // Writers without a start address put 0 there.
+        if (address != 0)
+            setStartAddress({static_cast<std::uint32_t>(address), false});
         break;
     default: // the header's text is no content
         break;

@@ -88,8 +88,12 @@ void MotorolaSWriter::writeTail(std::uint64_t records)
             putRecord(entry.type, entry.bytes, records, nullptr, 0);
             break;
         }
-    const AddressSize& size = addressSizeFor(highestAddress());
-    putRecord(size.endType, size.bytes, 0, nullptr, 0);
+    // The end record carries the start address; one that a segment gives is made linear.
+    std::uint64_t start = 0;
+    if (const auto& given = startAddress())
+        start = given->segmented ? (given->value >> 16) * 16 + (given->value & 0xFFFF) : given->value;
+    const AddressSize& size = addressSizeFor(std::max(highestAddress(), start));
+    putRecord(size.endType, size.bytes, start, nullptr, 0);
 }
 
 void MotorolaSWriter::putRecord(char type, std::size_t addressBytes, std::uint64_t address, const std::uint8_t* data,
