@@ -109,6 +109,8 @@ TEST(CompareCommand, TroubleExitsWithTwoNamingTheFileAndLine)
          "Try 'zoziri-host --help'.\n"},
         {"compare " + good, "zoziri-host: compare takes A and B\nTry 'zoziri-host --help'.\n"},
         {"compare " + good + " " + good + " --ram 16x8/4x24", ""},
+        // Differences that never reached their reader are no answer either.
+        {"compare " + good + " " + beyond + " --ram 2048x8 > /dev/full", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments);

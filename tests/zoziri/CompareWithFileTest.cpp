@@ -157,4 +157,23 @@ TEST_F(CompareWithFileTest, TakingTheFilesWordsIsOneStepAndEndingLeavesNoMark)
     EXPECT_EQ(stateOf(converter).words[kWrite][2], "12") << "the undone step is not in the memory";
 }
 
+// A file that does not fit the memory is told as an import tells it, and the comparison
+// before it stays.
+TEST_F(CompareWithFileTest, AFileTheMemoryCannotHoldIsToldAndTheComparisonBeforeStays)
+{
+    const std::string beyond = folder.write("beyond.hex", intelHexRecord(16, {0x77}) + kIntelHexEnd);
+    CMemEditDlg dialog(&converter, &config, nullptr);
+    runModal(dialog, [&] {
+        CGridHexEditor* grid = gridOf(dialog, kWrite);
+        compare(dialog);
+        onNextModal<QFileDialog>([&](QFileDialog& files) { confirmName(files, beyond); });
+        triggerCommand(dialog, ID_FILE_COMPARE);
+        EXPECT_EQ(markedWords(grid), (std::vector<std::uint32_t>{2, 3, 9, 14, 15}));
+        EXPECT_TRUE(menuItem(dialog, ID_FILE_NEXT_DIFFERENCE)->isEnabled());
+    });
+    ASSERT_EQ(recorder.identifiers(), std::vector<std::string>{"TOO_LARGE"});
+    EXPECT_EQ(recorder.queries[0].arguments, (std::vector<MdbArgument>{std::string("selected file")}));
+    EXPECT_EQ(recorder.queries[0].owner, &dialog);
+}
+
 } // namespace
