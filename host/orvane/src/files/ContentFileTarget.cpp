@@ -90,6 +90,17 @@ std::vector<char> attributeNames(const std::string& path)
     }
 }
 
+// The new file's own value of the attribute, for a value of size bytes: empty when it differs.
+std::vector<char> ownValue(int fd, const char* name, std::size_t size)
+{
+    std::vector<char> value(size);
+    const ssize_t got = ::fgetxattr(fd, name, value.data(), value.size());
+    value.resize(got == static_cast<ssize_t>(size) ? size : 0);
+    return value;
+}
+
+// An attribute the new file already has as it is (a security label the system gave it) is not
+// set again: setting it may need a privilege that keeping it does not.
 bool copyAttribute(const std::string& from, const char* name, int to)
 {
     for (;;) {
@@ -98,8 +109,11 @@ bool copyAttribute(const std::string& from, const char* name, int to)
             return errno == ENODATA;
         std::vector<char> value(static_cast<std::size_t>(size));
         const ssize_t got = ::getxattr(from.c_str(), name, value.data(), value.size());
-        if (got >= 0)
-            return ::fsetxattr(to, name, value.data(), static_cast<std::size_t>(got), 0) == 0;
+        if (got >= 0) {
+            value.resize(static_cast<std::size_t>(got));
+            return (!value.empty() && ownValue(to, name, value.size()) == value)
+                   || ::fsetxattr(to, name, value.data(), value.size(), 0) == 0;
+        }
         if (errno != ERANGE)
             return false;
     }
