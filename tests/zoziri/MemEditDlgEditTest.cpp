@@ -486,3 +486,65 @@ TEST_F(MemEditDlgEditTest, ConstantFillsOfTheWholeMemoryEachStayToBeUndone)
 }
 
 } // namespace
+
+// Undo of a default change touches no word's place: the current word stays where it was and
+// nothing is selected, so that the next command does not act on the whole port.
+TEST_F(MemEditDlgEditTest, UndoOfADefaultChangeKeepsTheCurrentWordAndSelectsNothing)
+{
+    CMemEditDlg dialog(&converter, &config, nullptr);
+    runModal(dialog, [&] {
+        CGridHexEditor* grid = gridOf(dialog, kWrite);
+        retype(dialog.GetDlgItem(IDC_EDIT_DEFAULT_DATA_WRITE), "55");
+        clickCell(grid, 5);
+        QTest::keyClick(grid, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(wordAt(converter, kWrite, 15), "00") << "the default came back";
+        std::uint32_t address = 99;
+        EXPECT_TRUE(grid->getCurrentAddress(address) && address == 5);
+        std::uint32_t first = 0;
+        std::uint32_t last = 0;
+        EXPECT_FALSE(grid->getSelectedAddresses(first, last)) << first << "-" << last;
+        QTest::keyClick(grid, Qt::Key_Delete);
+        EXPECT_EQ(wordAt(converter, kWrite, 5), "00");
+        EXPECT_EQ(wordAt(converter, kWrite, 4), "14") << "Delete cleared more than the current word";
+    });
+}
+
+// Go To moves to its word and ends the selection: the commands then act on the word shown.
+TEST_F(MemEditDlgEditTest, GoToEndsTheSelection)
+{
+    CMemEditDlg dialog(&converter, &config, nullptr);
+    runModal(dialog, [&] {
+        CGridHexEditor* grid = gridOf(dialog, kWrite);
+        clickCell(grid, 3);
+        shiftClickCell(grid, 12);
+        retype(dialog.GetDlgItem(IDC_EDIT_GOTO_ADDRESS), "E");
+        click(dialog.GetDlgItem(IDC_BUTTON_GO));
+        EXPECT_EQ(editStatus(dialog), "Address E");
+        QTest::keyClick(grid, Qt::Key_Delete);
+        EXPECT_EQ(wordAt(converter, kWrite, 14), "00");
+        EXPECT_EQ(wordAt(converter, kWrite, 3), "13") << "Delete cleared the old selection";
+    });
+}
+
+// Ctrl+G takes the focus to Go To, its text selected; Ctrl+Tab and Ctrl+Page Down or Up show
+// the other port's view, its grid taking the focus the hidden one had.
+TEST_F(MemEditDlgEditTest, KeysGoToTheAddressEditAndSwitchThePortViews)
+{
+    CMemEditDlg dialog(&converter, &config, nullptr);
+    runModal(dialog, [&] {
+        clickCell(gridOf(dialog, kWrite), 2);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_G, Qt::ControlModifier);
+        auto* goTo = item<CEdit>(dialog, IDC_EDIT_GOTO_ADDRESS);
+        EXPECT_EQ(QApplication::focusWidget(), goTo);
+        EXPECT_EQ(goTo->selectedText(), goTo->text());
+        click(gridOf(dialog, kWrite));
+        auto* tabs = item<QTabBar>(dialog, IDC_TAB_MEM_PORT);
+        const std::pair<Qt::Key, Port> switches[] = {{Qt::Key_Tab, kRead}, {Qt::Key_PageDown, kWrite}, {Qt::Key_PageUp, kRead}};
+        for (const auto& [key, shown] : switches) {
+            QTest::keyClick(QApplication::focusWidget(), key, Qt::ControlModifier);
+            EXPECT_EQ(tabs->currentIndex(), shown == kWrite ? 0 : 1) << key;
+            EXPECT_TRUE(gridOf(dialog, shown)->isVisible());
+            EXPECT_EQ(QApplication::focusWidget(), gridOf(dialog, shown)) << key;
+        }
+    });
+}

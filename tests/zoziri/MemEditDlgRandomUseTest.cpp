@@ -709,8 +709,9 @@ private:
             m_expectedQueries.push_back("BAD_RANGE");
             return;
         }
-        // A cell that shows no word cannot become current.
+        // A cell that shows no word cannot become current; the move ends the selection.
         GridState& state = grids(m_active);
+        state.selected.reset();
         if (!showsPlaceholder(m_active))
             state.current = m_goToAddress;
         ++state.holds;

@@ -222,8 +222,12 @@ bool EditCommands::changesDefault(Kind kind)
 
 void EditCommands::showStep(const Target& target, const ContentChangeCommand& step, bool undone)
 {
-    target.grid->showWord(step.first());
-    target.grid->selectAddresses(step.first(), step.last());
+    // A default change has no place of its own: the current word stays, and nothing is selected
+    // that a next command would take for its target.
+    if (step.kind() != ContentChangeCommand::DEFAULT_VALUE) {
+        target.grid->showWord(step.first());
+        target.grid->selectAddresses(step.first(), step.last());
+    }
     emit wordsChanged();
     emit note(EditStatusText::step(undone, ContentChangeCommand::kindName(step.kind()), step.first(),
                                    step.wordCount(), target.addressFormat));

@@ -88,8 +88,8 @@ public:
     void changeDefault(MemoryPort port, const OrvaneUtils::UnlimitedVoid& word);
     void endDefaultVisit() { ++m_defaultVisit; }
 
-    // After an undo or a redo shown on target: the changed words current and selected, and
-    // the note says what came back.
+    // After an undo or a redo shown on target: the changed words current and selected (a default
+    // change leaves the current word as it was), and the note says what came back.
     void showStep(const Target& target, const ContentChangeCommand& step, bool undone);
     // Whether a step of this kind changes the default word, which the default edits then show.
     static bool changesDefault(Kind kind);

@@ -23,7 +23,9 @@
 #include "MessageMapEntry.h"
 #include "Win32Functions.h"
 
+#include <QKeySequence>
 #include <QScopedValueRollback>
+#include <QShortcut>
 
 #include "MdbMessages.h"
 #include "WhlpHelp.h"
@@ -238,6 +240,17 @@ CMemEditDlg::CMemEditDlg(CascadeConverter* const converter, ConfigStruct* const 
         QObject::connect(grid, &CGridHexEditor::wordStored, this, [this] { DtoU_inspector(); });
     }
 
+    // Keys that had no meaning in the editor: Ctrl+G goes to the go-to edit, Ctrl+Tab and
+    // Ctrl+Page Down or Up show the other port's view.
+    const std::pair<QKeyCombination, void (CMemEditDlg::*)()> keys[] = {
+        {QKeyCombination(Qt::ControlModifier, Qt::Key_G), &CMemEditDlg::focusGoToAddress},
+        {QKeyCombination(Qt::ControlModifier, Qt::Key_Tab), &CMemEditDlg::showOtherPort},
+        {QKeyCombination(Qt::ControlModifier, Qt::Key_PageDown), &CMemEditDlg::showOtherPort},
+        {QKeyCombination(Qt::ControlModifier, Qt::Key_PageUp), &CMemEditDlg::showOtherPort},
+    };
+    for (const auto& [key, run] : keys)
+        QObject::connect(new QShortcut(QKeySequence(key), this), &QShortcut::activated, this, run);
+
     // The kit owns the drawing object from here on.
     GXSetDrawingAndFormatting(new CustomDrawingAndFormatting);
 
@@ -432,6 +445,22 @@ void CMemEditDlg::forEachPort(void (CMemEditDlg::*step)(MemoryPort))
 {
     for (const PortView& view : kPortViews)
         (this->*step)(view.port);
+}
+
+void CMemEditDlg::showOtherPort()
+{
+    const bool gridHadFocus = getActiveGrid()->hasFocus();
+    m_tabMemPort.SetCurSel((m_tabMemPort.GetCurSel() + 1) % m_tabMemPort.count());
+    switchToPort(tabNumToMemoryPort(m_tabMemPort.GetCurSel()));
+    // The hidden grid's focus goes to the one shown.
+    if (gridHadFocus)
+        getActiveGrid()->setFocus(Qt::TabFocusReason);
+}
+
+void CMemEditDlg::focusGoToAddress()
+{
+    m_editGoToAddress.SetFocus();
+    m_editGoToAddress.selectAll();
 }
 
 void CMemEditDlg::OnTcnSelchangeTabMemPort()
@@ -894,22 +923,24 @@ void CMemEditDlg::DtoU_editDefaultData(MemoryPort port)
 
 CMemEditDlg::ExchangeStat CMemEditDlg::UtoD_editDefaultData(MemoryPort port)
 {
-    const std::string text = toStd(getDefaultDataEdit(port)->GetWindowText());
     UnlimitedVoid word;
-    if (dataCodec(port).decode(text, word) != WordCodec::WORD_VALID
-        || m_converter->validateDefaultWord(word, port) != CascadeConverter::DEFAULT_VALID)
+    if (!typedDefaultWord(port, word))
         return EXCHANGE_REFUSED;
     m_converter->setDefaultWord(word, port);
     return EXCHANGE_DONE;
+}
+
+bool CMemEditDlg::typedDefaultWord(MemoryPort port, UnlimitedVoid& word) const
+{
+    return dataCodec(port).decode(toStd(getDefaultDataEdit(port)->GetWindowText()), word) == WordCodec::WORD_VALID &&
+           m_converter->validateDefaultWord(word, port) == CascadeConverter::DEFAULT_VALID;
 }
 
 void CMemEditDlg::onDefaultDataChanged(MemoryPort port)
 {
     // Only an empty edit means zero: an undo leaves its restored text selected.
     UnlimitedVoid word(0, memoryOf(port).getDataWidth());
-    if (getDefaultDataEdit(port)->GetWindowTextLength() != 0 &&
-        (dataCodec(port).decode(toStd(getDefaultDataEdit(port)->GetWindowText()), word) != WordCodec::WORD_VALID ||
-         m_converter->validateDefaultWord(word, port) != CascadeConverter::DEFAULT_VALID))
+    if (getDefaultDataEdit(port)->GetWindowTextLength() != 0 && !typedDefaultWord(port, word))
         return;
     if (word == m_converter->getDefaultWord(port))
         return;
@@ -1008,6 +1039,8 @@ void CMemEditDlg::OnBnClickedButtonGo()
     if (m_goToAddress < depth) {
         CGridHexEditor* grid = getActiveGrid();
         grid->goToAddress(m_goToAddress);
+        // A move ends the selection: the commands then act on the word shown.
+        grid->SelectRange(CGXRange(), FALSE, kLayoutFlags);
         SetFocus();
         grid->setFocus(Qt::OtherFocusReason);
         return;

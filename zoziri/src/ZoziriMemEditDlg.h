@@ -145,6 +145,9 @@ private:
     static MemoryPort tabNumToMemoryPort(int tab);
     static int memoryPortToTabNum(MemoryPort port);
     void switchToPort(MemoryPort port);
+    // The keys' commands: the other port's view, the go-to edit with its text selected.
+    void showOtherPort();
+    void focusGoToAddress();
     // Runs step for each port, the write port first.
     void forEachPort(void (CMemEditDlg::*step)(MemoryPort));
     void DtoU_comboFamily();
@@ -183,6 +186,8 @@ private:
     void Setup_defaultDataEdits();
     void DtoU_editDefaultData(MemoryPort port);
     ExchangeStat UtoD_editDefaultData(MemoryPort port);
+    // The default edit's word, as typed in the data radix: false unless it is a valid default.
+    bool typedDefaultWord(MemoryPort port, OrvaneUtils::UnlimitedVoid& word) const;
     void onDefaultDataChanged(MemoryPort port);
     // Applies the active default data edit, as a Return handler would; no edit calls it.
     CRetAbleEdit::HandlerStat OnEnterDefaultData();

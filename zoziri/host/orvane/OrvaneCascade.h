@@ -192,6 +192,16 @@ private:
     void eraseContent();
     CascadePort& portOf(MemoryPort port) const;
     std::uint32_t unitsPerWord(MemoryPort port) const;
+    // Where a port's word lies in the image: its width and units, its page, and its first bit
+    // and first unit in that page.
+    struct WordPlace {
+        std::uint32_t width;
+        std::uint32_t units;
+        std::size_t page;
+        std::uint64_t firstBit;
+        std::uint64_t firstUnit;
+    };
+    WordPlace placeOf(MemoryPort port, std::uint32_t address) const;
     void reshape();
 
     // The bit image, byte i holding bits 8i..8i+7, least significant first. Shared with

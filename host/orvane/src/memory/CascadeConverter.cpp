@@ -238,15 +238,18 @@ std::string CascadeConverter::getFileExtensionString(FileFormat format)
     return ContentFileIO::getFileExtensionString(format);
 }
 
-void CascadeConverter::readWord(MemoryPort port, std::uint32_t address, std::uint8_t* out) const
+CascadeConverter::WordPlace CascadeConverter::placeOf(MemoryPort port, std::uint32_t address) const
 {
     const std::uint32_t width = portOf(port).getDataWidth();
-    const std::uint32_t units = unitsPerWord(port);
     const std::uint64_t pageBits = 8 * std::uint64_t{m_image.pageBytes()};
     const std::uint64_t imageBit = std::uint64_t{address} * width;
-    const auto page = static_cast<std::size_t>(imageBit / pageBits);
     const std::uint64_t firstBit = imageBit % pageBits;
-    const std::uint64_t firstUnit = firstBit / m_unitWidth;
+    return {width, unitsPerWord(port), static_cast<std::size_t>(imageBit / pageBits), firstBit, firstBit / m_unitWidth};
+}
+
+void CascadeConverter::readWord(MemoryPort port, std::uint32_t address, std::uint8_t* out) const
+{
+    const auto [width, units, page, firstBit, firstUnit] = placeOf(port, address);
     const std::span<std::uint8_t> word(out, bytesForBits(width));
     std::fill(word.begin(), word.end(), 0);
     const std::span<const std::uint8_t> image = m_image.page(page);
@@ -263,13 +266,7 @@ void CascadeConverter::readWord(MemoryPort port, std::uint32_t address, std::uin
 
 void CascadeConverter::writeWord(MemoryPort port, std::uint32_t address, const std::uint8_t* bytes, std::size_t count)
 {
-    const std::uint32_t width = portOf(port).getDataWidth();
-    const std::uint32_t units = unitsPerWord(port);
-    const std::uint64_t pageBits = 8 * std::uint64_t{m_image.pageBytes()};
-    const std::uint64_t imageBit = std::uint64_t{address} * width;
-    const auto page = static_cast<std::size_t>(imageBit / pageBits);
-    const std::uint64_t firstBit = imageBit % pageBits;
-    const std::uint64_t firstUnit = firstBit / m_unitWidth;
+    const auto [width, units, page, firstBit, firstUnit] = placeOf(port, address);
     BitImage::copyBits(m_image.mutablePage(page), firstBit, std::span<const std::uint8_t>(bytes, count), 0, width);
     // Flags already set stay shared: a loaded memory's edits copy no page of them.
     if (!BitImage::allBitsSet(m_written.page(page), firstUnit, units))
