@@ -23,6 +23,11 @@ QAccessibleInterface* CGXGridAccessibleCell::parent() const
 
 QString CGXGridAccessibleCell::text(QAccessible::Text t) const
 {
+    if (t == QAccessible::Description && isValid()) {
+        CGXStyle style;
+        m_grid->ComposeStyleRowCol(m_row, m_col, style);
+        return style.GetQuietText() ? m_grid->property(kQuietTextDescriptionProperty).toString() : QString();
+    }
     if (t != QAccessible::Name || !isValid())
         return QString();
     QString text = value(m_row, m_col);

@@ -722,7 +722,8 @@ void CGXGridWnd::focusOutEvent(QFocusEvent* event)
 }
 
 // A right click inside the selection keeps it for the context menu; any other click on a
-// cell that becomes current starts or extends the selection there.
+// cell that becomes current starts or extends the selection there. A click on a row's heading
+// cell makes the row's first cell that can be current current.
 void CGXGridWnd::mousePressEvent(QMouseEvent* event)
 {
     m_pressedIndex = indexAt(event->position().toPoint());
@@ -730,7 +731,16 @@ void CGXGridWnd::mousePressEvent(QMouseEvent* event)
     const ROWCOL pressed = rowOfIndex(m_pressedIndex);
     const bool keep = event->button() == Qt::RightButton && IsRowSelected(pressed);
     QTableView::mousePressEvent(event);
-    if (!keep && m_pressedIndex.isValid() && m_pressedIndex.column() != 0 && currentRow() == pressed)
+    if (keep || !m_pressedIndex.isValid() || pressed == 0)
+        return;
+    if (m_pressedIndex.column() == 0) {
+        if (event->button() != Qt::LeftButton)
+            return;
+        const ROWCOL col = nextEnabledCol(pressed, 1, 1);
+        if (col == 0 || !SetCurrentCell(pressed, col))
+            return;
+    }
+    if (currentRow() == pressed)
         followMove(from, event->modifiers());
 }
 

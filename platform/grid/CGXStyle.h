@@ -9,6 +9,8 @@
 #include <optional>
 #include <string>
 
+inline constexpr char kQuietTextDescriptionProperty[] = "quietTextDescription";
+
 class CGXStyle {
 public:
     CGXStyle& SetValue(const std::string& value);
@@ -39,6 +41,7 @@ public:
     bool GetIncludeControl() const { return m_control.has_value(); }
 
     // Quiet text is drawn in the palette's placeholder colour: a value the cell only follows.
+    // A screen reader hears it described by the grid's property of this name, where it has one.
     CGXStyle& SetQuietText(BOOL quiet);
     BOOL GetQuietText() const { return m_quietText.value_or(FALSE); }
     bool GetIncludeQuietText() const { return m_quietText.has_value(); }

@@ -182,6 +182,17 @@ TEST(EditContent, AFileChangedOnDiskSinceItWasReadIsOverwrittenOnlyWhenTheUserSa
              fs::rename(dir.path("copy.hex"), dir.path("ram.hex"));
          },
          MdbNO, true, "07 00"},
+        // cp -p then a rename: the same size and times, another file.
+        {"replaced_by_a_copy_with_its_times", "ram.hex",
+         [](const ScratchDir& dir) {
+             dir.write("copy.hex", readText(dir.path("ram.hex")));
+             struct stat status {};
+             ::stat(dir.path("ram.hex").c_str(), &status);
+             const timespec times[2] = {status.st_atim, status.st_mtim};
+             ::utimensat(AT_FDCWD, dir.path("copy.hex").c_str(), times, 0);
+             fs::rename(dir.path("copy.hex"), dir.path("ram.hex"));
+         },
+         MdbNO, true, "07 00"},
         {"removed", "ram.hex", [](const ScratchDir& dir) { fs::remove(dir.path("ram.hex")); }, MdbNO, true, ""},
         {"created", "new.hex", [](const ScratchDir& dir) { dir.write("new.hex", ihex(0, 0, {1, 2})); }, MdbNO, true,
          "01 02"},
@@ -205,6 +216,7 @@ TEST(EditContent, AFileChangedOnDiskSinceItWasReadIsOverwrittenOnlyWhenTheUserSa
         ASSERT_EQ(queries.queries.size(), c.asked ? 1u : 0u);
         if (c.asked) {
             EXPECT_EQ(queries.queries[0].identifier, "FileChangedOnDisk");
+            EXPECT_EQ(queries.queries[0].defaultAnswer, MdbNO) << "Return keeps the other program's file";
             EXPECT_EQ(queries.queries[0].arguments, std::vector<MdbArgument>{file});
         }
         // No: the editor stays, with the edit.

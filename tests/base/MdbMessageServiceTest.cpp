@@ -169,12 +169,14 @@ TEST(MdbMessageServiceTest, InstallingAHandlerReturnsTheOneItReplaces)
 void onNextMessageBox(std::function<void(QMessageBox*)> action)
 {
     auto* poll = new QTimer(&testApplication());
+    ++expectedMessageBoxes();
     QObject::connect(poll, &QTimer::timeout, poll, [poll, action] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (!box || !box->isVisible())
             return;
         poll->stop();
         poll->deleteLater();
+        --expectedMessageBoxes();
         action(box);
     });
     poll->start(0);

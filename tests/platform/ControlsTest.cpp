@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QMessageBox>
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 using namespace testsupport;
@@ -237,8 +238,18 @@ TEST_F(ControlsTest, MessageBeepIsCounted)
     EXPECT_EQ(mfc::beepCount(), 0);
 }
 
+// A box that no step expects fails the test at once, with its text, and closes: the test goes
+// on instead of waiting for its timeout.
+TEST_F(ControlsTest, AnUnexpectedMessageBoxFailsTheTestAtOnceWithItsText)
+{
+    EXPECT_NONFATAL_FAILURE(MessageBox(nullptr, "Internal error: nobody answers this"),
+                            "an unexpected message box: \"Internal error: nobody answers this\"");
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
 TEST_F(ControlsTest, MessageBoxHasOnlyOkAndBelongsToItsOwner)
 {
+    const ExpectedMessageBoxes expected;
     QWidget owner;
     struct Seen {
         QWidget* parent = nullptr;

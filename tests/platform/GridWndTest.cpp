@@ -499,6 +499,7 @@ TEST_F(GridEditing, PopupIsNoFocusLoss)
 
 TEST_F(GridEditing, MessageBoxWhileStoringIsNoFocusLoss)
 {
+    const ExpectedMessageBoxes expected;
     grid->duringStore = [this] {
         QTimer::singleShot(0, [] {
             if (QWidget* box = QApplication::activeModalWidget())

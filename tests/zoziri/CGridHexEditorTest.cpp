@@ -330,6 +330,7 @@ protected:
 
 TEST_F(GridHexEditor, UnknownMemoryStatusShowsAnInternalErrorBoxOfTheGrid)
 {
+    const ExpectedMessageBoxes expected;
     OddMemory memory;
     const NumFormat hex = HEXADECIMAL;
     CGridHexEditor grid(memory, hex, hex);
@@ -427,6 +428,22 @@ TEST_F(GridHexEditorWindow, TypedWordIsStoredAndARefusedOneLeavesTheMemory)
     EXPECT_EQ(messages.queries.front().identifier, "BAD_NUMBER_STRING");
     EXPECT_EQ(hex.word(3), "7E");
     EXPECT_EQ(hex.cell(3, 1), "7E");
+}
+
+// A click on an address makes its word current; with Shift it extends the selection there.
+TEST_F(GridHexEditorWindow, AClickOnAnAddressMakesItsWordCurrent)
+{
+    hex.grid.setFocus();
+    QTest::mouseClick(hex.grid.viewport(), Qt::LeftButton, {}, hex.grid.CalcRectFromRowCol(3, 0).center());
+    ROWCOL row = 0;
+    ASSERT_TRUE(current(row));
+    EXPECT_EQ(row, 3u);
+    QTest::mouseClick(hex.grid.viewport(), Qt::LeftButton, Qt::ShiftModifier, hex.grid.CalcRectFromRowCol(6, 0).center());
+    std::uint32_t first = 0;
+    std::uint32_t last = 0;
+    ASSERT_TRUE(hex.grid.getSelectedAddresses(first, last));
+    EXPECT_EQ(first, 2u);
+    EXPECT_EQ(last, 5u);
 }
 
 TEST_F(GridHexEditorWindow, GoToAddressKeepsTheCellThroughTheFirstFocusLossOnly)

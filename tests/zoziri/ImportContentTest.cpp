@@ -333,12 +333,14 @@ void answerNextBox(QMessageBox::StandardButton button, AskedBox& asked)
 {
     auto* poll = new QTimer;
     poll->setInterval(10);
+    ++expectedMessageBoxes();
     QObject::connect(poll, &QTimer::timeout, [poll, button, &asked] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (!box || !box->isVisible())
             return;
         poll->stop();
         poll->deleteLater();
+        --expectedMessageBoxes();
         asked = {box->text().toStdString(), box->detailedText().toStdString(),
                  box->defaultButton() == box->button(QMessageBox::No)};
         // A box without the button is a wrong one: it is closed, and the test sees its text.

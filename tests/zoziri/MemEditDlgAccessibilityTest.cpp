@@ -115,6 +115,8 @@ TEST_F(MemEditDlgAccessibilityTest, EveryControlSaysWhatItIsAndTheGridReadsAsATa
         QAccessibleInterface* cell = cells->cellAt(0x1F, 1);
         ASSERT_NE(cell, nullptr);
         EXPECT_EQ(cell->text(QAccessible::Name), "Address 1F: 3C");
+        EXPECT_EQ(cell->text(QAccessible::Description), "");
+        EXPECT_EQ(cells->cellAt(0x1E, 1)->text(QAccessible::Description), "unwritten") << "a word never written";
         const QList<QAccessibleInterface*> headers = cell->tableCellInterface()->columnHeaderCells();
         ASSERT_EQ(headers.size(), 1);
         EXPECT_EQ(headers[0]->role(), QAccessible::ColumnHeader);

@@ -215,6 +215,14 @@ TEST_F(MemEditDlgEditTest, ClearToDefaultMakesTheSelectedWordsFollowTheDefault)
 }
 
 // F3 and Shift+F3 go around the ends; the found word is current, selected and in view.
+// The current word's address; 99 when there is none.
+std::uint32_t currentAddress(CGridHexEditor* grid)
+{
+    std::uint32_t address = 99;
+    grid->getCurrentAddress(address);
+    return address;
+}
+
 TEST_F(MemEditDlgEditTest, FindLooksFromTheCurrentWordBothWaysAroundTheEnds)
 {
     for (const std::uint32_t a : {1u, 9u, 12u})
@@ -222,11 +230,7 @@ TEST_F(MemEditDlgEditTest, FindLooksFromTheCurrentWordBothWaysAroundTheEnds)
     CMemEditDlg dialog(&converter, &config, nullptr);
     runModal(dialog, [&] {
         CGridHexEditor* grid = gridOf(dialog, kWrite);
-        const auto current = [&] {
-            std::uint32_t address = 99;
-            grid->getCurrentAddress(address);
-            return address;
-        };
+        const auto current = [grid] { return currentAddress(grid); };
         clickCell(grid, 10);
         onNextModal<CDialog>([](CDialog& find) {
             QTest::keyClicks(find.GetDlgItem(IDC_EDIT_FIND_WORD), "ab");
@@ -253,6 +257,36 @@ TEST_F(MemEditDlgEditTest, FindLooksFromTheCurrentWordBothWaysAroundTheEnds)
         EXPECT_EQ(editStatus(dialog), "Not found") << "told in the status line";
     });
     EXPECT_TRUE(recorder.queries.empty()) << "no message box for a word not found";
+}
+
+// Find with no current word starts at the first word; Find Next and Find Previous from the
+// only match come round to it.
+TEST_F(MemEditDlgEditTest, FindFromTheOnlyMatchAndFromNoCurrentWord)
+{
+    for (std::uint32_t a = 0; a < 16; ++a)
+        converter.getMemory(kWrite)[a] = word(0x11, 8);
+    converter.getMemory(kWrite)[0] = word(0xAB, 8);
+    converter.getMemory(kWrite)[9] = word(0xAB, 8);
+    CMemEditDlg dialog(&converter, &config, nullptr);
+    runModal(dialog, [&] {
+        CGridHexEditor* grid = gridOf(dialog, kWrite);
+        const auto current = [grid] { return currentAddress(grid); };
+        ASSERT_FALSE(hasCurrentCell(grid));
+        onNextModal<CDialog>([](CDialog& find) {
+            QTest::keyClicks(find.GetDlgItem(IDC_EDIT_FIND_WORD), "AB");
+            QTest::keyClick(find.GetDlgItem(IDC_EDIT_FIND_WORD), Qt::Key_Return);
+        });
+        triggerCommand(dialog, ID_EDIT_FIND);
+        EXPECT_EQ(current(), 0u) << "no current word: from the first";
+        converter.getMemory(kWrite)[9] = word(0x11, 8);
+        QTest::keyClick(grid, Qt::Key_F3);
+        EXPECT_EQ(current(), 0u) << "the only match, found again round the end";
+        EXPECT_EQ(editStatus(dialog), "Selected 0 (1 word)");
+        QTest::keyClick(grid, Qt::Key_F3, Qt::ShiftModifier);
+        EXPECT_EQ(current(), 0u);
+        EXPECT_EQ(editStatus(dialog), "Selected 0 (1 word)");
+    });
+    EXPECT_TRUE(recorder.queries.empty());
 }
 
 // The fill dialog names the words it fills; OK fills them, Cancel changes nothing.

@@ -140,6 +140,7 @@ struct Query {
     std::vector<MdbArgument> arguments;
     std::string details;  // what the caller added for the box's details
     HWND owner = nullptr;
+    int defaultAnswer = 0;  // what the box would answer to Return
 };
 
 // Records every query of the message service and answers it with its default answer, or
@@ -150,10 +151,12 @@ public:
     QueryRecorder()
     {
         m_previous = MdbSetQueryHandler([this](const MdbQueryCall& call) {
-            queries.push_back({call.identifier, call.arguments, call.reservedText ? call.reservedText : "", call.owner});
+            queries.push_back({call.identifier, call.arguments, call.reservedText ? call.reservedText : "", call.owner,
+                               call.defaultAnswer});
             if (whileAsked)
                 whileAsked();
             if (showBox) {
+                const ExpectedMessageBoxes expected;
                 QMessageBox box(QMessageBox::Warning, "", QString::fromStdString(call.text), QMessageBox::Ok,
                                 call.owner);
                 box.show();

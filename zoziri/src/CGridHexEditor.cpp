@@ -36,6 +36,8 @@ CGridHexEditor::CGridHexEditor(OrvaneMemory::MemoryInterface& memory, const NumG
                                const NumGeneral::NumFormat& dataNumFormat)
     : m_memory(memory), m_addressNumFormat(addressNumFormat), m_dataNumFormat(dataNumFormat), m_focusHoldCount(0)
 {
+    // A word drawn quieter is one never written: a screen reader hears it so.
+    setProperty(kQuietTextDescriptionProperty, QStringLiteral("unwritten"));
 }
 
 CGridHexEditor::~CGridHexEditor() = default;
