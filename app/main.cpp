@@ -33,8 +33,12 @@ int main(int argc, char** argv)
 {
     using ZoziriHost::HostOptions;
     ZoziriHost::prepareProcess();
+    // A failure is 1, but compare's, which scripts read as cmp's, where 1 means "different".
+    int failure = 1;
     try {
         const HostOptions options = HostOptions::parse(argc, argv);
+        if (options.command == HostOptions::Command::Compare)
+            failure = 2;
         switch (options.command) {
         case HostOptions::Command::Help:
             return printed([](std::ostream& out) {
@@ -63,12 +67,12 @@ int main(int argc, char** argv)
     } catch (const std::bad_alloc&) {
         // Every write goes through a temporary file that unwinding removes: nothing was changed.
         std::cerr << "zoziri-host: not enough memory\n";
-        return 1;
+        return failure;
     } catch (const std::exception& error) {
         // What the system could not give (a thread, a lock) ends the command as a failure, not
         // a crash; unwinding has removed any temporary file.
         std::cerr << "zoziri-host: " << ZoziriHost::terminalText(error.what()) << '\n';
-        return 1;
+        return failure;
     }
     return 2;
 }

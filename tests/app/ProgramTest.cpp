@@ -405,13 +405,18 @@ TEST(Program, NotEnoughMemoryIsToldAndChangesNoFile)
     const std::string in = dir.write("in.hex", pages);
     const std::string out = dir.write("out.hex", "old\n");
     const std::string largest = " --ram 1048575x576";
-    for (const std::string& command :
-         {"convert '" + in + "' '" + out + "'" + largest, "info '" + in + "'" + largest,
-          "edit '" + in + "' --screenshot '" + dir.path("shot.png") + "'" + largest}) {
+    const struct {
+        std::string command;
+        int status; // compare's trouble is 2, as cmp's is
+    } cases[] = {{"convert '" + in + "' '" + out + "'" + largest, 1},
+                 {"info '" + in + "'" + largest, 1},
+                 {"compare '" + in + "' '" + in + "'" + largest, 2},
+                 {"edit '" + in + "' --screenshot '" + dir.path("shot.png") + "'" + largest, 1}};
+    for (const auto& [command, status] : cases) {
         SCOPED_TRACE(command);
         // 48 MB of private memory: the program runs, the RAM's 75 MB do not fit.
         const Result result = runHostProgram(command, "ulimit -d 48000; ");
-        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.status, status);
         EXPECT_NE(result.output.find("zoziri-host: not enough memory\n"), std::string::npos) << result.output;
         EXPECT_TRUE(ContentFileTest::readText(out) == "old\n");
         EXPECT_TRUE(ContentFileTest::readText(in) == pages);
