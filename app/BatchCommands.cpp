@@ -182,12 +182,48 @@ bool standardInputMissing(const std::string& file, std::ostream& err)
     return true;
 }
 
+namespace {
+
+// "FILE may be a NAME file": the format's name and the word that reads it.
+std::string mayBeText(const std::string& file, CascadeConverter::FileFormat format)
+{
+    const OrvaneCascade::ContentFileFormat& row = *OrvaneCascade::findContentFileFormat(format);
+    std::string_view word = row.names.substr(0, row.names.find(' '));
+    return terminalText(shownName(file)) + " may be a " + std::string(row.name) + " file: read it with --input-format "
+           + std::string(word);
+}
+
+} // namespace
+
+void warnOfLikelyFormat(const CascadeConverter::InputFileDescriptionStruct& input, const std::string& file,
+                        std::ostream& err)
+{
+    const CascadeConverter::FileFormat likely = CascadeConverter::getLastFileStatus().likelyFormat;
+    if (input.fileFormat == CascadeConverter::UNKNOWN_FORMAT && likely != CascadeConverter::UNKNOWN_FORMAT)
+        err << kProgram << "warning: " << mayBeText(file, likely) << " if it is one\n";
+}
+
+void hintOfLikelyFormat(const CascadeConverter& converter, CascadeConverter::MemoryPort port,
+                        const CascadeConverter::InputFileDescriptionStruct& input, const std::string& file,
+                        std::ostream& err)
+{
+    if (input.fileFormat != CascadeConverter::UNKNOWN_FORMAT)
+        return;
+    const CascadeConverter::FileFormat likely = OrvaneCascade::likelyFormatOfRefused(converter, port, input);
+    if (likely != CascadeConverter::UNKNOWN_FORMAT)
+        err << kProgram << "hint: " << mayBeText(file, likely) << '\n';
+}
+
 int readInputFile(const CascadeConverter::InputFileDescriptionStruct& input, const std::string& file,
                   CascadeConverter& converter, CascadeConverter::MemoryPort port, std::ostream& err)
 {
-    if (converter.readAll(input, port) != CascadeConverter::FILE_SUCCESS)
-        return fileFailure(err);
+    if (converter.readAll(input, port) != CascadeConverter::FILE_SUCCESS) {
+        fileFailure(err);
+        hintOfLikelyFormat(converter, port, input, file, err);
+        return 1;
+    }
     warnOfIgnoredLines(file, err);
+    warnOfLikelyFormat(input, file, err);
     return 0;
 }
 
@@ -249,10 +285,13 @@ int runInfoCommand(const HostOptions& options, std::ostream& out, std::ostream& 
         return 1;
     constexpr CascadeConverter::MemoryPort port = CascadeConverter::WRITE_PORT;
     OrvaneCascade::ContentFileSummary summary;
-    if (OrvaneCascade::summarizeContentFile(converter, port, input, summary)
-        != CascadeConverter::FILE_SUCCESS)
-        return fileFailure(err);
+    if (OrvaneCascade::summarizeContentFile(converter, port, input, summary) != CascadeConverter::FILE_SUCCESS) {
+        const int status = fileFailure(err);
+        hintOfLikelyFormat(converter, port, input, options.file, err);
+        return status;
+    }
     warnOfIgnoredLines(options.file, err);
+    warnOfLikelyFormat(input, options.file, err);
 
     out << terminalText(shownName(options.file)) << ": " << CascadeConverter::getFormatNameString(summary.format) << ", " << summary.lines
         << (summary.lines == 1 ? " line\n" : " lines\n");

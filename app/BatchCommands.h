@@ -38,6 +38,18 @@ int readInputFile(const OrvaneCascade::CascadeConverter::InputFileDescriptionStr
                   OrvaneCascade::CascadeConverter& converter, OrvaneCascade::CascadeConverter::MemoryPort port,
                   std::ostream& err);
 
+// After a read of input (file as the user named it) that succeeded: a warning on err when its
+// content, told by itself, looks like a format that only a name chooses, with the
+// --input-format that reads it so.
+void warnOfLikelyFormat(const OrvaneCascade::CascadeConverter::InputFileDescriptionStruct& input,
+                        const std::string& file, std::ostream& err);
+// After a read of input through port that failed, and was told: a hint on err naming the
+// --input-format of the format the file likely is, where input names none and one is.
+void hintOfLikelyFormat(const OrvaneCascade::CascadeConverter& converter,
+                        OrvaneCascade::CascadeConverter::MemoryPort port,
+                        const OrvaneCascade::CascadeConverter::InputFileDescriptionStruct& input, const std::string& file,
+                        std::ostream& err);
+
 // The format an output file's extension names (case ignored), UNKNOWN_FORMAT for none.
 OrvaneCascade::CascadeConverter::FileFormat formatOfExtension(std::string_view path);
 // Every extension that names a format, each after mark: ".hex, .ihex, ... or .bin".

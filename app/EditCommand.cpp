@@ -344,14 +344,19 @@ int editContent(const HostOptions& options, std::ostream& err)
                                                        options.baseAddress, options.file)
             != CascadeConverter::FILE_SUCCESS)
             return fileFailure(err);
-        if (content.hasContent
-            && converter.readAll({options.file, content.output.fileFormat, options.baseAddress},
-                                 CascadeConverter::WRITE_PORT)
-                   != CascadeConverter::FILE_SUCCESS)
-            return fileFailure(err);
+        const CascadeConverter::InputFileDescriptionStruct input{options.file, content.output.fileFormat,
+                                                                 options.baseAddress};
+        // Told from the content unless the user named it: only then may another be likely.
+        const CascadeConverter::InputFileDescriptionStruct named = describeInput(options, options.file);
+        if (content.hasContent && converter.readAll(input, CascadeConverter::WRITE_PORT) != CascadeConverter::FILE_SUCCESS) {
+            const int status = fileFailure(err);
+            hintOfLikelyFormat(converter, CascadeConverter::WRITE_PORT, named, options.file, err);
+            return status;
+        }
         ignoredFromLine = CascadeConverter::getLastFileStatus().ignoredFromLine;
         content.startAddress = CascadeConverter::getLastFileStatus().startAddress;
         warnOfIgnoredLines(options.file, err);
+        warnOfLikelyFormat(named, options.file, err);
     }
     // What was read: shares its pages with the converter until the editor changes them.
     const CascadeConverter read = converter;

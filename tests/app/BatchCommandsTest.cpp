@@ -133,6 +133,60 @@ TEST(BatchCommands, BaseAndRawBinaryCarryAFirmwareImage)
     EXPECT_NE(shown.out.find("bytes: 5 in 1 range: 0x80000000-0x80000004\n"), std::string::npos) << shown.out;
 }
 
+// The formats that share an extension with another are named: memb and hexw write and read
+// what the editor's ports hold, and a .mem or .hex of theirs is never taken for them by name.
+TEST(BatchCommands, FormatsOnlyANameChoosesAreReadAndWrittenByTheirName)
+{
+    ScratchDir dir;
+    const std::string in = dir.write("in.hex", ihex(0, 0, {0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08}) + ihexEnd());
+    const CommandRun binary = convert({"convert", in, dir.path("b.mem"), "--ram", "8x8/2x32", "--to", "read", "--format",
+                                       "MEMB"});
+    ASSERT_EQ(binary.status, 0) << binary.err;
+    EXPECT_EQ(readText(dir.path("b.mem")), "00000100000000110000001000000001\n00001000000001110000011000000101\n");
+    const CommandRun words = convert({"convert", dir.path("b.mem"), dir.path("w.hex"), "--ram", "8x8/2x32", "--from",
+                                      "read", "--to", "read", "--input-format", "memb", "--format", "hexw"});
+    ASSERT_EQ(words.status, 0) << words.err;
+    EXPECT_EQ(readText(dir.path("w.hex")), ":0400000004030201F2\n:0400010008070605E1\n:00000001FF\n");
+    const CommandRun back = convert({"convert", dir.path("w.hex"), dir.path("out.hex"), "--ram", "8x8/2x32", "--from",
+                                     "read", "--input-format", "hexw"});
+    ASSERT_EQ(back.status, 0) << back.err;
+    EXPECT_EQ(readText(dir.path("out.hex")), readText(in));
+    EXPECT_EQ(formatOfExtension("b.mem"), CascadeConverter::VERILOG_MEM);
+    EXPECT_EQ(formatOfExtension("w.hex"), CascadeConverter::INTEL_HEX);
+    EXPECT_EQ(formatOfExtension("w.memb"), CascadeConverter::UNKNOWN_FORMAT);
+}
+
+// A file whose content is surely in a format only a name chooses says so: with a warning where
+// it was read, with a hint where it was refused; a format the user named is taken as meant.
+TEST(BatchCommands, AFileLikelyInAFormatOnlyANameChoosesIsToldWithItsInputFormat)
+{
+    ScratchDir dir;
+    const std::string binary = dir.write("b.mem", "00000010\n00000001\n");
+    const std::string wideBinary = dir.write("w.mem", "00000010\n11111111\n");
+    const std::string words = dir.write("w.hex", ihex(0, 0, {1, 2, 3, 4}) + ihex(1, 0, {5, 6, 7, 8}) + ihexEnd());
+    const std::string warning = "zoziri-host: warning: " + binary
+                                + " may be a Binary Verilog Memory file: read it with --input-format memb if it is one\n";
+    const CommandRun read = convert({"convert", binary, dir.path("o.mem"), "--ram", "4x8"});
+    EXPECT_EQ(read.status, 0);
+    EXPECT_EQ(read.err, warning);
+    const CommandRun described = info({"info", binary, "--ram", "4x8"});
+    EXPECT_EQ(described.err, warning);
+    EXPECT_EQ(info({"info", binary, "--ram", "4x8", "--input-format", "mem"}).err, "");
+
+    const CommandRun refused = convert({"convert", wideBinary, dir.path("o.mem"), "--ram", "4x8"});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.err, "zoziri-host: " + wideBinary + ", line 2: the word at word address @1 does not fit the "
+                           "port's 8 bits\nzoziri-host: hint: " + wideBinary
+                           + " may be a Binary Verilog Memory file: read it with --input-format memb\n");
+    const CommandRun wordRecords = info({"info", words, "--ram", "4x32"});
+    EXPECT_EQ(wordRecords.status, 1);
+    EXPECT_NE(wordRecords.err.find("\nzoziri-host: hint: " + words
+                                   + " may be a Word-Addressed Intel-Hex file: read it with --input-format hexw\n"),
+              std::string::npos)
+        << wordRecords.err;
+    EXPECT_EQ(info({"info", words, "--ram", "4x32", "--input-format", "hex"}).err.find("hint"), std::string::npos);
+}
+
 TEST(BatchCommands, OutputWithoutAKnownExtensionIsABadArgument)
 {
     ScratchDir dir;

@@ -114,7 +114,7 @@ TEST(Program, StandardStreamsPipesAndFifosAreFilesToo)
         {run("convert " + in + " -"), 2,
          "zoziri-host: standard output has no extension to tell its format: name it with --format\n", ""},
         {run("convert " + in + " - --format elf"), 2,
-         "zoziri-host: --format: 'elf' names no format: use hex, ihex, ihx, s, srec, s19, s28, s37, mot, mem, bin, mif or coe\n", ""},
+         "zoziri-host: --format: 'elf' names no format: use hex, ihex, ihx, s, srec, s19, s28, s37, mot, mem, bin, mif, coe, memb or hexw\n", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);

@@ -91,12 +91,15 @@ TEST_F(ExportContentTest, ADialogStartsFromTheLastExportThatEndedWithOkAndPrevie
         onNextModal<CDialog>([&](CDialog& exporter) {
             expectFields(exporter, {kWriteCaption, "file", "Intel-Hex (hex)", folder.directory(), "file.hex"});
             auto* types = dynamic_cast<CComboBox*>(control(exporter, IDC_COMBO_FILE_TYPE));
-            ASSERT_EQ(types->GetCount(), 6);
-            CString type;
-            types->GetLBText(2, type);
-            EXPECT_EQ(type, "Verilog Memory (mem)");
-            types->GetLBText(3, type);
-            EXPECT_EQ(type, "Raw Binary (bin)");
+            const std::vector<std::string> listed = {"Intel-Hex (hex)", "Motorola-S (s)", "Verilog Memory (mem)",
+                                                     "Raw Binary (bin)", "MIF (mif)", "COE (coe)",
+                                                     "Binary Verilog Memory (mem)", "Word-Addressed Intel-Hex (hex)"};
+            ASSERT_EQ(types->GetCount(), int(listed.size()));
+            for (std::size_t i = 0; i < listed.size(); ++i) {
+                CString type;
+                types->GetLBText(int(i), type);
+                EXPECT_EQ(type.toStdString(), listed[i]);
+            }
             // A location without its separator stays as typed; the files still go into it.
             retype(control(exporter, IDC_EDIT_EXPORT_LOCATION), QString::fromStdString(bare));
             retype(control(exporter, IDC_EDIT_FILE_PREFIX), "chip");
@@ -154,7 +157,8 @@ TEST_F(ExportContentTest, AMifAndACoeCarryTheWordsOfEitherPort)
         });
         triggerCommand(dialog, ID_EXPORTMEMORYCONTENT_THROUGHWRITEPORT);
         onNextModal<CDialog>([&](CDialog& exporter) {
-            chooseFileType(exporter, 5);
+            // It starts from the last export's MIF; COE follows it.
+            chooseFileType(exporter, 1);
             expectFields(exporter, {kReadCaption, "ram", "COE (coe)", folder.directory(), "ram.coe"});
             EXPECT_FALSE(control(exporter, IDC_EDIT_BASE_ADDRESS)->isEnabled());
             click(control(exporter, IDC_BUTTON_EXPORT));

@@ -2,9 +2,12 @@
 
 #include "CExportContentFileDlg.h"
 
+#include "ContentFileFormats.h"
+
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <iterator>
 #include <stdexcept>
 
 namespace {
@@ -13,12 +16,15 @@ TEST(ExportFileType, FileTypePositionsFollowTheFormatTableAndRefuseAnythingElse)
 {
     using Dialog = ZoziriEditor::CExportContentFileDlg;
     using Converter = OrvaneCascade::CascadeConverter;
-    // The three of before keep their positions; raw binary comes after them.
-    const Converter::FileFormat table[] = {Converter::INTEL_HEX, Converter::MOTOROLA_S, Converter::VERILOG_MEM,
-                                           Converter::RAW_BINARY, Converter::MIF, Converter::COE};
-    for (std::size_t index = 0; index < std::size(table); ++index) {
-        EXPECT_EQ(Dialog::comboIdxToFileFormat(index), table[index]);
-        EXPECT_EQ(Dialog::fileFormatToComboIdx(table[index]), index);
+    // The three of before keep their positions; raw binary comes after them, and the formats
+    // added since after it, in the table's order.
+    const auto formats = OrvaneCascade::contentFileFormats();
+    const Converter::FileFormat first[] = {Converter::INTEL_HEX, Converter::MOTOROLA_S, Converter::VERILOG_MEM,
+                                           Converter::RAW_BINARY};
+    for (std::size_t index = 0; index < formats.size(); ++index) {
+        const Converter::FileFormat format = index < std::size(first) ? first[index] : formats[index].format;
+        EXPECT_EQ(Dialog::comboIdxToFileFormat(index), format);
+        EXPECT_EQ(Dialog::fileFormatToComboIdx(format), index);
     }
     for (const int format : {int(Converter::UNKNOWN_FORMAT), 99}) {
         try {
@@ -28,7 +34,7 @@ TEST(ExportFileType, FileTypePositionsFollowTheFormatTableAndRefuseAnythingElse)
             EXPECT_STREQ(error.what(), "Unsupported file format encountered!");
         }
     }
-    for (const std::size_t index : {std::size(table), std::size_t(-1)}) {
+    for (const std::size_t index : {formats.size(), std::size_t(-1)}) {
         try {
             Dialog::comboIdxToFileFormat(index);
             ADD_FAILURE() << index << " has a format";

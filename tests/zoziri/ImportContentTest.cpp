@@ -203,14 +203,15 @@ TEST_F(ImportContentTest, TheFiltersListEveryExtensionOfTheirFormat)
     CMemEditDlg dialog(&converter, &config, nullptr);
     const QStringList filters = {"Intel-Hex (*.hex *.ihex *.ihx)", "Motorola-S (*.s *.s19 *.s28 *.s37 *.srec *.mot)",
                                  "Verilog Memory (*.mem)", "Raw Binary (*.bin)", "MIF (*.mif)", "COE (*.coe)",
-                                 "All Files (*)"};
+                                 "Binary Verilog Memory (*.mem)", "Word-Addressed Intel-Hex (*.hex)", "All Files (*)"};
     struct Listed {
         int filter;
         const char* name;
     };
     constexpr Listed listed[] = {{0, "fw.hex"},  {0, "fw.ihex"}, {0, "fw.ihx"}, {1, "fw.s"},  {1, "fw.s19"},
                                  {1, "fw.s28"},  {1, "r576.s37"}, {1, "fw.srec"}, {1, "fw.mot"}, {2, "r.mem"},
-                                 {3, "image.bin"}, {4, "ram.mif"}, {5, "ram.coe"}, {6, "notes.txt"}};
+                                 {3, "image.bin"}, {4, "ram.mif"}, {5, "ram.coe"}, {6, "r.mem"}, {7, "words.hex"},
+                                 {8, "notes.txt"}};
     runModal(dialog, [&] {
         onNextModal<QFileDialog>([&](QFileDialog& files) {
             EXPECT_EQ(files.nameFilters(), filters);
@@ -220,7 +221,8 @@ TEST_F(ImportContentTest, TheFiltersListEveryExtensionOfTheirFormat)
             for (const Listed& l : listed) {
                 files.selectNameFilter(filters[l.filter]);
                 EXPECT_TRUE(QDir::match(model->nameFilters(), l.name)) << l.name;
-                if (l.filter != 0) {
+                // Word-addressed files keep the extension of Intel-Hex ones.
+                if (l.filter != 0 && l.filter != 7) {
                     files.selectNameFilter(filters[0]);
                     EXPECT_FALSE(QDir::match(model->nameFilters(), l.name)) << l.name;
                 }

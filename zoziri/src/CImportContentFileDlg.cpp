@@ -73,12 +73,11 @@ CImportContentFileDlg::FileFormat CImportContentFileDlg::getFileFormat() const
     return m_fileFormat;
 }
 
-int CImportContentFileDlg::validate(std::istream& in, const QString& path, FileFormat format)
+int CImportContentFileDlg::validate(std::istream& in, const QString& path)
 {
     // The whole file is read here: a large one shows its progress, gone before any message.
     ContentFileProgress progress(GetSafeHwnd(), QStringLiteral("Checking %1 ...").arg(path));
-    return format == CascadeConverter::UNKNOWN_FORMAT ? CascadeConverter::validateInputFile(in, &progress)
-                                                      : OrvaneCascade::validateInputFileAs(in, format, &progress);
+    return CascadeConverter::validateInputFile(in, &progress);
 }
 
 CImportContentFileDlg::FileFormat CImportContentFileDlg::chosenFormat(const QString& path) const
@@ -98,12 +97,18 @@ BOOL CImportContentFileDlg::OnFileNameOK()
         ZoziriMsgUnableToOpen(GetSafeHwnd(), MdbOK, kSelectedFile);
         return TRUE;
     }
-    const FileFormat chosen = chosenFormat(path);
-    if (validate(in, path, chosen) != CascadeConverter::FILE_SUCCESS) {
-        ZoziriMsgUnknownFormat(GetSafeHwnd(), MdbOK, kSelectedFile, CascadeConverter::getLastFileStatus().text.c_str());
-        return TRUE;
+    // A format the content does not tell is checked by the import itself, against the port's
+    // shape that its words need (a word-addressed record holds the port's words).
+    FileFormat format = chosenFormat(path);
+    if (format == CascadeConverter::UNKNOWN_FORMAT) {
+        if (validate(in, path) != CascadeConverter::FILE_SUCCESS) {
+            ZoziriMsgUnknownFormat(GetSafeHwnd(), MdbOK, kSelectedFile,
+                                   CascadeConverter::getLastFileStatus().text.c_str());
+            return TRUE;
+        }
+        format = CascadeConverter::detectFileFormat(in);
     }
-    m_fileFormat = chosen != CascadeConverter::UNKNOWN_FORMAT ? chosen : CascadeConverter::detectFileFormat(in);
+    m_fileFormat = format;
     return CFileDialog::OnFileNameOK();
 }
 

@@ -33,9 +33,8 @@ protected:
     BOOL OnFileNameOK() override;
 
 private:
-    // validateInputFile's status for the stream of the file at path, read in format unless
-    // that is UNKNOWN_FORMAT.
-    int validate(std::istream& in, const QString& path, FileFormat format);
+    // validateInputFile's status for the stream of the file at path.
+    int validate(std::istream& in, const QString& path);
     // The format the file at path is read in where its content does not tell it; else UNKNOWN_FORMAT.
     FileFormat chosenFormat(const QString& path) const;
     // The format of the selected filter entry; UNKNOWN_FORMAT for all files.

@@ -62,9 +62,6 @@ const ContentFileFormat* contentFileFormatNamed(std::string_view word);
 CascadeConverter::FileFormat contentFileFormatOfExtension(std::string_view extension);
 // The format the start of a file tells (past leading blanks); UNKNOWN_FORMAT for none.
 CascadeConverter::FileFormat contentFileFormatOfStart(std::string_view start);
-// As CascadeConverter::validateInputFile, with the stream read in format, which its content
-// need not tell.
-int validateInputFileAs(std::istream& in, CascadeConverter::FileFormat format, FileProgressObserver* observer = nullptr);
 // Calls fn(word) for each blank-separated word of names.
 template <typename Fn>
 void forEachFormatName(std::string_view names, Fn fn)

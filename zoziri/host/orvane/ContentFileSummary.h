@@ -39,6 +39,13 @@ struct ContentFileSummary {
 int summarizeContentFile(const CascadeConverter& converter, CascadeConverter::MemoryPort port,
                          const CascadeConverter::InputFileDescriptionStruct& input, ContentFileSummary& summary);
 
+// For a file the port refused to read as input names it: the format it more likely is, read
+// against the port's shape (an Intel-Hex file each of whose data records holds one word of the
+// port, at the word address after the one before, is word-addressed); UNKNOWN_FORMAT where
+// nothing suggests one. The converter and the last file status are not changed.
+CascadeConverter::FileFormat likelyFormatOfRefused(const CascadeConverter& converter, CascadeConverter::MemoryPort port,
+                                                  const CascadeConverter::InputFileDescriptionStruct& input);
+
 // The base from which all of a file's data, byte addresses [lowest, highest], fit a memory of
 // memoryBytes bytes: the lowest address rounded down to a multiple of the memory's size. None
 // where that base is 0 (the data do not fit from 0 either) or where no base of 32 bits makes

@@ -59,8 +59,19 @@ class ContentComparison;
 class CascadeConverter {
 public:
     enum MemoryPort : int { WRITE_PORT = 0, READ_PORT = 1 };
-    // RAW_BINARY is never told from the content: a caller names it.
-    enum FileFormat : int { UNKNOWN_FORMAT = 0, INTEL_HEX = 1, MOTOROLA_S = 2, VERILOG_MEM = 3, RAW_BINARY = 4, MIF = 5, COE = 6 };
+    // RAW_BINARY, VERILOG_MEM_BINARY ($readmemb) and INTEL_HEX_WORDS (word-addressed records)
+    // are never told from the content: a caller names them.
+    enum FileFormat : int {
+        UNKNOWN_FORMAT = 0,
+        INTEL_HEX = 1,
+        MOTOROLA_S = 2,
+        VERILOG_MEM = 3,
+        RAW_BINARY = 4,
+        MIF = 5,
+        COE = 6,
+        VERILOG_MEM_BINARY = 7,
+        INTEL_HEX_WORDS = 8,
+    };
 
     // Statuses of readAll, writeAll, predictOutputFiles and validateInputFile.
     enum FileStatus : int {
@@ -87,6 +98,10 @@ public:
         // After a read that succeeded: the first line after the end record that holds more
         // than blanks, which was ignored; 0 when there is none.
         std::uint64_t ignoredFromLine = 0;
+        // After a read that succeeded: the format the content more likely is (a Verilog memory
+        // file whose every word has the port's width in 0s and 1s is likely binary), or
+        // UNKNOWN_FORMAT.
+        FileFormat likelyFormat = UNKNOWN_FORMAT;
         // After a read from base 0 of a format with addresses that failed only for data beyond
         // the memory: the lowest and the highest byte address of all of the file's data, read
         // on past the refusal for as long as a base could still take them all in

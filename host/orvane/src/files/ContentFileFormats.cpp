@@ -5,6 +5,8 @@
 #include "ContentFileReader.h"
 #include "ContentFileWriter.h"
 #include "IntelHexReader.h"
+#include "IntelHexWordReader.h"
+#include "IntelHexWordWriter.h"
 #include "IntelHexWriter.h"
 #include "MifReader.h"
 #include "MifWriter.h"
@@ -13,6 +15,8 @@
 #include "NumGeneral.h"
 #include "RawBinaryReader.h"
 #include "RawBinaryWriter.h"
+#include "VerilogMemBinaryReader.h"
+#include "VerilogMemBinaryWriter.h"
 #include "VerilogMemReader.h"
 #include "VerilogMemWriter.h"
 
@@ -76,8 +80,9 @@ bool startsVerilogMem(std::string_view start)
     return std::all_of(start.begin(), wordEnd, isVerilogDigit);
 }
 
-// Detection tries the rows in this order.
-constexpr std::array<ContentFileFormat, 6> kFormats{{
+// Detection tries the rows in this order. A format whose files share an extension with another's
+// is not chosen by it, and one the content cannot tell has no recogniser.
+constexpr std::array<ContentFileFormat, 8> kFormats{{
     {CascadeConverter::INTEL_HEX, "Intel-Hex", "hex ihex ihx", "hex", true, startsIntelHex, Addressing::BYTES, true,
      "Intel-Hex (*.hex *.ihex *.ihx)|*.hex;*.ihex;*.ihx", "Intel-Hex (hex)", readerOf<IntelHexReader>,
      writerOf<IntelHexWriter>},
@@ -92,6 +97,12 @@ constexpr std::array<ContentFileFormat, 6> kFormats{{
      "MIF (*.mif)|*.mif", "MIF (mif)", readerOf<MifReader>, writerOf<MifWriter>},
     {CascadeConverter::COE, "COE", "coe", "coe", true, CoeReader::startsCoe, Addressing::WORDS, false,
      "COE (*.coe)|*.coe", "COE (coe)", readerOf<CoeReader>, writerOf<CoeWriter>},
+    {CascadeConverter::VERILOG_MEM_BINARY, "Binary Verilog Memory", "memb", "mem", false, nullptr, Addressing::WORDS,
+     false, "Binary Verilog Memory (*.mem)|*.mem", "Binary Verilog Memory (mem)", readerOf<VerilogMemBinaryReader>,
+     writerOf<VerilogMemBinaryWriter>},
+    {CascadeConverter::INTEL_HEX_WORDS, "Word-Addressed Intel-Hex", "hexw", "hex", false, nullptr, Addressing::WORDS,
+     false, "Word-Addressed Intel-Hex (*.hex)|*.hex", "Word-Addressed Intel-Hex (hex)", readerOf<IntelHexWordReader>,
+     writerOf<IntelHexWordWriter>},
 }};
 
 bool sameWord(std::string_view a, std::string_view b)

@@ -200,7 +200,7 @@ int ContentFileIO::readAll(Converter& converter, const Converter::InputFileDescr
         converter.m_image.swap(stagedImage);
         converter.m_written.swap(stagedWritten);
     }
-    return reportSuccess(read.ignoredFromLine, read.startAddress);
+    return reportSuccess(read);
 }
 
 template <typename Write>
@@ -299,13 +299,7 @@ int ContentFileIO::predictOutputFiles(const Converter::OutputFileDescriptionStru
 
 int ContentFileIO::validateInputFile(std::istream& in, FileProgressObserver* observer)
 {
-    return validateInputFile(in, detectFileFormat(in), observer);
-}
-
-int ContentFileIO::validateInputFile(std::istream& in, Converter::FileFormat format, FileProgressObserver* observer)
-{
-    in.clear();
-    in.seekg(0);
+    const Converter::FileFormat format = detectFileFormat(in);
     try {
         ValidationSink sink;
         const auto reader = ContentFileReader::create(format, in, sink);
@@ -378,6 +372,7 @@ ContentFileIO::ReadReport ContentFileIO::readFile(const Converter::InputFileDesc
     file.requireUnchanged();
     result.lines = reader->lineCount();
     result.ignoredFromLine = reader->ignoredFromLine();
+    result.likelyFormat = reader->likelyFormat();
     result.startAddress = reader->startAddress();
     const auto kinds = reader->recordKindNames();
     for (std::size_t kind = 0; kind < kinds.size(); ++kind)
@@ -400,17 +395,19 @@ int ContentFileIO::report(const ContentFileError& error, const std::string& file
     return error.status;
 }
 
-int ContentFileIO::reportSuccess(std::uint64_t ignoredFromLine, const std::optional<Converter::StartAddress>& startAddress)
+int ContentFileIO::reportSuccess(const ReadReport& read)
 {
-    lastStatus() = Converter::FileStatusInfo{};
-    lastStatus().ignoredFromLine = ignoredFromLine;
-    lastStatus().startAddress = startAddress;
+    reportSuccess();
+    lastStatus().ignoredFromLine = read.ignoredFromLine;
+    lastStatus().likelyFormat = read.likelyFormat == read.format ? Converter::UNKNOWN_FORMAT : read.likelyFormat;
+    lastStatus().startAddress = read.startAddress;
     return Converter::FILE_SUCCESS;
 }
 
-int validateInputFileAs(std::istream& in, CascadeConverter::FileFormat format, FileProgressObserver* observer)
+int ContentFileIO::reportSuccess()
 {
-    return ContentFileIO::validateInputFile(in, format, observer);
+    lastStatus() = Converter::FileStatusInfo{};
+    return Converter::FILE_SUCCESS;
 }
 
 int checkContentFileAddressable(const CascadeConverter& converter, CascadeConverter::MemoryPort port,

@@ -34,8 +34,6 @@ public:
     static int predictOutputFiles(const Converter::OutputFileDescriptionStruct& output,
                                   std::vector<Converter::FileContentDescriptionStruct>* files);
     static int validateInputFile(std::istream& in, FileProgressObserver* observer);
-    // The stream in format; for UNKNOWN_FORMAT, in the one its content tells.
-    static int validateInputFile(std::istream& in, Converter::FileFormat format, FileProgressObserver* observer);
     static Converter::FileFormat detectFileFormat(std::istream& in);
     static std::string getFormatNameString(Converter::FileFormat format);
     static std::string getFileExtensionString(Converter::FileFormat format);
@@ -46,6 +44,7 @@ public:
         Converter::FileFormat format = Converter::UNKNOWN_FORMAT;
         std::uint64_t lines = 0;
         std::uint64_t ignoredFromLine = 0;
+        Converter::FileFormat likelyFormat = Converter::UNKNOWN_FORMAT;
         std::optional<Converter::StartAddress> startAddress;
         std::vector<std::pair<std::string, std::uint64_t>> records; // kinds read at least once
         std::vector<std::pair<std::string, std::string>> header;    // the format's header statements
@@ -57,8 +56,8 @@ public:
     // Records the failure as the last status, naming the file and line, and returns its status.
     static int report(const ContentFileError& error, const std::string& fileName);
     // What a read saw besides the data, for the last status.
-    static int reportSuccess(std::uint64_t ignoredFromLine = 0,
-                             const std::optional<Converter::StartAddress>& startAddress = std::nullopt);
+    static int reportSuccess(const ReadReport& read);
+    static int reportSuccess();
 
 private:
     class PortWords;

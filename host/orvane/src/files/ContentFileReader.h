@@ -62,6 +62,9 @@ public:
     // Names of the record kinds the format counts, and how many of each were read.
     virtual std::span<const std::string_view> recordKindNames() const = 0;
     std::uint64_t recordCount(std::size_t kind) const noexcept { return m_counts[kind]; }
+    // After a read: the format the content most likely is, which may be the one read;
+    // UNKNOWN_FORMAT where nothing suggests one.
+    virtual CascadeConverter::FileFormat likelyFormat() const noexcept { return CascadeConverter::UNKNOWN_FORMAT; }
     // The statements of a format's header as read, name and value, in the order the format
     // lists them; none for a format without one.
     virtual std::vector<std::pair<std::string, std::string>> headerFields() const { return {}; }

@@ -5,6 +5,8 @@
 #include "ContentImageSink.h"
 
 #include <algorithm>
+#include <array>
+#include <fstream>
 
 namespace OrvaneCascade {
 
@@ -48,7 +50,42 @@ std::uint64_t collectRanges(std::uint64_t count, IsSet isSet, Uniform uniform, s
     return setItems;
 }
 
+// The formats whose files are easily written by mistake as another's, and that other.
+struct Alternative {
+    CascadeConverter::FileFormat refused;
+    CascadeConverter::FileFormat likely;
+};
+
+constexpr std::array<Alternative, 2> kAlternatives{{
+    {CascadeConverter::INTEL_HEX, CascadeConverter::INTEL_HEX_WORDS},
+    {CascadeConverter::VERILOG_MEM, CascadeConverter::VERILOG_MEM_BINARY},
+}};
+
 } // namespace
+
+CascadeConverter::FileFormat likelyFormatOfRefused(const CascadeConverter& converter, CascadeConverter::MemoryPort port,
+                                                  const CascadeConverter::InputFileDescriptionStruct& input)
+{
+    CascadeConverter::FileFormat refused = input.fileFormat;
+    if (refused == CascadeConverter::UNKNOWN_FORMAT) {
+        std::ifstream in(input.fileName, std::ios::binary);
+        refused = CascadeConverter::detectFileFormat(in);
+    }
+    const auto alternative = std::find_if(kAlternatives.begin(), kAlternatives.end(),
+                                          [refused](const Alternative& entry) { return entry.refused == refused; });
+    if (alternative == kAlternatives.end())
+        return CascadeConverter::UNKNOWN_FORMAT;
+    const OrvaneMemory::MemoryInterface& memory = converter.getMemory(port);
+    CopyOnWriteBytes image((std::uint64_t{memory.getDataDepth()} * memory.getDataWidth() + 7) / 8);
+    ContentImageSink sink(image, memory.getDataDepth(), memory.getDataWidth());
+    try {
+        const ContentFileIO::ReadReport read =
+            ContentFileIO::readFile({input.fileName, alternative->likely, input.baseAddress}, sink, nullptr);
+        return read.likelyFormat == alternative->likely ? alternative->likely : CascadeConverter::UNKNOWN_FORMAT;
+    } catch (const ContentFileError&) {
+        return CascadeConverter::UNKNOWN_FORMAT;
+    }
+}
 
 std::optional<std::uint32_t> offeredImportBase(std::uint64_t lowest, std::uint64_t highest, std::uint64_t memoryBytes)
 {
@@ -102,7 +139,7 @@ int summarizeContentFile(const CascadeConverter& converter, CascadeConverter::Me
     const auto wordTouched = [&](std::uint64_t word) { return BitImage::anyBitSet(covered, word * wordBytes, wordBytes); };
     const auto never = [](std::uint64_t, bool) { return false; };
     summary.words = collectRanges(depth, wordTouched, never, 1, summary.wordRanges, summary.wordRangeCount);
-    return ContentFileIO::reportSuccess(read.ignoredFromLine, read.startAddress);
+    return ContentFileIO::reportSuccess(read);
 }
 
 } // namespace OrvaneCascade

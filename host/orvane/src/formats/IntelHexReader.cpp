@@ -34,7 +34,7 @@ bool IntelHexReader::parseLine(std::string_view line)
     // A data record's bytes are decoded straight into the run for the sink.
     const Record record = readRecord(line, RecordFrame::intelHex(), [this](std::uint64_t head, std::size_t count) -> std::uint8_t* {
         const auto offset = static_cast<std::uint32_t>(head >> 8 & 0xFFFF);
-        if (static_cast<std::uint8_t>(head) != DATA || wrapsSegment(offset, count))
+        if (static_cast<std::uint8_t>(head) != DATA || m_wordRecords || wrapsSegment(offset, count))
             return nullptr;
         return runSpace(m_base + offset, count + 1);
     });

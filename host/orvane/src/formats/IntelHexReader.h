@@ -6,18 +6,30 @@
 
 namespace OrvaneCascade {
 
-class IntelHexReader final : public ContentFileReader {
+class IntelHexReader : public ContentFileReader {
 public:
-    using ContentFileReader::ContentFileReader;
+    IntelHexReader(std::istream& in, ContentRecordSink& sink) : IntelHexReader(in, sink, false) {}
 
     std::span<const std::string_view> recordKindNames() const override;
 
 protected:
+    // wordRecords: the data records' addresses count words, and their data go through putData.
+    IntelHexReader(std::istream& in, ContentRecordSink& sink, bool wordRecords)
+        : ContentFileReader(in, sink), m_wordRecords(wordRecords)
+    {
+    }
+
     bool parseLine(std::string_view line) override;
     bool lineBreakFailsRecord() const noexcept override { return true; }
+    // A data record's count bytes at offset, from the last 02 or 04 record's base.
+    virtual void putData(std::uint32_t offset, const std::uint8_t* bytes, std::size_t count);
+    std::uint64_t base() const noexcept { return m_base; }
+    // After an 02 record offsets wrap inside the 64 KiB segment.
+    bool segmented() const noexcept { return m_segmented; }
+
+    static constexpr std::uint64_t kSegment = 0x10000;
 
 private:
-    void putData(std::uint32_t offset, const std::uint8_t* bytes, std::size_t count);
     // Whether count bytes from offset run past the end of the 64 KiB segment of an 02 record.
     bool wrapsSegment(std::uint32_t offset, std::size_t count) const noexcept
     {
@@ -27,8 +39,7 @@ private:
     // The address records and the start records carry no offset.
     void requireNoOffset(std::uint32_t offset, std::string_view record) const;
 
-    static constexpr std::uint64_t kSegment = 0x10000;
-
+    bool m_wordRecords;
     // Set by the last 02 or 04 record; a later one replaces it.
     std::uint64_t m_base = 0;
     // After an 02 record offsets wrap inside the 64 KiB segment.

@@ -135,16 +135,35 @@ std::size_t VerilogMemReader::takeTokens(std::string_view text, bool atLineEnd)
     }
 }
 
+CascadeConverter::FileFormat VerilogMemReader::likelyFormat() const noexcept
+{
+    return m_words != 0 && m_allWordsLookBinary ? CascadeConverter::VERILOG_MEM_BINARY : CascadeConverter::UNKNOWN_FORMAT;
+}
+
+bool VerilogMemReader::looksBinary(std::string_view digits) const noexcept
+{
+    const std::uint32_t width = sinkWordWidth();
+    std::size_t count = 0;
+    for (const char c : digits) {
+        if (c == '_')
+            continue;
+        if (c != '0' && c != '1')
+            return false;
+        ++count;
+    }
+    return count == width && width > (width + 3) / 4;
+}
+
 template <typename Fn>
-void VerilogMemReader::forEachDigitFromLow(std::string_view digits, Fn fn) const
+void VerilogMemReader::forEachDigitFromLow(std::string_view digits, unsigned digitBits, Fn fn) const
 {
     bool any = false;
     for (auto it = digits.rbegin(); it != digits.rend(); ++it) {
         if (*it == '_')
             continue;
         const int value = NumGeneral::digitValue(*it);
-        if (value < 0 || value >= 16)
-            refuseFirstBadDigit(digits);
+        if (value < 0 || value >= 1 << digitBits)
+            refuseFirstBadDigit(digits, digitBits);
         fn(static_cast<unsigned>(value));
         any = true;
     }
@@ -152,23 +171,23 @@ void VerilogMemReader::forEachDigitFromLow(std::string_view digits, Fn fn) const
         fail("a word or address without digits");
 }
 
-void VerilogMemReader::refuseFirstBadDigit(std::string_view digits) const
+void VerilogMemReader::refuseFirstBadDigit(std::string_view digits, unsigned digitBits) const
 {
     // The digits are taken from the low end; the user reads the line from its start.
     for (const char c : digits) {
         const int value = NumGeneral::digitValue(c);
-        if (c != '_' && (value < 0 || value >= 16))
-            refuseDigit(c);
+        if (c != '_' && (value < 0 || value >= 1 << digitBits))
+            refuseDigit(c, digitBits);
     }
-    refuseDigit(digits.back());
+    refuseDigit(digits.back(), digitBits);
 }
 
-void VerilogMemReader::refuseDigit(char c) const
+void VerilogMemReader::refuseDigit(char c, unsigned digitBits) const
 {
     for (const LogicDigit& logic : kLogicDigits)
         if (logic.digit == c)
             fail(describeChar(c) + " (" + logic.meaning + ") cannot be stored in a RAM image");
-    fail(describeChar(c) + " is not a hexadecimal digit");
+    fail(describeChar(c) + (digitBits == 4 ? " is not a hexadecimal digit" : " is not a binary digit"));
 }
 
 void VerilogMemReader::setAddress(std::string_view digits)
@@ -176,7 +195,7 @@ void VerilogMemReader::setAddress(std::string_view digits)
     std::uint64_t address = 0;
     bool overflow = false;
     unsigned shift = 0;
-    forEachDigitFromLow(digits, [&](unsigned value) {
+    forEachDigitFromLow(digits, 4, [&](unsigned value) {
         if (shift < kAddressBits)
             address |= std::uint64_t{value} << shift;
         else
@@ -201,12 +220,12 @@ void VerilogMemReader::putWord(std::string_view digits)
     const std::uint32_t width = std::min(sinkWordWidth(), CascadeConverter::kMaxWidth);
     std::uint32_t bit = 0;
     bool tooWide = false;
-    forEachDigitFromLow(digits, [&](unsigned value) {
-        const unsigned room = bit < width ? std::min(4u, width - bit) : 0;
+    forEachDigitFromLow(digits, m_digitBits, [&](unsigned value) {
+        const unsigned room = bit < width ? std::min(m_digitBits, width - bit) : 0;
         tooWide = tooWide || (value >> room) != 0;
         if (room != 0)
             word[bit / 8] = static_cast<std::uint8_t>(word[bit / 8] | value << (bit % 8));
-        bit += 4;
+        bit += m_digitBits;
     });
     const std::size_t wordBytes = (width + 7) / 8;
     // Past every memory: refused here, where the address's digits are known. The sink refuses
@@ -220,6 +239,8 @@ void VerilogMemReader::putWord(std::string_view digits)
     if (++m_address >> kAddressBits != 0)
         m_farAddress = hexDigits(m_address);
     countRecord(WORD);
+    ++m_words;
+    m_allWordsLookBinary = m_allWordsLookBinary && looksBinary(digits);
 }
 
 } // namespace OrvaneCascade

@@ -8,13 +8,23 @@
 
 namespace OrvaneCascade {
 
-class VerilogMemReader final : public ContentFileReader {
+class VerilogMemReader : public ContentFileReader {
 public:
-    using ContentFileReader::ContentFileReader;
+    VerilogMemReader(std::istream& in, ContentRecordSink& sink) : VerilogMemReader(in, sink, 4) {}
 
     std::span<const std::string_view> recordKindNames() const override;
+    // VERILOG_MEM_BINARY where every word is the port's width of 0s and 1s, more digits than a
+    // hexadecimal word needs: the file is almost surely binary.
+    CascadeConverter::FileFormat likelyFormat() const noexcept override;
 
 protected:
+    // digitBits: 4 where words are hexadecimal, 1 where they are binary ($readmemb); addresses
+    // are hexadecimal in both.
+    VerilogMemReader(std::istream& in, ContentRecordSink& sink, unsigned digitBits)
+        : ContentFileReader(in, sink), m_digitBits(digitBits)
+    {
+    }
+
     // The lines, then a comment left open is refused at the line that opened it.
     void readContent() override;
     bool parseLine(std::string_view line) override;
@@ -31,12 +41,20 @@ private:
     void putWord(std::string_view digits);
     // The next word's address for messages, in the file's own notation.
     std::string addressText() const;
-    [[noreturn]] void refuseDigit(char c) const;
-    // The first character of digits, from the left, that is no digit.
-    [[noreturn]] void refuseFirstBadDigit(std::string_view digits) const;
-    // Calls fn(digit value) for each digit from the least significant, skipping '_'.
+    [[noreturn]] void refuseDigit(char c, unsigned digitBits) const;
+    // The first character of digits, from the left, that is no digit of digitBits bits.
+    [[noreturn]] void refuseFirstBadDigit(std::string_view digits, unsigned digitBits) const;
+    // Calls fn(digit value) for each digit of digitBits bits from the least significant,
+    // skipping '_'.
     template <typename Fn>
-    void forEachDigitFromLow(std::string_view digits, Fn fn) const;
+    void forEachDigitFromLow(std::string_view digits, unsigned digitBits, Fn fn) const;
+    // Whether a word's digits are the port's width of 0s and 1s, more than a hexadecimal word needs.
+    bool looksBinary(std::string_view digits) const noexcept;
+
+    unsigned m_digitBits;
+    // Every word so far looked binary.
+    bool m_allWordsLookBinary = true;
+    std::uint64_t m_words = 0;
 
     std::uint64_t m_address = 0;
     // The digits of an address beyond every memory, as far as a message shows them; empty
