@@ -519,8 +519,6 @@ TEST_F(MemEditDlgEditTest, ConstantFillsOfTheWholeMemoryEachStayToBeUndone)
     });
 }
 
-} // namespace
-
 // Undo of a default change touches no word's place: the current word stays where it was and
 // nothing is selected, so that the next command does not act on the whole port.
 TEST_F(MemEditDlgEditTest, UndoOfADefaultChangeKeepsTheCurrentWordAndSelectsNothing)
@@ -582,3 +580,49 @@ TEST_F(MemEditDlgEditTest, KeysGoToTheAddressEditAndSwitchThePortViews)
         }
     });
 }
+
+// The history's bound follows the shape in use: after Apply of a larger RAM it is that memory's
+// size, so that as many of its steps stay as it holds, not the bound of the shape it opened with.
+TEST_F(MemEditDlgEditTest, TheHistorysBoundFollowsTheShapeApplied)
+{
+    CMemEditDlg dialog(&converter, &config, nullptr);
+    runModal(dialog, [&] {
+        const std::pair<int, const char*> shape[] = {{IDC_EDIT_WRITE_DEPTH, "1048575"}, {IDC_EDIT_WRITE_WIDTH, "256"},
+                                                     {IDC_EDIT_READ_DEPTH, "1048575"}, {IDC_EDIT_READ_WIDTH, "256"}};
+        for (const auto& [id, text] : shape)
+            item<CEdit>(dialog, id)->SetWindowText(text);
+        dialog.OnBnClickedButtonApply();
+        ASSERT_EQ(converter.getMemory(kWrite).getDataDepth(), 1048575u);
+        CGridHexEditor* grid = gridOf(dialog, kWrite);
+        QAction* undo = dialog.findChild<QMenuBar*>()->actions()[1]->menu()->actions()[0];
+        const auto fillSequence = [&](std::uint32_t first, std::uint32_t last) {
+            grid->selectAddresses(first, last);
+            onNextModal<CDialog>([](CDialog& fill) {
+                QWidget* kinds = fill.GetDlgItem(IDC_COMBO_FILL_KIND);
+                kinds->setFocus();
+                // The dialog keeps the last kind: the first, then the next, is a sequence.
+                QTest::keyClick(kinds, Qt::Key_Home);
+                QTest::keyClick(kinds, Qt::Key_Down);
+                retype(fill.GetDlgItem(IDC_EDIT_FILL_VALUE), "1");
+                retype(fill.GetDlgItem(IDC_EDIT_FILL_STEP), "1");
+                QTest::keyClick(fill.GetDlgItem(IDC_EDIT_FILL_STEP), Qt::Key_Return);
+            });
+            triggerCommand(dialog, ID_EDIT_FILL);
+        };
+        clickCell(grid, 0);
+        fillSequence(0, 1048574);
+        // Each quarter's step keeps 8 MiB of the 32 MiB image: three of them pass the smallest
+        // bound, 16 MiB, and stay within the memory's own.
+        constexpr std::uint32_t kQuarter = 262144;
+        for (std::uint32_t quarter = 0; quarter < 3; ++quarter)
+            fillSequence(quarter * kQuarter, quarter * kQuarter + kQuarter - 1);
+        int undone = 0;
+        while (undo->isEnabled() && undone < 10) {
+            undo->trigger();
+            ++undone;
+        }
+        EXPECT_EQ(undone, 4);
+    });
+}
+
+} // namespace

@@ -165,6 +165,8 @@ void EditCommands::attachMenu(CMenu& menu)
 void EditCommands::clearHistory()
 {
     m_stack.clear();
+    // The bound is the shape's in use, which may have changed.
+    m_history.setBudget(ContentHistory::budgetFor(m_converter));
 }
 
 void EditCommands::restart()

@@ -58,7 +58,8 @@ public:
     // The history's own Undo and Redo take their items' places in the menu (their text names
     // the step), and the grids' context menu is the Edit menu's items.
     void attachMenu(CMenu& menu);
-    // A new run of the editor or a new shape: no step is left to give back.
+    // A new run of the editor or a new shape: no step is left to give back, and the history's
+    // bound is the memory's size as it is now.
     void clearHistory();
     // A new run of the editor: nothing to find again either.
     void restart();
