@@ -259,8 +259,9 @@ void CascadeConverter::readWord(MemoryPort port, std::uint32_t address, std::uin
         return;
     }
     BitImage::fillRepeated(word, 0, width, m_defaultUnit.getBytes(), m_unitWidth);
-    forEachRun(written, firstUnit, units, true, [&](std::uint64_t offset, std::uint64_t length) {
-        BitImage::copyBits(word, offset * m_unitWidth, image, firstBit + offset * m_unitWidth, length * m_unitWidth);
+    // A structured binding is captured by a copy of its own: not every compiler captures one.
+    forEachRun(written, firstUnit, units, true, [&, start = firstBit](std::uint64_t offset, std::uint64_t length) {
+        BitImage::copyBits(word, offset * m_unitWidth, image, start + offset * m_unitWidth, length * m_unitWidth);
     });
 }
 
