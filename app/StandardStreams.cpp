@@ -35,7 +35,7 @@ void prepareProcess()
     for (const StandardStream& stream : kStandardStreams) {
         if (::fcntl(stream.fd, F_GETFD) != -1 || errno != EBADF)
             continue;
-        closedAtStart[stream.fd] = true;
+        closedAtStart[static_cast<std::size_t>(stream.fd)] = true;
         // The lowest free number: this stream's, as the ones before it are open.
         ::open("/dev/null", stream.heldOpenAs);
     }

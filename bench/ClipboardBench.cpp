@@ -68,8 +68,8 @@ Measure measure(const std::function<void()>& command)
     QElapsedTimer timer;
     timer.start();
     command();
-    const double ms = timer.nsecsElapsed() / 1e6;
-    return {ms, (statusKib("VmHWM:") - baseKib) / 1024.0};
+    const double ms = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+    return {ms, static_cast<double>(statusKib("VmHWM:") - baseKib) / 1024.0};
 }
 
 // Runs steps inside the editor on the RAM, with the write port's grid.
@@ -99,7 +99,8 @@ void copyAndPaste(std::uint32_t width, double goalMs)
         CascadeConverter converter = makeRam(width);
         inEditor(converter, [&](CMemEditDlg&, CGridHexEditor& grid) {
             const Measure copy = measure([&] { QTest::keyClick(&grid, Qt::Key_C, Qt::ControlModifier); });
-            textMib = QGuiApplication::clipboard()->mimeData()->data("text/plain;charset=utf-8").size() / double(1 << 20);
+            textMib = static_cast<double>(QGuiApplication::clipboard()->mimeData()->data("text/plain;charset=utf-8").size())
+                      / double(1 << 20);
             const Measure paste = measure([&] { QTest::keyClick(&grid, Qt::Key_V, Qt::ControlModifier); });
             copyMs.push_back(copy.ms);
             pasteMs.push_back(paste.ms);
@@ -137,7 +138,7 @@ void constantFills()
             ++steps;
         }
     });
-    const double peak = (statusKib("VmHWM:") - baseKib) / 1024.0 / imageMib;
+    const double peak = static_cast<double>(statusKib("VmHWM:") - baseKib) / 1024.0 / imageMib;
     std::printf("%d constant fills of the whole %u x %u RAM: %d undo steps (goal %d) %s, peak %.2fx the image "
                 "(the RAM, its saved copy and the history; goal <= 2.2x) %s\n",
                 kFills, kDepth, kWidth, steps, kFills, steps == kFills ? "met" : "NOT met", peak,

@@ -105,12 +105,12 @@ int main(int argc, char** argv)
     constexpr std::uint32_t kEdits = 1000;
     for (std::uint32_t i = 0; i < kEdits; ++i)
         edit(converter, static_cast<std::uint32_t>(std::uint64_t{i} * kDepth / kEdits), random);
-    const double scattered = (statusKib("VmHWM:") - baseKib) * 1024.0 / kImageBytes;
+    const double scattered = static_cast<double>(statusKib("VmHWM:") - baseKib) * 1024.0 / kImageBytes;
     std::printf("peak memory after %u edits spread over the whole RAM: %.2fx the image   goal <= 2x: %s\n", kEdits,
                 scattered, verdict(scattered <= 2.0));
     for (std::uint32_t a = 0; a < kDepth; a += 64)
         edit(converter, a, random);
-    const double everyPage = (statusKib("VmHWM:") - baseKib) * 1024.0 / kImageBytes;
+    const double everyPage = static_cast<double>(statusKib("VmHWM:") - baseKib) * 1024.0 / kImageBytes;
     std::printf("peak memory after editing every page as well: %.2fx the image (the saved copy keeps each old page)\n",
                 everyPage);
 
@@ -122,6 +122,6 @@ int main(int argc, char** argv)
     const bool restored = digest(converter, 0x00) == before[0] && digest(converter, 0xA5) == before[1];
     std::printf("Cancel after the edits and a Reset: %.3f ms, restored bit for bit: %s   goal: %s\n", cancel,
                 restored ? "yes" : "no", verdict(restored));
-    std::printf("memory after Cancel: %.2fx the image\n", (statusKib("VmRSS:") - baseKib) * 1024.0 / kImageBytes);
+    std::printf("memory after Cancel: %.2fx the image\n", static_cast<double>(statusKib("VmRSS:") - baseKib) * 1024.0 / kImageBytes);
     return restored ? 0 : 1;
 }

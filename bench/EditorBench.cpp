@@ -180,7 +180,7 @@ int main(int argc, char** argv)
     std::vector<double> scroll[kShapes];
     for (int run = 0; run < kRuns; ++run) {
         for (int i = 0; i < kShapes; ++i) {
-            const Timings timings = timeEditorOnce(rams[i]);
+            const Timings timings = timeEditorOnce(rams[static_cast<std::size_t>(i)]);
             open[i].push_back(timings.openMs);
             scroll[i].push_back(timings.scrollMs);
         }
@@ -211,7 +211,7 @@ int main(int argc, char** argv)
     std::printf("open 1048575 x 8 / 16 x 8: ratio %.2f (depth alone)\n", time[kDeep].openMs / time[kSmall].openMs);
     std::printf("cells formatted per paint (GetStyleRowCol calls for rows >= 1) vs cells on the screen:\n");
     for (const int i : {kLarge, kSmall}) {
-        const Counts counts = countFormats(rams[i], gridSize);
+        const Counts counts = countFormats(rams[static_cast<std::size_t>(i)], gridSize);
         std::printf("%-16s at the top %ld, at the last row %ld, on the screen %ld\n", shapes[i].name, counts.top,
                     counts.bottom, counts.visible);
     }

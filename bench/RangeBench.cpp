@@ -159,7 +159,7 @@ void peakAfterFillUndoRedo()
                                                             [&] { range.fill(0, kDepth - 1, wordOf(0xA7, kWidth)); }));
         stack.undo();
         stack.redo();
-        const double peak = (statusKib("VmHWM:") - baseKib) * 1024.0 / image;
+        const double peak = static_cast<double>(statusKib("VmHWM:") - baseKib) * 1024.0 / image;
         std::printf("peak memory after Fill + Undo + Redo of the whole largest RAM: %.2fx the image  goal <= 3x  %s\n",
                     peak, peak <= 3.0 ? "met" : "NOT met");
     }

@@ -65,7 +65,7 @@ LRESULT KelfaMaskEdit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
     case WM_CHAR:
-        OnChar(UINT(wParam), LOWORD(lParam), HIWORD(lParam));
+        OnChar(UINT(wParam), LOWORD(static_cast<unsigned long>(lParam)), HIWORD(static_cast<unsigned long>(lParam)));
         return 0;
     case WM_CUT:
         return OnCut(wParam, lParam);

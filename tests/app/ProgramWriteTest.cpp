@@ -130,7 +130,7 @@ protected:
         ::chmod(dir.path("").c_str(), 0777);
         // Text of no format, unlike either content anywhere.
         contents.push_back(std::string(kImageBytes, 'x'));
-        for (const std::uint8_t value : {2, 3}) {
+        for (const std::uint8_t value : {std::uint8_t{2}, std::uint8_t{3}}) {
             const std::string name = "in" + std::to_string(value) + ".hex";
             dir.write(name, ContentFileTest::ihex(0, 0, {value}) + ContentFileTest::ihexEnd());
             ASSERT_EQ(runHostProgram("convert " + quoted(dir.path(name)) + " " + quoted(dir.path("content.bin"))

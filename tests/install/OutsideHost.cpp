@@ -40,7 +40,7 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
 
-    void* module = dlopen("libzoziri.so.1", RTLD_NOW);
+    void* module = dlopen(ZOZIRI_SONAME, RTLD_NOW);
     check(module != nullptr, "the module loads by its SONAME");
     if (!module) {
         std::printf("%s\n", dlerror());

@@ -182,7 +182,7 @@ protected:
     // A run anywhere, now and then the whole port or a single word.
     std::pair<std::uint32_t, std::uint32_t> randomRange(std::uint32_t depth)
     {
-        const std::uint32_t choice = random() % 6;
+        const auto choice = static_cast<std::uint32_t>(random() % 6);
         const std::uint32_t length =
             choice == 0 ? depth : choice == 1 ? 1 : 1 + static_cast<std::uint32_t>(random() % std::min<std::uint32_t>(depth, 40000));
         const std::uint32_t first = static_cast<std::uint32_t>(random() % (depth - length + 1));
@@ -231,7 +231,7 @@ TEST_P(RangeAgainstModel, ChangesTheirUndoAndRedoMatchThePlainModel)
         case COUNT_DOWN: {
             Bits value = randomBits(width);
             // Small steps and large ones, which wrap at once.
-            const Bits by = step % 4 < 2 ? toBits(UnlimitedVoid(random() % 5, width)) : randomBits(width);
+            const Bits by = step % 4 < 2 ? toBits(UnlimitedVoid(static_cast<std::uint32_t>(random() % 5), width)) : randomBits(width);
             range.fillSequence(first, last, toWord(value), toWord(by), change == COUNT_DOWN);
             for (std::uint32_t a = first; a <= last; ++a, value = addBits(value, by, change == COUNT_DOWN))
                 model.setWord(port, a, value);

@@ -107,7 +107,7 @@ const std::vector<AcceptedCase>& acceptedCases()
              std::string text;
              for (std::uint32_t offset = 0; offset < kDepth; offset += 16)
                  text += endedBy(ihex(0, 4, {0, static_cast<std::uint8_t>(offset >> 16)}), "\r\n")
-                         + endedBy(ihex(offset & 0xFFFF, 0, counting(16, offset / 16)), "\r\n");
+                         + endedBy(ihex(offset & 0xFFFF, 0, counting(16, static_cast<std::uint8_t>(offset / 16))), "\r\n");
              text.resize(text.size() - 2);
              return text;
          }(),
@@ -602,7 +602,7 @@ TEST(ContentFileRead, WordsOf576BitsTake72BytesEach)
               CascadeConverter::FILE_SUCCESS);
     std::string expected;
     for (int i = 143; i >= 72; --i)
-        expected += hexByte(bytes[i]);
+        expected += hexByte(bytes[static_cast<std::size_t>(i)]);
     EXPECT_EQ(wordText(converter, WRITE, 1), expected);
 }
 

@@ -220,7 +220,7 @@ TEST(ContentFileWrite, EveryFormatRoundTripsEveryPortAtEveryWidth)
                                  + std::to_string(base));
                     CascadeConverter source =
                         makeConverter(shape.writeDepth, shape.writeWidth, shape.readDepth, shape.readWidth);
-                    fillRandomly(source, port, shape.writeWidth * 7 + port);
+                    fillRandomly(source, port, shape.writeWidth * 7 + static_cast<unsigned>(port));
                     ScratchDir dir;
                     auto output = outputIn(dir, "round", format);
                     output.baseAddress = base;
@@ -247,7 +247,7 @@ TEST(ContentFileWrite, FastAndPortablePathsWriteTheSameBytes)
         for (const auto port : {WRITE, READ})
             for (const bool everyWord : {true, false}) {
                 CascadeConverter converter = makeConverter(shape.writeDepth, shape.writeWidth, shape.readDepth, shape.readWidth);
-                fillRandomly(converter, port, shape.writeWidth + port);
+                fillRandomly(converter, port, shape.writeWidth + static_cast<unsigned>(port));
                 if (everyWord)
                     for (std::uint32_t a = 1; a < converter.getMemory(port).getDataDepth(); a += 3)
                         setWord(converter, port, a, Bytes((converter.getMemory(port).getDataWidth() + 7) / 8, 0xC5));

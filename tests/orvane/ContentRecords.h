@@ -40,7 +40,7 @@ inline std::string srec(char type, std::uint64_t address, const Bytes& data = {}
 {
     static constexpr int kAddressBytes[] = {2, 2, 3, 4, 0, 2, 3, 4, 3, 2};
     const int addressBytes = kAddressBytes[type - '0'];
-    Bytes body{static_cast<std::uint8_t>(addressBytes + data.size() + 1)};
+    Bytes body{static_cast<std::uint8_t>(static_cast<std::size_t>(addressBytes) + data.size() + 1)};
     for (int i = addressBytes - 1; i >= 0; --i)
         body.push_back(static_cast<std::uint8_t>(address >> (8 * i)));
     body.insert(body.end(), data.begin(), data.end());

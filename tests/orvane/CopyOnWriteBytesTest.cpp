@@ -206,7 +206,7 @@ TEST(CopyOnWriteBytes, PagesWrittenInOrderHaveOnlyTheMemoryAheadPrefaulted)
     // Edits here and there, after a clear, prefault nothing: a while later no page between
     // them has memory beyond the large pages that they lie in.
     bytes.clear();
-    for (const std::size_t index : {100, 40, 200, 150, 5, 7})
+    for (const std::size_t index : {100u, 40u, 200u, 150u, 5u, 7u})
         bytes.mutablePage(index)[1] = 2;
     const std::uint8_t* const fresh = bytes.page(5).data() - 5 * kPage;
     std::this_thread::sleep_for(std::chrono::milliseconds(200));

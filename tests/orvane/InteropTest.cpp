@@ -290,7 +290,7 @@ TEST_P(BaseAddressPeer, RoundTripsThroughEitherPort)
     for (const auto port : {CascadeConverter::WRITE_PORT, CascadeConverter::READ_PORT}) {
         SCOPED_TRACE(port == WRITE ? "write port" : "read port");
         ScratchDir dir;
-        const Bytes image = randomImage(16384, 8, 7 + port);
+        const Bytes image = randomImage(16384, 8, 7 + static_cast<unsigned>(port));
         const std::string bin = dir.path("image.bin");
         writeBinary(bin, image);
         const std::string peerFile = dir.path("peer.file");

@@ -140,7 +140,7 @@ TEST(NumGeneral, DigitsOfEachBase)
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(static_cast<unsigned char>(c.c)));
         EXPECT_EQ(digitValue(c.c), c.value);
-        for (unsigned short base : {2, 10, 16})
+        for (const unsigned short base : std::initializer_list<unsigned short>{2, 10, 16})
             EXPECT_EQ(validateNumChar(c.c, base), c.value >= 0 && c.value < base ? 1 : 0) << "base " << base;
     }
 }

@@ -112,7 +112,7 @@ TEST(WordAddressedIntelHex, WrittenFilesReadByTheDescriptionGiveThePortsWords)
         for (const auto port : {WRITE, READ}) {
             CascadeConverter converter =
                 makeConverter(shape.writeDepth, shape.writeWidth, shape.readDepth, shape.readWidth);
-            fillRandomly(converter, port, shape.writeWidth + port);
+            fillRandomly(converter, port, shape.writeWidth + static_cast<unsigned>(port));
             const auto& memory = converter.getMemory(port);
             SCOPED_TRACE(std::to_string(memory.getDataDepth()) + "x" + std::to_string(memory.getDataWidth()));
             const std::string text = written(converter, port, HEXW);

@@ -162,7 +162,7 @@ TEST_F(GridWnd, HeadingColumnAndDisabledCellsCanBeNeitherCurrentNorEdited)
     EXPECT_FALSE(grid.GetCurrentCell(row, col));
 
     grid.SetCurrentCell(3, 1);
-    grid.SetCurrentCell(-1, -1, 10);
+    grid.SetCurrentCell(ROWCOL(-1), ROWCOL(-1), 10);
     EXPECT_FALSE(grid.GetCurrentCell(row, col)) << "the dialog's (-1, -1) is no cell too";
 }
 

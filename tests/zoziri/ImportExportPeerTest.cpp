@@ -100,7 +100,7 @@ TEST_P(PeerFileImport, GivesTheWordsThatTheHostProgramReads)
         " --ram " + kRam + " --from " + side + " --to " + side);
 
     CascadeConverter converter(peerRam());
-    converter.getMemory(c.port)[2047 / (c.port == kWrite ? 1 : 2)] = word(0xFFFF, 16);
+    converter.getMemory(c.port)[2047u / (c.port == kWrite ? 1u : 2u)] = word(0xFFFF, 16);
     CMemEditDlg::ConfigStruct config;
     CMemEditDlg dialog(&converter, &config, nullptr);
     runModal(dialog, [&] { importThroughMenu(dialog, c.port, peerFile); });

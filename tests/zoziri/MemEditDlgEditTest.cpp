@@ -510,7 +510,7 @@ TEST_F(MemEditDlgEditTest, ConstantFillsOfTheWholeMemoryEachStayToBeUndone)
             EXPECT_EQ(editStatus(dialog).find("dropped"), std::string::npos) << "after fill " << step;
         }
         for (int step = 10; step >= 1; --step) {
-            EXPECT_EQ(wordAt(big, kWrite, 131071), hexText(word(step, 256)));
+            EXPECT_EQ(wordAt(big, kWrite, 131071), hexText(word(static_cast<std::uint32_t>(step), 256)));
             ASSERT_TRUE(undo->isEnabled()) << "fill " << step << " cannot be undone";
             QTest::keyClick(grid, Qt::Key_Z, Qt::ControlModifier);
         }

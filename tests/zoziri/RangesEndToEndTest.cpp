@@ -148,7 +148,7 @@ TEST_F(RangesEndToEndTest, PasteFillClearFindUndoRedoAndOkLeaveTheFileAsTheScree
     run("objcopy -I binary -O ihex " + quoted(folder.write("start.bin", image)) + " " + quoted(file));
     ReadPortModel model;
     for (std::uint32_t a = 0; a < 25; ++a) {
-        for (int b = 0; b < 4; ++b)
+        for (std::uint32_t b = 0; b < 4; ++b)
             model.words[a] |= std::uint32_t(std::uint8_t(image[4 * a + b])) << (8 * b);
         model.written[a] = true;
     }

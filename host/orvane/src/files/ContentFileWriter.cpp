@@ -148,9 +148,9 @@ public:
         sigemptyset(&action.sa_mask);
         forEachStopSignal([&](int signal) { sigaddset(&action.sa_mask, signal); });
         forEachStopSignal([&](int signal) {
-            m_installed[signal] = ::sigaction(signal, nullptr, &m_previous[signal]) == 0
-                                  && m_previous[signal].sa_handler == SIG_DFL
-                                  && ::sigaction(signal, &action, nullptr) == 0;
+            const auto at = static_cast<std::size_t>(signal);
+            m_installed[at] = ::sigaction(signal, nullptr, &m_previous[at]) == 0
+                              && m_previous[at].sa_handler == SIG_DFL && ::sigaction(signal, &action, nullptr) == 0;
         });
     }
     // A stop held back ends the process now, as it would have when it came.
@@ -159,8 +159,9 @@ public:
         if (!m_armed)
             return;
         forEachStopSignal([&](int signal) {
-            if (m_installed[signal])
-                ::sigaction(signal, &m_previous[signal], nullptr);
+            const auto at = static_cast<std::size_t>(signal);
+            if (m_installed[at])
+                ::sigaction(signal, &m_previous[at], nullptr);
         });
         pending.folder.store(-1);
         pending.deferring.store(false);

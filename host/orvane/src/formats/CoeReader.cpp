@@ -45,7 +45,8 @@ bool CoeReader::startsCoe(std::string_view start)
 {
     // No other format starts with a ';': a start of comment lines only is a COE's.
     const std::string_view rest = pastComments(start, ";", 0);
-    const std::string_view word = rest.substr(0, std::find_if_not(rest.begin(), rest.end(), isWordChar) - rest.begin());
+    const auto wordEnd = std::find_if_not(rest.begin(), rest.end(), isWordChar);
+    const std::string_view word = rest.substr(0, static_cast<std::size_t>(wordEnd - rest.begin()));
     return rest.empty() || isKeyword(word, kRadixKey) || isKeyword(word, kVectorKey);
 }
 

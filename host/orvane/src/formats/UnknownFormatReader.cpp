@@ -33,7 +33,8 @@ bool UnknownFormatReader::parseLine(std::string_view line)
     if (first == std::string_view::npos)
         return true;
     line.remove_prefix(first);
-    const std::string_view shown = line.substr(0, std::find_if_not(line.begin(), line.end(), isPrintable) - line.begin());
+    const auto shownEnd = std::find_if_not(line.begin(), line.end(), isPrintable);
+    const std::string_view shown = line.substr(0, static_cast<std::size_t>(shownEnd - line.begin()));
     const std::string what = shown.empty() ? describeChar(line.front()) : quotedStart(shown);
     fail(CascadeConverter::FILE_UNKNOWN_FORMAT,
          what + " is not an Intel-Hex record, an S-record or a Verilog memory line");
