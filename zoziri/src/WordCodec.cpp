@@ -36,12 +36,12 @@ std::uint32_t computeFieldWidth(NumGeneral::NumFormat format, std::uint32_t widt
 
 unsigned bitOf(const std::uint8_t* word, std::size_t bit)
 {
-    return (word[bit / 8] >> (bit % 8)) & 1u;
+    return (unsigned{word[bit / 8]} >> (bit % 8)) & 1u;
 }
 
 unsigned nibbleOf(const std::uint8_t* word, std::size_t nibble)
 {
-    return (word[nibble / 2] >> (4 * (nibble % 2))) & 0xFu;
+    return (unsigned{word[nibble / 2]} >> (4 * (nibble % 2))) & 0xFu;
 }
 
 std::string_view significantDigits(std::string_view text)

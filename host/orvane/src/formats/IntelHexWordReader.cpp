@@ -17,7 +17,7 @@ void IntelHexWordReader::putData(std::uint32_t offset, const std::uint8_t* bytes
     if (count % wordBytes != 0)
         fail("the data record holds " + std::to_string(count) + " bytes, no whole number of words of "
              + std::to_string(width) + " bits (" + std::to_string(wordBytes) + " bytes each)");
-    const std::uint8_t topMask = width % 8 == 0 ? 0 : static_cast<std::uint8_t>(0xFF << (width % 8));
+    const std::uint8_t topMask = width % 8 == 0 ? std::uint8_t{0} : static_cast<std::uint8_t>(0xFF << (width % 8));
     std::array<std::uint8_t, CascadeConverter::kMaxWordBytes> word{};
     for (std::size_t first = 0; first < count; first += wordBytes) {
         const std::uint64_t index = offset + first / wordBytes;

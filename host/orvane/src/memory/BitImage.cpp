@@ -133,7 +133,7 @@ void fillRepeated(std::span<std::uint8_t> dst, std::uint64_t dstBit, std::uint64
 
 bool testBit(std::span<const std::uint8_t> bits, std::uint64_t index) noexcept
 {
-    return index / 8 < bits.size() && ((bits[index / 8] >> (index % 8)) & 1u) != 0;
+    return index / 8 < bits.size() && ((unsigned{bits[index / 8]} >> (index % 8)) & 1u) != 0;
 }
 
 void setBits(std::span<std::uint8_t> bits, std::uint64_t first, std::uint64_t count, bool value) noexcept

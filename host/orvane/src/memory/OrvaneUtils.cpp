@@ -47,13 +47,13 @@ bool exceedsUInt32(std::string_view significant)
 unsigned bitAt(const std::vector<unsigned char>& bytes, std::size_t bit)
 {
     const std::size_t byte = bit / 8;
-    return byte < bytes.size() ? (bytes[byte] >> (bit % 8)) & 1u : 0u;
+    return byte < bytes.size() ? (unsigned{bytes[byte]} >> (bit % 8)) & 1u : 0u;
 }
 
 unsigned nibbleAt(const std::vector<unsigned char>& bytes, std::size_t nibble)
 {
     const std::size_t byte = nibble / 2;
-    return byte < bytes.size() ? (bytes[byte] >> (4 * (nibble % 2))) & 0xFu : 0u;
+    return byte < bytes.size() ? (unsigned{bytes[byte]} >> (4 * (nibble % 2))) & 0xFu : 0u;
 }
 
 // Fills bytes from digits of a power-of-two radix, least significant digit first.
