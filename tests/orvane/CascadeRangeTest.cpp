@@ -63,7 +63,7 @@ Bits toBits(const std::uint8_t* bytes, std::size_t width)
 {
     Bits bits(width);
     for (std::size_t i = 0; i < width; ++i)
-        bits[i] = (bytes[i / 8] >> (i % 8)) & 1u;
+        bits[i] = (unsigned{bytes[i / 8]} >> (i % 8)) & 1u;
     return bits;
 }
 
@@ -158,7 +158,7 @@ void expectSameContent(CascadeConverter& converter, const MemoryModel& model, co
             const std::uint8_t* word = words.data() + std::size_t{a} * range.wordBytes();
             bool same = range.isWritten(a) == model.written(p, a);
             for (std::size_t i = 0; same && i < width; ++i)
-                same = (((word[i / 8] >> (i % 8)) & 1u) != 0) == model.bit(p, a, i);
+                same = (((unsigned{word[i / 8]} >> (i % 8)) & 1u) != 0) == model.bit(p, a, i);
             if (!same) {
                 const Bits actual = toBits(word, range.width());
                 ADD_FAILURE() << when << ": port " << p << " word " << a << " is " << hexOf(actual) << " written "
