@@ -56,6 +56,8 @@ public:
     // Puts back a page taken from this buffer or one of the same size and page size.
     void givePage(std::size_t index, TakenPage page);
     void swap(CopyOnWriteBytes& other) noexcept;
+    // The same bytes, whatever the pages; pages the two share are not read.
+    friend bool operator==(const CopyOnWriteBytes& a, const CopyOnWriteBytes& b) noexcept;
 
     // Whether a run of first writes made on the calling thread has its memory prefaulted ahead
     // on a thread of its own (the default). Threads that each fill a part of a large buffer at
