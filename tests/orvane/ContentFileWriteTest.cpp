@@ -29,10 +29,11 @@ CascadeConverter::OutputFileDescriptionStruct outputIn(const ScratchDir& dir, co
 }
 
 std::string writeText(const CascadeConverter& converter, CascadeConverter::MemoryPort port,
-                      CascadeConverter::FileFormat format, const std::string& prefix = "out")
+                      CascadeConverter::FileFormat format, const std::string& prefix = "out", std::uint32_t base = 0)
 {
     ScratchDir dir;
-    const auto output = outputIn(dir, prefix, format);
+    auto output = outputIn(dir, prefix, format);
+    output.baseAddress = base;
     EXPECT_EQ(converter.writeAll(output, port), CascadeConverter::FILE_SUCCESS)
         << CascadeConverter::getLastFileStatus().text;
     return readText(dir.path(prefix + "." + output.fileExtension));
@@ -239,7 +240,8 @@ TEST(ContentFileWrite, EveryFormatRoundTripsEveryPortAtEveryWidth)
 
 // The fast path (SIMD digits, the image taken as byte runs where every word is written) writes
 // what the portable one writes, byte for byte: memories of several pages, whole-byte and odd
-// widths, pages that end inside a record's worth of words, every word written or some not.
+// widths, pages that end inside a record's worth of words, every word written or some not, from
+// a base that puts records across 64 KiB boundaries.
 TEST(ContentFileWrite, FastAndPortablePathsWriteTheSameBytes)
 {
     const std::vector<Shape> shapes = {
@@ -254,16 +256,17 @@ TEST(ContentFileWrite, FastAndPortablePathsWriteTheSameBytes)
                     for (std::uint32_t a = 1; a < converter.getMemory(port).getDataDepth(); a += 3)
                         setWord(converter, port, a, Bytes((converter.getMemory(port).getDataWidth() + 7) / 8, 0xC5));
                 for (const auto format :
-                     {CascadeConverter::INTEL_HEX, CascadeConverter::MOTOROLA_S, CascadeConverter::VERILOG_MEM}) {
-                    SCOPED_TRACE(std::to_string(shape.writeDepth) + "x" + std::to_string(shape.writeWidth) + " port "
-                                 + std::to_string(port) + (everyWord ? " every word written" : " some words unwritten")
-                                 + " format " + std::to_string(format));
-                    std::vector<std::string> texts;
-                    forEachCodecPath([&](Path) { texts.push_back(writeText(converter, port, format)); });
-                    ASSERT_EQ(texts[0].size(), texts[1].size());
-                    EXPECT_TRUE(texts[0] == texts[1]) << "first difference at "
-                                                      << std::mismatch(texts[0].begin(), texts[0].end(), texts[1].begin()).first - texts[0].begin();
-                }
+                     {CascadeConverter::INTEL_HEX, CascadeConverter::MOTOROLA_S, CascadeConverter::VERILOG_MEM})
+                    for (const std::uint32_t base : {0u, 0x2FFF7u}) {
+                        SCOPED_TRACE(std::to_string(shape.writeDepth) + "x" + std::to_string(shape.writeWidth) + " port "
+                                     + std::to_string(port) + (everyWord ? " every word written" : " some words unwritten")
+                                     + " format " + std::to_string(format) + " base " + std::to_string(base));
+                        std::vector<std::string> texts;
+                        forEachCodecPath([&](Path) { texts.push_back(writeText(converter, port, format, "out", base)); });
+                        ASSERT_EQ(texts[0].size(), texts[1].size());
+                        EXPECT_TRUE(texts[0] == texts[1]) << "first difference at "
+                                                          << std::mismatch(texts[0].begin(), texts[0].end(), texts[1].begin()).first - texts[0].begin();
+                    }
             }
 }
 
