@@ -937,8 +937,12 @@ private:
         }
         for (std::size_t i = 0; i < copied.size(); ++i)
             m_model.setWord(m_active, to + std::uint32_t(i), copied[i]);
-        grids(m_active).selected = std::pair(to, to + std::uint32_t(copied.size()) - 1);
-        undoAndRedo(before, to);
+        // One word pasted is left current, as a click leaves it; more are left selected.
+        if (copied.size() == 1)
+            grids(m_active).selected.reset();
+        else
+            grids(m_active).selected = std::pair(to, to + std::uint32_t(copied.size()) - 1);
+        undoAndRedo(before, to, to + std::uint32_t(copied.size()) - 1);
     }
 
     // A word the radix cannot read, somewhere in the clipboard, or more words than fit: nothing
@@ -970,23 +974,24 @@ private:
         note("Delete");
         for (std::uint32_t a = first; a <= last; ++a)
             m_model.clearWord(m_active, a);
-        undoAndRedo(before, first);
+        undoAndRedo(before, first, last);
     }
 
     // Sometimes the change just made is undone, and then sometimes redone: undo gives back the
     // words and the written flags, moves the current cell to the change's first word, and says so.
-    void undoAndRedo(const RamModel& before, std::uint32_t first)
+    void undoAndRedo(const RamModel& before, std::uint32_t first, std::uint32_t last)
     {
         if (!m_rng.percent(50))
             return;
         check();
         const RamModel after = m_model;
-        const auto selected = grids(m_active).selected;
         CGridHexEditor* grid = activeGrid();
         QTest::keyClick(grid, Qt::Key_Z, Qt::ControlModifier);
         note("Ctrl+Z");
         m_model = before;
+        // Each step shows its words selected.
         grids(m_active).current = first;
+        grids(m_active).selected = std::pair(first, last);
         const std::string said = item<CStatic>(*m_dialog, IDC_STATIC_EDIT_STATUS)->text().toStdString();
         EXPECT_EQ(said.rfind("Undo: ", 0), 0u) << said << trail();
         if (!m_rng.percent(50))
@@ -996,7 +1001,6 @@ private:
         QTest::keyClick(grid, byY ? Qt::Key_Y : Qt::Key_Z, byY ? Qt::ControlModifier : Qt::ControlModifier | Qt::ShiftModifier);
         note(byY ? "Ctrl+Y" : "Ctrl+Shift+Z");
         m_model = after;
-        grids(m_active).selected = selected;
     }
 
     // ------------------------------------------------------------------------------------
