@@ -7,7 +7,6 @@
 #include "ZoziriApi.h"
 
 #include "CRetAbleEdit.h"
-#include "RadixDataEdit.h"
 
 #include "CComboBox.h"
 #include "CDialog.h"
@@ -37,6 +36,7 @@ class CGridHexEditor;
 class ContentChangeCommand;
 class ContentFileCommands;
 class EditCommands;
+class RadixDataEdit;
 class WordCodec;
 struct EditTarget;
 
@@ -115,6 +115,10 @@ public:
     void OnEditFindNext();
     void OnEditFindPrevious();
 
+    // The module's own units' way into the dialog's internals, defined beside them and never
+    // installed; a host has no use for it.
+    struct Access;
+
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
     // IDOK (Return outside a push button) never ends the dialog: only the OK button does.
@@ -127,8 +131,6 @@ protected:
     void OnSize(UINT nType, int cx, int cy) override;
 
 private:
-    friend struct MemEditDlgProbe;  // defined by the tests alone
-
     struct PortView;
     struct ConfigField;
     static const PortView kPortViews[];
