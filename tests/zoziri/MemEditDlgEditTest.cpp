@@ -494,6 +494,7 @@ TEST_F(MemEditDlgEditTest, UndoAndRedoGiveEachChangeBackAndCancelStillRestoresAl
         triggerCommand(dialog, ID_EDIT_UNDO);
         EXPECT_EQ(item<QTabBar>(dialog, IDC_TAB_MEM_PORT)->currentIndex(), 1);
         EXPECT_EQ(editStatus(dialog), "Undo: edit of 1 word at 2");
+        recorder.answers["DISCARD_CHANGES"] = MdbYES;
         click(dialog.GetDlgItem(IDC_BUTTON_CANCEL));
     });
     EXPECT_TRUE(stateOf(converter) == start) << "Cancel restores whatever was undone or redone";

@@ -190,7 +190,7 @@ public:
             if (failed())
                 return;
             ok = endingOf(m_seed).ok;
-            end(endingOf(m_seed));
+            end(endingOf(m_seed), initial);
         });
         if (failed())
             return;
@@ -283,7 +283,7 @@ private:
         return kEndings[seed % std::size(kEndings)];
     }
 
-    void end(const Ending& ending)
+    void end(const Ending& ending, const CascadeConverter& initial)
     {
         // An editor still open: OK stores what it holds, Cancel drops it with everything else.
         const bool ok = ending.ok;
@@ -301,6 +301,12 @@ private:
             click(m_dialog->GetDlgItem(IDC_BUTTON_SAVE));
             return;
         }
+        // Changes the user made are lost only once the user agrees; a word still in its editor
+        // is no change yet.
+        const bool changed = stateOf(m_converter) != stateOf(initial)
+                             || stateOf(probed(m_converter)) != stateOf(probed(initial));
+        m_recorder.queries.clear();
+        m_recorder.answers["DISCARD_CHANGES"] = MdbYES;
         switch (ending.cancelWay) {
         case 0:
             note("Cancel");
@@ -324,6 +330,9 @@ private:
             m_dialog->close();
             break;
         }
+        EXPECT_EQ(m_recorder.identifiers(),
+                  changed ? std::vector<std::string>{"DISCARD_CHANGES"} : std::vector<std::string>{})
+            << trail();
     }
 
     // ------------------------------------------------------------------------------------

@@ -503,9 +503,20 @@ void CMemEditDlg::OnBnClickedButtonCancel()
 
 void CMemEditDlg::OnCancel()
 {
+    if (!mayDiscardChanges())
+        return;
     m_state->ending = true;
     restoreSavedState();
     CDialog::OnCancel();
+}
+
+bool CMemEditDlg::mayDiscardChanges()
+{
+    if (*m_converter == m_savedConverter)
+        return true;
+    // The question takes the focus: an edit it leaves must not apply what it holds meanwhile.
+    const QScopedValueRollback asking(m_state->ending, true);
+    return ZoziriMsgDiscardChanges(GetSafeHwnd(), MdbNO) == MdbYES;
 }
 
 void CMemEditDlg::restoreSavedState()
