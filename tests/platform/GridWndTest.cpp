@@ -584,6 +584,16 @@ void clickRow(CGXGridWnd& grid, ROWCOL row, Qt::KeyboardModifiers modifiers = {}
     QTest::mouseClick(grid.viewport(), button, modifiers, grid.CalcRectFromRowCol(row, 1).center());
 }
 
+// Presses the left button on the row's data cell, moves over the rows, releases on the last.
+void dragRows(CGXGridWnd& grid, std::initializer_list<ROWCOL> rows, Qt::KeyboardModifiers modifiers = {})
+{
+    const auto at = [&](ROWCOL row) { return grid.CalcRectFromRowCol(row, 1).center(); };
+    QTest::mousePress(grid.viewport(), Qt::LeftButton, modifiers, at(*rows.begin()));
+    for (const ROWCOL row : rows)
+        QTest::mouseMove(grid.viewport(), at(row));
+    QTest::mouseRelease(grid.viewport(), Qt::LeftButton, modifiers, at(*std::prev(rows.end())));
+}
+
 struct Gesture {
     const char* name;
     std::function<void(CGXGridWnd&)> act;
@@ -618,6 +628,10 @@ const Gesture kGestures[] = {
          g.SetTopRow(15);
          g.SetCurrentCell(GX_INVALID, GX_INVALID);
      }, {3, 6}},
+    {"a_drag_selects_from_the_press", [](CGXGridWnd& g) { clickRow(g, 9); dragRows(g, {3, 4, 5, 6, 7}); }, {3, 7}},
+    {"a_drag_upwards_and_back", [](CGXGridWnd& g) { dragRows(g, {6, 5, 4, 2, 3}); }, {3, 6}},
+    {"a_drag_with_shift_from_the_anchor", [](CGXGridWnd& g) { clickRow(g, 2); dragRows(g, {6, 8}, kShift); }, {2, 8}},
+    {"a_click_after_a_drag_removes_it", [](CGXGridWnd& g) { dragRows(g, {3, 6}); clickRow(g, 4); }, {0, 0}},
     {"a_shallower_grid_clips_it", [](CGXGridWnd& g) { clickRow(g, 3); QTest::keyClick(&g, Qt::Key_A, Qt::ControlModifier); g.SetRowCount(12); }, {1, 12}},
 };
 
