@@ -323,6 +323,10 @@ void CGXGridWnd::setSelection(const CGXRange& rows, UINT flags)
         return;
     m_selection = rows;
     Redraw(flags);
+    if (QAccessible::isActive()) {
+        QAccessibleEvent event(this, QAccessible::SelectionWithin);
+        QAccessible::updateAccessibility(&event);
+    }
     emit selectedRowsChanged();
 }
 
