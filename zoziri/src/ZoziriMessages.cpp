@@ -65,6 +65,7 @@ constexpr CatalogueEntry kCatalogue[] = {
     {17, "IMPORT_FROM_BASE", "The file's data start at %s. Import it with that address as the RAM's first byte?\n", 1,
      {Text}, kQuestion},
     {18, "IMPORT_AS_FORMAT", "The file may be a %s file. Import it as one?\n", 1, {Text}, kQuestion},
+    {19, "DISCARD_CHANGES", "Discard the changes to the RAM content?\n", 0, {}, kQuestion},
 };
 
 consteval const CatalogueEntry& entryOf(int number)
@@ -217,6 +218,11 @@ int ZoziriMsgImportFromBase(HWND owner, int defaultAnswer, const char* base, con
 int ZoziriMsgImportAsFormat(HWND owner, int defaultAnswer, const char* format, const char* details)
 {
     return raiseWithDetails<18>(owner, defaultAnswer, details, format);
+}
+
+int ZoziriMsgDiscardChanges(HWND owner, int defaultAnswer)
+{
+    return raise<19>(owner, defaultAnswer);
 }
 
 } // extern "C"

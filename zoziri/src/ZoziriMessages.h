@@ -27,4 +27,5 @@ int ZoziriMsgConfirmOverwrite(HWND owner, int defaultAnswer, int count, const ch
 int ZoziriMsgBadFilePrefix(HWND owner, int defaultAnswer, const char* prefix);
 int ZoziriMsgImportFromBase(HWND owner, int defaultAnswer, const char* base, const char* details = nullptr);
 int ZoziriMsgImportAsFormat(HWND owner, int defaultAnswer, const char* format, const char* details = nullptr);
+int ZoziriMsgDiscardChanges(HWND owner, int defaultAnswer);
 }
