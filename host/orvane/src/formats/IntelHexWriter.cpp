@@ -1,5 +1,7 @@
 #include "IntelHexWriter.h"
 
+#include "IntelHexRecordType.h"
+
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -12,11 +14,6 @@ namespace {
 constexpr std::size_t kRecordBytes = 16;
 // A data record of kRecordBytes: ':', the head's 8 digits, the data's 32, the checksum's 2, a line end.
 constexpr std::size_t kFullRecordChars = 1 + 8 + 2 * kRecordBytes + 2 + 1;
-constexpr std::uint8_t kData = 0x00;
-constexpr std::uint8_t kEnd = 0x01;
-constexpr std::uint8_t kStartSegmentAddress = 0x03;
-constexpr std::uint8_t kExtendedLinearAddress = 0x04;
-constexpr std::uint8_t kStartLinearAddress = 0x05;
 
 } // namespace
 
@@ -49,7 +46,7 @@ std::uint64_t IntelHexWriter::writeSlice(std::uint32_t firstWord, std::uint32_t 
                 upper = address >> 16;
                 const std::array<std::uint8_t, 2> high{static_cast<std::uint8_t>(upper >> 8),
                                                        static_cast<std::uint8_t>(upper)};
-                putRecord(kExtendedLinearAddress, 0, high.data(), high.size());
+                putRecord(IntelHexRecord::EXTENDED_LINEAR_ADDRESS, 0, high.data(), high.size());
             }
             // A record ends at a 64 KiB boundary, which a base address need not be aligned to:
             // readers that wrap the offset inside its segment then read it as we meant it.
@@ -61,7 +58,7 @@ std::uint64_t IntelHexWriter::writeSlice(std::uint32_t firstWord, std::uint32_t 
                 continue;
             }
             const std::size_t part = std::min(kRecordBytes, run);
-            putRecord(kData, offset, bytes + done, part);
+            putRecord(IntelHexRecord::DATA, offset, bytes + done, part);
             done += part;
         }
     });
@@ -102,9 +99,10 @@ void IntelHexWriter::writeTail(std::uint64_t)
         const std::array<std::uint8_t, 4> value{
             static_cast<std::uint8_t>(start->value >> 24), static_cast<std::uint8_t>(start->value >> 16),
             static_cast<std::uint8_t>(start->value >> 8), static_cast<std::uint8_t>(start->value)};
-        putRecord(start->segmented ? kStartSegmentAddress : kStartLinearAddress, 0, value.data(), value.size());
+        putRecord(start->segmented ? IntelHexRecord::START_SEGMENT_ADDRESS : IntelHexRecord::START_LINEAR_ADDRESS, 0,
+                  value.data(), value.size());
     }
-    putRecord(kEnd, 0, nullptr, 0);
+    putRecord(IntelHexRecord::END, 0, nullptr, 0);
 }
 
 void IntelHexWriter::putRecord(std::uint8_t type, std::uint32_t offset, const std::uint8_t* data, std::size_t count)
