@@ -356,6 +356,11 @@ void MifReader::unexpected(std::string_view token) const
     fail(quoted(token) + " where " + std::string(kExpected[static_cast<std::size_t>(m_step)]) + " was expected");
 }
 
+std::string MifReader::wordAddressName(std::uint64_t word) const
+{
+    return "address " + addressText(word);
+}
+
 std::string MifReader::addressText(std::uint64_t address) const
 {
     const Radix& radix = givenRadix(m_header[ADDRESS_RADIX]);
