@@ -6,14 +6,13 @@
 #include "CGridHexEditor.h"
 #include "CustomDrawingAndFormatting.h"
 #include "ContentChangeCommand.h"
-#include "CascadeWarningText.h"
 #include "DefaultDataRule.h"
 #include "ContentFileCommands.h"
 #include "EditCommands.h"
 #include "EditStatusText.h"
 #include "EditStatusView.h"
 #include "RadixDataEdit.h"
-#include "RamShapeField.h"
+#include "RamConfigurationCommands.h"
 #include "RadixTable.h"
 #include "StdText.h"
 #include "WordCodec.h"
@@ -96,10 +95,7 @@ constexpr UINT kLayoutFlags = GX_UPDATENOW;
 } // namespace
 
 struct CMemEditDlg::State {
-    bool ending = false;    // OK or Cancel has run: the window is going
-    bool applying = false;  // an Apply, with any message it raises, is running
-    // The texts of the last refused Apply: leaving the group does not refuse them again.
-    std::vector<CString> refusedConfigTexts;
+    bool ending = false;  // OK or Cancel has run: the window is going
     std::function<bool()> okCheck;
     // Menu 130, the dialog's menu bar; it must outlive the window.
     CMenu menu;
@@ -108,6 +104,7 @@ struct CMemEditDlg::State {
     std::unique_ptr<EditCommands> edit;
     // Import and export, with the descriptions of the dialog's last import and export.
     std::unique_ptr<ContentFileCommands> files;
+    std::unique_ptr<RamConfigurationCommands> ramConfig;
     std::unique_ptr<EditStatusView> status;
     std::unique_ptr<WordInspectorView> inspector;
 };
@@ -267,6 +264,14 @@ CMemEditDlg::CMemEditDlg(CascadeConverter* const converter, ConfigStruct* const 
     m_state->files->setComparisonChanged([this] { DtoU_editView(); });
     m_state->status = std::make_unique<EditStatusView>([this] { return m_state->files->comparisonNote(); });
     m_state->inspector = std::make_unique<WordInspectorView>(*m_state->files);
+
+    RamConfigurationCommands::Fields fields{};
+    std::transform(std::begin(kConfigFields), std::end(kConfigFields), fields.begin(), [this](const ConfigField& field) {
+        return RamConfigurationCommands::Field{&(this->*field.edit), field.value, field.isDepth, field.rangeLabel,
+                                               field.parameterName};
+    });
+    m_state->ramConfig = std::make_unique<RamConfigurationCommands>(*m_converter, fields, m_staticCascWarn, *this,
+                                                                    [this] { showNewShape(); });
 }
 
 CMemEditDlg::~CMemEditDlg()
@@ -323,18 +328,12 @@ BOOL CMemEditDlg::OnInitDialog()
     SetIcon(m_icon, TRUE);
     SetIcon(m_icon, FALSE);
 
-    const int depthDigits = int(NumGeneral::numDigitsInULong(CascadeConverter::kMaxDepth, 10));
-    const int widthDigits = int(NumGeneral::numDigitsInULong(CascadeConverter::kMaxWidth, 10));
-    m_editWriteDepth.LimitText(depthDigits);
-    m_editReadDepth.LimitText(depthDigits);
-    m_editWriteWidth.LimitText(widthDigits);
-    m_editReadWidth.LimitText(widthDigits);
+    m_state->ramConfig->restart();
 
     // A second run of the same object starts as the first: the lists are filled afresh.
     m_activePort = tabNumToMemoryPort(0);
     m_goToAddress = 0;
     m_state->ending = false;
-    m_state->refusedConfigTexts.clear();
     m_comboFamily.ResetContent();
     for (const char* name : kFamilyNames)
         m_comboFamily.AddString(QString::fromUtf8(name));
@@ -694,8 +693,7 @@ std::uint32_t CMemEditDlg::getMaxAddressFieldWidth(MemoryPort port) const
 
 void CMemEditDlg::DtoU_configEdit(const ConfigField& field)
 {
-    const UserLayerConfig config = m_converter->getConfig().userLayerConfig;
-    (this->*field.edit).SetWindowText(fromStd(NumGeneral::uLongToNumString(config.*field.value, 10)));
+    m_state->ramConfig->show(std::size_t(&field - kConfigFields));
 }
 
 void CMemEditDlg::DtoU_editWriteDepth()
@@ -720,88 +718,41 @@ void CMemEditDlg::DtoU_editReadWidth()
 
 std::uint32_t CMemEditDlg::UtoD_ulongEdit(const CEdit& edit, unsigned short base)
 {
-    return NumGeneral::numStringToULong(toStd(edit.GetWindowText()), base);
+    return RamConfigurationCommands::readNumber(edit, base);
 }
 
 std::uint32_t CMemEditDlg::UtoD_dataDepthEdit(const CEdit& edit) const
 {
-    return RamShapeField::depth(UtoD_ulongEdit(edit, 10));
+    return RamConfigurationCommands::readDepth(edit);
 }
 
 std::uint32_t CMemEditDlg::UtoD_dataWidthEdit(const CEdit& edit) const
 {
-    return RamShapeField::width(UtoD_ulongEdit(edit, 10));
+    return RamConfigurationCommands::readWidth(edit);
 }
 
 std::uint32_t CMemEditDlg::UtoD_configEdit(const ConfigField& field) const
 {
-    const CRetAbleEdit& edit = this->*field.edit;
-    return field.isDepth ? UtoD_dataDepthEdit(edit) : UtoD_dataWidthEdit(edit);
+    return m_state->ramConfig->read(std::size_t(&field - kConfigFields));
 }
 
 CMemEditDlg::ExchangeStat CMemEditDlg::UtoD_cascadeConfig()
 {
-    UserLayerConfig requirements = m_converter->getConfig().userLayerConfig;
-    for (const ConfigField& field : kConfigFields) {
-        CRetAbleEdit& edit = this->*field.edit;
-        try {
-            requirements.*field.value = UtoD_configEdit(field);
-        } catch (const std::out_of_range&) {
-            const std::uint32_t upper = field.isDepth ? CascadeConverter::kMaxDepth : CascadeConverter::kMaxWidth;
-            ZoziriMsgBadRangeNumbers(GetSafeHwnd(), MdbOK, field.rangeLabel, toStd(edit.GetWindowText()).c_str(), 1,
-                                     int(upper));
-            edit.SetFocus();
-            return EXCHANGE_REFUSED;
-        } catch (const std::invalid_argument&) {
-            ZoziriMsgInvalidParameter(GetSafeHwnd(), MdbOK, field.parameterName);
-            edit.SetFocus();
-            return EXCHANGE_REFUSED;
-        }
-    }
-    try {
-        m_converter->setRequirements(requirements);
-    } catch (const OrvaneCascade::InvalidArgumentException& error) {
-        switch (error.errorCode()) {
-        case 1:
-            ZoziriMsgWdxwwMustEqualRdxrw(GetSafeHwnd(), MdbOK);
-            break;
-        case 2:
-            ZoziriMsgWwAndRwNotMultiples(GetSafeHwnd(), MdbOK);
-            break;
-        default:
-            ZoziriMsgInvalidParameter(GetSafeHwnd(), MdbOK, "cascade configuration");
-            break;
-        }
-        m_editWriteDepth.SetFocus();
-        return EXCHANGE_REFUSED;
-    }
-    return EXCHANGE_DONE;
+    return m_state->ramConfig->handOver() ? EXCHANGE_DONE : EXCHANGE_REFUSED;
 }
 
 std::vector<CString> CMemEditDlg::configTexts() const
 {
-    std::vector<CString> texts;
-    for (const ConfigField& field : kConfigFields)
-        texts.push_back((this->*field.edit).GetWindowText());
-    return texts;
+    return m_state->ramConfig->texts();
 }
 
 void CMemEditDlg::OnBnClickedButtonApply()
 {
-    // A message box taking the focus out of the group must not apply, and tell, a second time.
-    const QScopedValueRollback applying(m_state->applying, true);
-    const UserLayerConfig previous = m_converter->getConfig().userLayerConfig;
-    m_state->refusedConfigTexts = configTexts();
-    if (UtoD_cascadeConfig() != EXCHANGE_DONE)
-        return;
-    if (m_converter->recalculate() != 1) {
-        // The ports keep their shape, so the requirements go back to it: the configuration
-        // must never name ports that are not there.
-        m_converter->setRequirements(previous);
-        ZoziriMsgCouldNotCascade(GetSafeHwnd(), MdbOK);
-        return;
-    }
-    m_state->refusedConfigTexts.clear();
+    m_state->ramConfig->apply();
+}
+
+void CMemEditDlg::showNewShape()
+{
     // A new shape leaves no step that could be given back.
     m_state->edit->clearHistory();
     DtoU_editWriteDepth();
@@ -828,18 +779,9 @@ CRetAbleEdit::HandlerStat CMemEditDlg::OnEnterInGroupRamConfig()
 void CMemEditDlg::OnEnKillfocusGroupCascadeConfig()
 {
     // The focus leaves the group as the window hides: after Cancel's restore or OK, nothing
-    // may change the converter. During an Apply, its own message box takes the focus; texts
-    // just refused are told once.
-    if (m_state->ending || m_state->applying || configTexts() == m_state->refusedConfigTexts)
-        return;
-    const HWND focus = GetFocus();
-    const bool insideGroup = focus && (focus == GetDlgItem(IDC_BUTTON_APPLY) ||
-                                       std::any_of(std::begin(kConfigFields), std::end(kConfigFields),
-                                                   [this, focus](const ConfigField& field) {
-                                                       return focus == &(this->*field.edit);
-                                                   }));
-    if (!insideGroup)
-        OnBnClickedButtonApply();
+    // may change the converter.
+    if (!m_state->ending)
+        m_state->ramConfig->focusLeft();
 }
 
 void CMemEditDlg::OnEnChangeEditWriteDepth()
@@ -864,21 +806,7 @@ void CMemEditDlg::OnEnChangeEditReadWidth()
 
 void CMemEditDlg::updateCascWarn()
 {
-    std::optional<UserLayerConfig> values = UserLayerConfig{};
-    try {
-        for (const ConfigField& field : kConfigFields)
-            (*values).*field.value = UtoD_configEdit(field);
-    } catch (const std::exception&) {
-        values.reset();
-    }
-    const std::string text = CascadeWarningText::of(values);
-    // An empty text leaves the label's last one in place.
-    if (text.empty()) {
-        m_staticCascWarn.ShowWindow(SW_HIDE);
-        return;
-    }
-    m_staticCascWarn.SetWindowText(fromStd(text));
-    m_staticCascWarn.ShowWindow(SW_SHOW);
+    m_state->ramConfig->updateWarning();
 }
 
 // ---------------------------------------------------------------------------------------

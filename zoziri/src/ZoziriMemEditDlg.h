@@ -183,6 +183,9 @@ private:
     // The four edits' texts, in field order.
     std::vector<CString> configTexts() const;
     void updateCascWarn();
+    // After an Apply gave the ports a new shape: the edits, the go-to address, the default
+    // data and both grids follow it.
+    void showNewShape();
 
     // Default data value and reset.
     void Setup_editDefaultData(MemoryPort port);
