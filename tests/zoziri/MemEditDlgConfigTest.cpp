@@ -251,6 +251,26 @@ TEST_F(MemEditDlgConfigTest, LeavingTheGroupAppliesAndMovingInsideItDoesNot)
     EXPECT_TRUE(recorder.queries.empty());
 }
 
+// The template hides the Apply button; a host that shows it keeps it inside the group.
+TEST_F(MemEditDlgConfigTest, FocusMovingToTheApplyButtonStaysInsideTheGroup)
+{
+    CascadeConverter converter(ram(16, 8, 4, 32));
+    CMemEditDlg::ConfigStruct config;
+    CMemEditDlg dialog(&converter, &config, nullptr);
+    runModal(dialog, [&] {
+        QWidget* apply = dialog.GetDlgItem(IDC_BUTTON_APPLY);
+        apply->show();
+        click(dialog.GetDlgItem(IDC_EDIT_WRITE_DEPTH));
+        setPending(dialog, {"32", "4", "4", "32"});
+        apply->setFocus(Qt::TabFocusReason);
+        ASSERT_EQ(QApplication::focusWidget(), apply);
+        EXPECT_EQ(converter.getMemory(kWrite).getDataDepth(), 16u) << "still inside the group";
+        click(dialog.GetDlgItem(IDC_EDIT_GOTO_ADDRESS));
+        EXPECT_EQ(converter.getMemory(kWrite).getDataDepth(), 32u);
+    });
+    EXPECT_TRUE(recorder.queries.empty());
+}
+
 TEST_F(MemEditDlgConfigTest, AnApplyThatShrinksThePortBringsTheGoToAddressInside)
 {
     CascadeConverter converter(ram(200, 8, 50, 32));

@@ -23,6 +23,17 @@
 
 namespace ZoziriEditor {
 
+namespace {
+
+// The largest value the field takes: its text limit and the upper bound its refusal quotes.
+std::uint32_t largest(const RamConfigurationCommands::Field& field)
+{
+    using CascadeConverter = RamConfigurationCommands::CascadeConverter;
+    return field.isDepth ? CascadeConverter::kMaxDepth : CascadeConverter::kMaxWidth;
+}
+
+} // namespace
+
 RamConfigurationCommands::RamConfigurationCommands(CascadeConverter& converter, const Fields& fields,
                                                    CStatic& warning, CDialog& owner,
                                                    std::function<void()> shapeChanged)
@@ -37,10 +48,8 @@ RamConfigurationCommands::RamConfigurationCommands(CascadeConverter& converter, 
 void RamConfigurationCommands::restart()
 {
     m_refusedTexts.clear();
-    for (const Field& field : m_fields) {
-        const std::uint32_t upper = field.isDepth ? CascadeConverter::kMaxDepth : CascadeConverter::kMaxWidth;
-        field.edit->LimitText(int(NumGeneral::numDigitsInULong(upper, 10)));
-    }
+    for (const Field& field : m_fields)
+        field.edit->LimitText(int(NumGeneral::numDigitsInULong(largest(field), 10)));
 }
 
 void RamConfigurationCommands::show(std::size_t field)
@@ -80,9 +89,8 @@ bool RamConfigurationCommands::handOver()
         try {
             requirements.*field.value = read(index);
         } catch (const std::out_of_range&) {
-            const std::uint32_t upper = field.isDepth ? CascadeConverter::kMaxDepth : CascadeConverter::kMaxWidth;
             ZoziriMsgBadRangeNumbers(owner, MdbOK, field.rangeLabel, toStd(field.edit->GetWindowText()).c_str(), 1,
-                                     int(upper));
+                                     int(largest(field)));
             field.edit->SetFocus();
             return false;
         } catch (const std::invalid_argument&) {
