@@ -80,13 +80,6 @@ ContentFileError unknownFormat()
     return {CascadeConverter::FILE_UNKNOWN_FORMAT, 0, "not a file of any format read here: " + names};
 }
 
-// "an Intel-Hex file", "a Motorola-S file".
-std::string withArticle(std::string_view name)
-{
-    const bool vowel = !name.empty() && std::string_view("AEIOUaeiou").find(name.front()) != std::string_view::npos;
-    return (vowel ? "an " : "a ") + std::string(name);
-}
-
 // Refused before anything is written: the file could not give the addresses.
 void requireAddressable(CascadeConverter::FileFormat format, std::uint64_t base, std::uint64_t bytes)
 {
