@@ -120,6 +120,8 @@ void ContentChangeCommand::exchange(bool undone)
         setObsolete(true);
         return;
     }
+    if (m_exchangeAlso)
+        m_exchangeAlso();
     if (!m_history)
         return;
     emit m_history->changed(*this);
@@ -144,6 +146,7 @@ std::unique_ptr<ContentChangeCommand> ContentChangeCommand::takeOver()
     auto successor = std::make_unique<ContentChangeCommand>(m_converter, m_port, m_kind, m_first, m_last,
                                                             std::move(m_saved), m_visit);
     successor->m_history = m_history;
+    successor->m_exchangeAlso = std::move(m_exchangeAlso);
     return successor;
 }
 

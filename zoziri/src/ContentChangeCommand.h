@@ -24,6 +24,8 @@ public:
 
     enum Kind : int { EDIT, PASTE, FILL, CLEAR, IMPORT, RESET, DEFAULT_VALUE, FILE_WORDS };
     using Action = std::function<void()>;
+    // Exchanges a value outside the memory that the change set with the one it replaced.
+    using Exchange = std::function<void()>;
 
     // The change is action over [first, last] of port; it runs at the first redo(), after what
     // it will replace is taken: those words' pages (IMPORT and RESET: every page; DEFAULT_VALUE:
@@ -35,6 +37,10 @@ public:
     // taken as the other constructor would; the first redo() does nothing.
     ContentChangeCommand(CascadeConverter& converter, MemoryPort port, Kind kind, std::uint32_t first,
                          std::uint32_t last, OrvaneCascade::ContentSnapshot before, int visit = 0);
+
+    // A value beside the content that undo and redo give back with it (an import's base):
+    // exchange runs at every undo and every later redo.
+    void exchangeAlso(Exchange exchange) { m_exchangeAlso = std::move(exchange); }
 
     // What the change replaces, as the first constructor takes it.
     static OrvaneCascade::ContentSnapshot takeBefore(CascadeConverter& converter, MemoryPort port, Kind kind,
@@ -78,6 +84,7 @@ private:
     bool m_applied;
     bool m_pushed = false;
     OrvaneCascade::ContentSnapshot m_saved;
+    Exchange m_exchangeAlso;
     ContentHistory* m_history = nullptr;  // told of each undo and redo once pushed through it
 };
 

@@ -153,10 +153,8 @@ ContentFileCommands::Outcome ContentFileCommands::importContent(MemoryPort port)
     m_lastImport.baseAddress = 0;
     for (;;) {
         const int status = readStaged(port, dialog.GetPathName());
-        if (status == CascadeConverter::FILE_SUCCESS) {
-            m_importBase.at(port) = m_lastImport.baseAddress;
+        if (status == CascadeConverter::FILE_SUCCESS)
             return Outcome::DONE;
-        }
         const FileStatusInfo refusal = CascadeConverter::getLastFileStatus();
         if (!askToRetry(port, refusal))
             return Outcome::REFUSED;
@@ -183,8 +181,13 @@ int ContentFileCommands::readStaged(MemoryPort port, const QString& shownName)
     OrvaneCascade::ContentSnapshot before =
         ContentChangeCommand::takeBefore(m_converter, port, ContentChangeCommand::IMPORT, 0, last);
     m_converter = staged;
-    m_history.push(std::make_unique<ContentChangeCommand>(m_converter, port, ContentChangeCommand::IMPORT, 0, last,
-                                                          std::move(before)));
+    auto step = std::make_unique<ContentChangeCommand>(m_converter, port, ContentChangeCommand::IMPORT, 0, last,
+                                                       std::move(before));
+    // The next export goes where the content came from: an undone import's base goes with it.
+    std::uint32_t& base = m_importBase.at(port);
+    step->exchangeAlso([&base, other = base]() mutable { std::swap(base, other); });
+    base = m_lastImport.baseAddress;
+    m_history.push(std::move(step));
     return status;
 }
 
