@@ -387,6 +387,41 @@ TEST_F(ExportContentTest, AFailedWriteIsToldAndTheDialogOpensAgainWithTheUsersCh
     EXPECT_EQ(settings.fileFormat, CascadeConverter::MOTOROLA_S);
 }
 
+// A base from which the port's last byte lies past the highest file address is refused as
+// such, with the highest base that fits; the dialog opens again with it as typed.
+TEST_F(ExportContentTest, ABaseBeyondTheFilesAddressesIsRefusedWithTheHighestThatFits)
+{
+    CascadeConverter converter = smallRam();
+    CMemEditDlg::ConfigStruct config;
+    CMemEditDlg dialog(&converter, &config, nullptr);
+    runModal(dialog, [&] {
+        ExportDialogs dialogs({[&](CDialog& exporter) {
+                                   retype(control(exporter, IDC_EDIT_BASE_ADDRESS), "FFFFFFF1");
+                                   click(control(exporter, IDC_BUTTON_EXPORT));
+                               },
+                               [&](CDialog& exporter) {
+                                   QWidget* base = control(exporter, IDC_EDIT_BASE_ADDRESS);
+                                   EXPECT_EQ(base->property("text").toString(), "FFFFFFF1");
+                                   retype(base, "FFFFFFF0");
+                                   click(control(exporter, IDC_BUTTON_EXPORT));
+                               }});
+        triggerCommand(dialog, ID_EXPORTMEMORYCONTENT_THROUGHWRITEPORT);
+        EXPECT_EQ(dialogs.opened, 2u);
+    });
+    ASSERT_EQ(recorder.identifiers(), std::vector<std::string>{"BAD_RANGE"});
+    EXPECT_EQ(recorder.queries[0].arguments,
+              (std::vector<MdbArgument>{std::string("Base address"), std::string("0xFFFFFFF1"),
+                                        std::string("0x00000000"), std::string("0xFFFFFFF0")}));
+    EXPECT_NE(recorder.queries[0].details.find("16 bytes from base address 0xFFFFFFF1 end past 0xFFFFFFFF"),
+              std::string::npos)
+        << recorder.queries[0].details;
+    CascadeConverter back(ram(16, 8, 4, 32));
+    ASSERT_EQ(back.readAll({folder.path("file.hex"), CascadeConverter::UNKNOWN_FORMAT, 0xFFFFFFF0}, kWrite),
+              CascadeConverter::FILE_SUCCESS)
+        << CascadeConverter::getLastFileStatus().text;
+    EXPECT_EQ(stateOf(back).words[kWrite], stateOf(converter).words[kWrite]);
+}
+
 // A prefix that names no file in the folder is refused in the dialog, which stays open with
 // the focus in the prefix; the preview shows no such file.
 TEST_F(ExportContentTest, APrefixThatNamesNoFileInTheFolderIsRefusedInTheDialog)

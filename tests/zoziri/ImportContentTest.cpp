@@ -434,8 +434,9 @@ TEST_F(ImportContentTest, AFileLinkedElsewhereIsOfferedItsBaseAndExportsBackTher
                 EXPECT_EQ(cellText(gridOf(dialog, kWrite), 5, 1), "11");
             }
         });
-        EXPECT_EQ(asked.text, "The file's data start at 80000000. Import it with that address as the RAM's first byte?");
-        EXPECT_NE(asked.details.find(path + ", line 2: data at byte address 2147483652 lies beyond the memory"),
+        EXPECT_EQ(asked.text,
+                  "The file's data start at 0x80000004. Import it with 0x80000000 as the RAM's first byte?");
+        EXPECT_NE(asked.details.find(path + ", line 2: data at byte address 0x80000004 lies beyond the memory"),
                   std::string::npos)
             << asked.details;
         EXPECT_NE(asked.details.find("IMPORT_FROM_BASE"), std::string::npos) << asked.details;
