@@ -311,6 +311,36 @@ TEST(CascadeConverter, CopyCarriesContentConfigurationAndDefault)
     EXPECT_EQ(read(original, WRITE, 6), UnlimitedVoid(0x3C, 8));
 }
 
+// Converters are equal when nothing a user could see or save tells them apart: a word written
+// with the value an unwritten one shows still differs, and a change given back is no change.
+TEST(CascadeConverter, ConvertersAreEqualByShapeDefaultAndWords)
+{
+    CascadeConverter original(shape(1024, 8, 256, 32));
+    write(original, WRITE, 5, 0x99);
+    const CascadeConverter saved(original);
+    EXPECT_TRUE(original == saved);
+
+    const std::pair<const char*, std::function<void(CascadeConverter&)>> changes[] = {
+        {"a word", [](CascadeConverter& c) { write(c, READ, 200, 1); }},
+        {"an unwritten word written as it reads", [](CascadeConverter& c) { write(c, WRITE, 6, 0); }},
+        {"the default", [](CascadeConverter& c) { c.setDefaultWord(UnlimitedVoid(0x3C, 8), WRITE); }},
+        {"the shape", [](CascadeConverter& c) {
+             c.setRequirements(shape(512, 16, 256, 32));
+             c.recalculate();
+         }},
+        {"the requirements alone", [](CascadeConverter& c) { c.setRequirements(shape(300, 12, 100, 36)); }},
+    };
+    for (const auto& [what, change] : changes) {
+        CascadeConverter changed(saved);
+        change(changed);
+        EXPECT_FALSE(changed == saved) << what;
+    }
+
+    write(original, WRITE, 5, 0x01);
+    write(original, WRITE, 5, 0x99);
+    EXPECT_TRUE(original == saved) << "a word written back to its value";
+}
+
 TEST(CascadeConverter, AssignmentChangesContentInPlaceAndKeepsPortObjects)
 {
     CascadeConverter saved(shape(1024, 8, 256, 32));

@@ -57,6 +57,31 @@ TEST(CopyOnWriteBytes, AWriteCopiesOnlyThePageItChanges)
     }
 }
 
+// Equal bytes are equal whatever the sharing or the page size; one byte anywhere tells them apart.
+TEST(CopyOnWriteBytes, BuffersAreEqualByTheirBytesAlone)
+{
+    CopyOnWriteBytes original(2500, 1000);
+    original.mutablePage(1)[10] = 0x5A;
+    const CopyOnWriteBytes shared = original;
+    CopyOnWriteBytes rewritten(2500, 1000);
+    rewritten.mutablePage(1)[10] = 0x5A;
+    rewritten.mutablePage(2)[0] = 0;  // a page of its own, still all zeros
+    CopyOnWriteBytes otherPages(2500, 700);
+    otherPages.mutablePage(1)[310] = 0x5A;
+    EXPECT_TRUE(original == shared);
+    EXPECT_TRUE(original == rewritten);
+    EXPECT_TRUE(original == otherPages);
+    EXPECT_TRUE(otherPages == original);
+
+    for (const std::size_t at : {std::size_t{0}, std::size_t{1010}, std::size_t{2499}}) {
+        CopyOnWriteBytes changed = original;
+        changed.mutablePage(at / 1000)[at % 1000] ^= 1;
+        EXPECT_FALSE(changed == original) << "byte " << at;
+        EXPECT_FALSE(otherPages == changed) << "byte " << at;
+    }
+    EXPECT_FALSE(CopyOnWriteBytes(2500, 1000) == CopyOnWriteBytes(2501, 1000));
+}
+
 TEST(CopyOnWriteBytes, ClearAndSwapLeaveTheSharingCopiesAlone)
 {
     CopyOnWriteBytes bytes(3000, 1000);

@@ -197,6 +197,18 @@ std::vector<std::pair<CascadeConverter::FileFormat, WordFileCase>> handMadeWordF
         {"hexadecimal_digit", "0101\n0102\n", 4, 4, MALFORMED, "line 2: '2' is not a binary digit", {}},
         {"unknown_digit", "01x1\n", 4, 4, MALFORMED, "line 1: 'x' (an unknown value) cannot be stored in a RAM image", {}},
         {"word_too_wide", "1111\n10000\n", 4, 4, TOO_WIDE, "line 2: the word at word address @1 does not fit the port's 4 bits", {}},
+        // Long words, read eight digits at a time: a comment right after one, a '_', leading zeros past the width.
+        {"long_words",
+         "100000000000000000000000000000001//a\n0000000000000000_000000000000000011/*b*/\n"
+             + std::string(76, '0') + "1010\t1\n",
+         4, 33, OK, {}, {{0, "100000001"}, {1, "000000003"}, {2, "00000000A"}, {3, "000000001"}}},
+        {"bad_digits_in_a_long_word", "0000000000000000\n0000000x00000002/00000000\n", 4, 12, MALFORMED,
+         "line 2: 'x' (an unknown value) cannot be stored in a RAM image", {}},
+        {"slash_in_a_long_word", "00000000/0000000\n", 4, 12, MALFORMED, "line 1: '/' is not a binary digit", {}},
+        {"one_past_the_width_bytes", "1" + std::string(24, '0') + "\n", 4, 12, TOO_WIDE,
+         "line 1: the word at word address @0 does not fit the port's 12 bits", {}},
+        {"one_past_the_width_in_its_top_byte", "0001000000000000\n", 4, 12, TOO_WIDE,
+         "line 1: the word at word address @0 does not fit the port's 12 bits", {}},
     };
     std::vector<std::pair<CascadeConverter::FileFormat, WordFileCase>> cases;
     for (const WordFileCase& c : hexw)

@@ -10,6 +10,7 @@
 
 namespace {
 
+using ZoziriEditor::EditPlace;
 using ZoziriEditor::EditStatusText;
 using ZoziriEditor::WordInspectorText;
 using OrvaneUtils::UnlimitedVoid;
@@ -92,6 +93,15 @@ const Status kStatus[] = {
     {"undo", EditStatusText::step(true, "paste", 0x10, 16, NumGeneral::HEXADECIMAL), "Undo: paste of 16 words at 10"},
     {"redo_of_one_word", EditStatusText::step(false, "edit", 12, 1, NumGeneral::DECIMAL), "Redo: edit of 1 word at 12"},
     {"not_found", EditStatusText::notFound(), "Not found"},
+    {"place_on_a_selection", EditStatusText::place({EditPlace::SELECTION, 2, 9}, NumGeneral::HEXADECIMAL),
+     "Selected 2\u20139 (8 words)"},
+    {"place_on_a_word", EditStatusText::place({EditPlace::WORD, 5, 0}, NumGeneral::BINARY), "Address 101"},
+    {"place_nowhere", EditStatusText::place({EditPlace::NOWHERE, 5, 5}, NumGeneral::HEXADECIMAL), ""},
+    {"imported_through_the_read_port", EditStatusText::imported("ram.s", OrvaneCascade::CascadeConverter::READ_PORT),
+     "Imported ram.s through the read port"},
+    {"reset", EditStatusText::reset(), "Reset: every word unwritten, the default value 0"},
+    {"spoken_as_shown", EditStatusText::spoken("Address 3"), "Address 3"},
+    {"spoken_with_no_place", EditStatusText::spoken(""), "No current word"},
     {"one_step_dropped", EditStatusText::stepsDropped(1),
      "The oldest undo step was dropped to keep the history within its bound"},
     {"steps_dropped", EditStatusText::stepsDropped(3),

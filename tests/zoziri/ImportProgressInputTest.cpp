@@ -44,12 +44,13 @@ private:
 };
 
 // Cancel pressed while a file is read cancels the editor with the import: the editor is
-// still open when the words are in, and Cancel then gives back the memory as it was.
+// still open when the words are in, and Cancel then asks and gives back the memory as it was.
 TEST(ImportProgressInput, CancelPressedDuringTheReadIsHandledAfterItAndDropsTheImport)
 {
     application();
     const ScratchFolder folder;
     QueryRecorder recorder;
+    recorder.answers["DISCARD_CHANGES"] = MdbYES;
     // Enough records for the reading to report its progress.
     std::string records;
     for (std::uint32_t a = 0; a < 0x8000; a += 4)
@@ -80,7 +81,7 @@ TEST(ImportProgressInput, CancelPressedDuringTheReadIsHandledAfterItAndDropsTheI
     EXPECT_EQ(shownAfterTheRead, "44");
     EXPECT_EQ(result, IDCANCEL);
     EXPECT_TRUE(stateOf(converter) == before) << "the import outlived Cancel";
-    EXPECT_TRUE(recorder.queries.empty());
+    EXPECT_EQ(recorder.identifiers(), std::vector<std::string>{"DISCARD_CHANGES"});
 }
 
 } // namespace

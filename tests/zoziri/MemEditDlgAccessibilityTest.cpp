@@ -5,6 +5,10 @@
 
 #include <QAccessible>
 
+#include <qpa/qplatformaccessibility.h>
+#include <qpa/qplatformintegration.h>
+#include <private/qguiapplication_p.h>
+
 using namespace contentfile;
 
 namespace {
@@ -192,6 +196,90 @@ TEST_F(MemEditDlgAccessibilityTest, TheExportDialogsBrowseButtonAndTheProgressWi
     MemEditDlgProbe::setProgressShowDelay(500);
     EXPECT_EQ(seen.title, "Customize RAM Content");
     EXPECT_TRUE(seen.name.startsWith("Writing ")) << seen.name.toStdString();
+}
+
+// What a reader's bridge is told while an instance lives: accessibility is switched on, as a
+// running reader switches it on, and each event's kind, role and name are kept.
+class ToldEvents {
+public:
+    struct Told {
+        QAccessible::Event type;
+        QAccessible::Role role;
+        QString name;
+    };
+
+    ToldEvents()
+    {
+        s_told = &told;
+        m_previous = QAccessible::installUpdateHandler(&ToldEvents::record);
+        bridge()->setActive(true);
+    }
+    ~ToldEvents()
+    {
+        bridge()->setActive(false);
+        QAccessible::installUpdateHandler(m_previous);
+        s_told = nullptr;
+    }
+    ToldEvents(const ToldEvents&) = delete;
+    ToldEvents& operator=(const ToldEvents&) = delete;
+
+    // The names the object was told by with events of type, in order.
+    std::vector<QString> namesOf(const QObject* object, QAccessible::Event type) const
+    {
+        std::vector<QString> names;
+        for (const auto& [from, event] : told) {
+            if (from == object && event.type == type)
+                names.push_back(event.name);
+        }
+        return names;
+    }
+    std::vector<std::pair<const QObject*, Told>> told;
+
+private:
+    static QPlatformAccessibility* bridge() { return QGuiApplicationPrivate::platformIntegration()->accessibility(); }
+    static void record(QAccessibleEvent* event)
+    {
+        QAccessibleInterface* face = event->accessibleInterface();
+        if (s_told && face)
+            s_told->push_back({event->object(), {event->type(), face->role(), face->text(QAccessible::Name)}});
+    }
+
+    static inline std::vector<std::pair<const QObject*, Told>>* s_told = nullptr;
+    QAccessible::UpdateHandler m_previous = nullptr;
+};
+
+// A reader hears the status line as it changes: a status bar, named by its text, that tells
+// the text each action leaves once, while the focus stays in the grid.
+TEST_F(MemEditDlgAccessibilityTest, TheStatusLineTellsAReaderEachNewText)
+{
+    CascadeConverter converter(ram(16, 8, 4, 32));
+    CMemEditDlg::ConfigStruct config;
+    CMemEditDlg dialog(&converter, &config, nullptr);
+    runModal(dialog, [&] {
+        const ToldEvents events;
+        QWidget* line = dialog.GetDlgItem(IDC_STATIC_EDIT_STATUS);
+        CGridHexEditor* grid = gridOf(dialog, kWrite);
+        // Each action, and then what the event loop has left over from it.
+        const auto act = [](const std::function<void()>& action) {
+            action();
+            QCoreApplication::processEvents();
+        };
+        act([&] { clickCell(grid, 3); });
+        act([&] { QTest::keyClick(grid, Qt::Key_Down, Qt::ShiftModifier); });
+        act([&] { QTest::keyClick(grid, Qt::Key_Delete); });
+        act([&] { QTest::keyClick(grid, Qt::Key_Z, Qt::ControlModifier); });
+        EXPECT_TRUE(grid->hasFocus());
+        act([&] { selectTab(dialog, 1); });
+        EXPECT_EQ(events.namesOf(line, QAccessible::NameChanged),
+                  (std::vector<QString>{"Address 3", "Selected 3\u20134 (2 words)", "Undo: clear of 2 words at 3",
+                                        "No current word"}));
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(line)->text(QAccessible::Name), "No current word");
+        for (const auto& [from, told] : events.told) {
+            if (from == line) {
+                EXPECT_EQ(told.role, QAccessible::StatusBar) << told.name.toStdString();
+            }
+        }
+    });
 }
 
 } // namespace

@@ -89,6 +89,45 @@ TEST_F(MemEditDlgEditTest, TheStatusLineTellsTheSelectionOrTheCurrentAddressInTh
     EXPECT_TRUE(recorder.queries.empty());
 }
 
+// The line keeps telling where the user stands through what changes the view around it, one
+// word pasted reads as a click's, and an import or a Reset is told instead of the last undo.
+TEST_F(MemEditDlgEditTest, TheStatusLineStaysTrueAndTellsWhatAnImportOrAResetDid)
+{
+    contentfile::ScratchFolder folder;
+    const std::string file = folder.write("four.hex", contentfile::intelHexRecord(0, {1, 2, 3, 4}) + contentfile::kIntelHexEnd);
+    CMemEditDlg dialog(&converter, &config, nullptr);
+    runModal(dialog, [&] {
+        CGridHexEditor* grid = gridOf(dialog, kWrite);
+        clickCell(grid, 5);
+        click(dialog.GetDlgItem(IDC_EDIT_GOTO_ADDRESS));
+        EXPECT_EQ(editStatus(dialog), "Address 5") << "the focus left the grid";
+        triggerCommand(dialog, ID_ADDRESS_BINARY);
+        EXPECT_EQ(editStatus(dialog), "Address 101") << "after a radix change";
+        selectTab(dialog, 1);
+        selectTab(dialog, 0);
+        EXPECT_EQ(editStatus(dialog), "Address 101") << "after a tab switch";
+        triggerCommand(dialog, ID_ADDRESS_HEXADECIMAL);
+
+        QGuiApplication::clipboard()->setText("7E");
+        clickCell(grid, 8);
+        QTest::keyClick(grid, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(wordAt(converter, kWrite, 8), "7E");
+        EXPECT_EQ(editStatus(dialog), "Address 8") << "one word pasted";
+        EXPECT_FALSE(grid->IsRowSelected(9));
+        QTest::keyClick(grid, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(editStatus(dialog), "Undo: paste of 1 word at 8");
+
+        contentfile::onNextModal<QFileDialog>([&](QFileDialog& files) { contentfile::confirmName(files, file); });
+        click(dialog.GetDlgItem(IDC_BUTTON_IMPORT));
+        EXPECT_EQ(wordAt(converter, kWrite, 3), "04");
+        EXPECT_EQ(editStatus(dialog), "Imported four.hex through the write port");
+        QTest::keyClick(grid, Qt::Key_Z, Qt::ControlModifier);
+        click(dialog.GetDlgItem(IDC_BUTTON_RESET));
+        EXPECT_EQ(editStatus(dialog), "Reset: every word unwritten, the default value 0");
+    });
+    EXPECT_TRUE(recorder.queries.empty());
+}
+
 // The current word in full three ways, after the focus left the grid too, and after each change.
 TEST_F(MemEditDlgEditTest, TheInspectorFollowsTheCurrentWordAndEveryChange)
 {
@@ -455,6 +494,7 @@ TEST_F(MemEditDlgEditTest, UndoAndRedoGiveEachChangeBackAndCancelStillRestoresAl
         triggerCommand(dialog, ID_EDIT_UNDO);
         EXPECT_EQ(item<QTabBar>(dialog, IDC_TAB_MEM_PORT)->currentIndex(), 1);
         EXPECT_EQ(editStatus(dialog), "Undo: edit of 1 word at 2");
+        recorder.answers["DISCARD_CHANGES"] = MdbYES;
         click(dialog.GetDlgItem(IDC_BUTTON_CANCEL));
     });
     EXPECT_TRUE(stateOf(converter) == start) << "Cancel restores whatever was undone or redone";

@@ -190,7 +190,7 @@ public:
             if (failed())
                 return;
             ok = endingOf(m_seed).ok;
-            end(endingOf(m_seed));
+            end(endingOf(m_seed), initial);
         });
         if (failed())
             return;
@@ -283,7 +283,7 @@ private:
         return kEndings[seed % std::size(kEndings)];
     }
 
-    void end(const Ending& ending)
+    void end(const Ending& ending, const CascadeConverter& initial)
     {
         // An editor still open: OK stores what it holds, Cancel drops it with everything else.
         const bool ok = ending.ok;
@@ -301,6 +301,12 @@ private:
             click(m_dialog->GetDlgItem(IDC_BUTTON_SAVE));
             return;
         }
+        // Changes the user made are lost only once the user agrees; a word still in its editor
+        // is no change yet.
+        const bool changed = stateOf(m_converter) != stateOf(initial)
+                             || stateOf(probed(m_converter)) != stateOf(probed(initial));
+        m_recorder.queries.clear();
+        m_recorder.answers["DISCARD_CHANGES"] = MdbYES;
         switch (ending.cancelWay) {
         case 0:
             note("Cancel");
@@ -324,6 +330,9 @@ private:
             m_dialog->close();
             break;
         }
+        EXPECT_EQ(m_recorder.identifiers(),
+                  changed ? std::vector<std::string>{"DISCARD_CHANGES"} : std::vector<std::string>{})
+            << trail();
     }
 
     // ------------------------------------------------------------------------------------
@@ -937,8 +946,12 @@ private:
         }
         for (std::size_t i = 0; i < copied.size(); ++i)
             m_model.setWord(m_active, to + std::uint32_t(i), copied[i]);
-        grids(m_active).selected = std::pair(to, to + std::uint32_t(copied.size()) - 1);
-        undoAndRedo(before, to);
+        // One word pasted is left current, as a click leaves it; more are left selected.
+        if (copied.size() == 1)
+            grids(m_active).selected.reset();
+        else
+            grids(m_active).selected = std::pair(to, to + std::uint32_t(copied.size()) - 1);
+        undoAndRedo(before, to, to + std::uint32_t(copied.size()) - 1);
     }
 
     // A word the radix cannot read, somewhere in the clipboard, or more words than fit: nothing
@@ -970,23 +983,24 @@ private:
         note("Delete");
         for (std::uint32_t a = first; a <= last; ++a)
             m_model.clearWord(m_active, a);
-        undoAndRedo(before, first);
+        undoAndRedo(before, first, last);
     }
 
     // Sometimes the change just made is undone, and then sometimes redone: undo gives back the
     // words and the written flags, moves the current cell to the change's first word, and says so.
-    void undoAndRedo(const RamModel& before, std::uint32_t first)
+    void undoAndRedo(const RamModel& before, std::uint32_t first, std::uint32_t last)
     {
         if (!m_rng.percent(50))
             return;
         check();
         const RamModel after = m_model;
-        const auto selected = grids(m_active).selected;
         CGridHexEditor* grid = activeGrid();
         QTest::keyClick(grid, Qt::Key_Z, Qt::ControlModifier);
         note("Ctrl+Z");
         m_model = before;
+        // Each step shows its words selected.
         grids(m_active).current = first;
+        grids(m_active).selected = std::pair(first, last);
         const std::string said = item<CStatic>(*m_dialog, IDC_STATIC_EDIT_STATUS)->text().toStdString();
         EXPECT_EQ(said.rfind("Undo: ", 0), 0u) << said << trail();
         if (!m_rng.percent(50))
@@ -996,7 +1010,6 @@ private:
         QTest::keyClick(grid, byY ? Qt::Key_Y : Qt::Key_Z, byY ? Qt::ControlModifier : Qt::ControlModifier | Qt::ShiftModifier);
         note(byY ? "Ctrl+Y" : "Ctrl+Shift+Z");
         m_model = after;
-        grids(m_active).selected = selected;
     }
 
     // ------------------------------------------------------------------------------------

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QTabBar>
 
 #include "SysPaths.h"
@@ -78,6 +79,7 @@ class CancelTest : public MemEditDlgTest, public testing::WithParamInterface<Can
 
 TEST_P(CancelTest, RestoresContentConfigurationDefaultWordAndRadixesOfConstruction)
 {
+    recorder.answers["DISCARD_CHANGES"] = MdbYES;
     CascadeConverter converter = smallRam();
     CMemEditDlg::ConfigStruct config;
     config.family = 1;
@@ -97,8 +99,110 @@ TEST_P(CancelTest, RestoresContentConfigurationDefaultWordAndRadixesOfConstructi
     EXPECT_EQ(config.family, 1);
     EXPECT_EQ(config.addressFormat, NumGeneral::HEXADECIMAL);
     EXPECT_EQ(config.dataFormat, NumGeneral::HEXADECIMAL);
-    EXPECT_TRUE(recorder.queries.empty());
+    ASSERT_EQ(recorder.identifiers(), std::vector<std::string>{"DISCARD_CHANGES"});
+    EXPECT_EQ(recorder.queries[0].defaultAnswer, MdbNO);
 }
+
+// The three ways a user cancels.
+const CancelWay kCancelWays[] = {
+    {"CancelButton", [](CMemEditDlg& d) { click(d.GetDlgItem(IDC_BUTTON_CANCEL)); }},
+    {"Escape", [](CMemEditDlg&) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); }},
+    {"CloseBox", [](CMemEditDlg& d) { d.close(); }},
+};
+
+// The message service's own box, not the recorder: the user's view of the question.
+class DiscardQuestionTest : public MemEditDlgTest, public testing::WithParamInterface<CancelWay> {
+protected:
+    void SetUp() override
+    {
+        MemEditDlgTest::SetUp();
+        m_recording = MdbSetQueryHandler({});
+    }
+    void TearDown() override { MdbSetQueryHandler(m_recording); }
+
+    // Cancels as the parameter does and answers the box that asks with answer; returns the
+    // box's text, with "(No by default)" when its default button is No.
+    static std::string cancelAnswering(CMemEditDlg& dialog, QMessageBox::StandardButton answer)
+    {
+        const ExpectedMessageBoxes expected;
+        std::string asked;
+        QTimer::singleShot(0, &dialog, [&] {
+            QMessageBox* box = nullptr;
+            EXPECT_TRUE(QTest::qWaitFor([&] {
+                return (box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) != nullptr;
+            }));
+            if (!box)
+                return;
+            asked = box->text().toStdString();
+            if (box->defaultButton() == static_cast<QAbstractButton*>(box->button(QMessageBox::No)))
+                asked += " (No by default)";
+            click(box->button(answer));
+        });
+        GetParam().cancel(dialog);
+        return asked;
+    }
+
+private:
+    MdbQueryHandler m_recording;
+};
+
+TEST_P(DiscardQuestionTest, NoKeepsTheEditorOpenWithEveryEditAndYesDiscardsThem)
+{
+    CascadeConverter converter = smallRam();
+    CMemEditDlg::ConfigStruct config;
+    const ConverterState before = stateOf(converter);
+    CMemEditDlg dialog(&converter, &config, nullptr);
+    const INT_PTR result = runModal(dialog, [&] {
+        CGridHexEditor* grid = gridOf(dialog, kWrite);
+        typeIntoCell(grid, 3, "A5", dialog.GetDlgItem(IDC_EDIT_GOTO_ADDRESS));
+        clickCell(grid, 3);
+        const ConverterState edited = stateOf(converter);
+        EXPECT_EQ(cancelAnswering(dialog, QMessageBox::No), "Discard the changes to the RAM content? (No by default)");
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_TRUE(dialog.isAncestorOf(dialog.focusWidget())) << "the editor keeps a control to give the focus";
+        // The offscreen platform gives no window the activation back by itself.
+        dialog.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        EXPECT_TRUE(stateOf(converter) == edited);
+        EXPECT_EQ(cellText(grid, 4, 1), "A5");
+        // Still at work: the next edit lands as any other.
+        typeIntoCell(grid, 4, "5A", dialog.GetDlgItem(IDC_EDIT_GOTO_ADDRESS));
+        EXPECT_EQ(wordAt(converter, kWrite, 4), "5A");
+        EXPECT_EQ(cancelAnswering(dialog, QMessageBox::Yes), "Discard the changes to the RAM content? (No by default)");
+    });
+    EXPECT_EQ(result, IDCANCEL);
+    EXPECT_TRUE(stateOf(converter) == before);
+}
+
+// Nothing changed, or every change undone: each way closes at once (the watchdog fails the
+// test on any box).
+TEST_P(DiscardQuestionTest, WithoutChangesTheEditorClosesAtOnce)
+{
+    for (const bool undone : {false, true}) {
+        SCOPED_TRACE(undone ? "a change undone" : "nothing changed");
+        CascadeConverter converter = smallRam();
+        CMemEditDlg::ConfigStruct config;
+        CMemEditDlg dialog(&converter, &config, nullptr);
+        bool openedAgain = false;
+        const INT_PTR result = runModal(dialog, [&] {
+            CGridHexEditor* grid = gridOf(dialog, kWrite);
+            if (undone) {
+                typeIntoCell(grid, 3, "A5", dialog.GetDlgItem(IDC_EDIT_GOTO_ADDRESS));
+                clickCell(grid, 3);
+                QTest::keyClick(grid, Qt::Key_Z, Qt::ControlModifier);
+                ASSERT_EQ(wordAt(converter, kWrite, 3), "13");
+            }
+            clickCell(grid, 5);
+            GetParam().cancel(dialog);
+            openedAgain = dialog.isVisible();
+        });
+        EXPECT_FALSE(openedAgain);
+        EXPECT_EQ(result, IDCANCEL);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryWayToCancel, DiscardQuestionTest, testing::ValuesIn(kCancelWays),
+                         [](const testing::TestParamInfo<CancelWay>& way) { return way.param.name; });
 
 INSTANTIATE_TEST_SUITE_P(
     EveryWayToCancel, CancelTest,
@@ -185,13 +289,14 @@ TEST_F(MemEditDlgTest, ASecondRunStartsAsTheFirstDid)
                   EXPECT_EQ(config.dataFormat, NumGeneral::DECIMAL);
                   EXPECT_EQ(cellText(gridOf(dialog, kWrite), 1, 1), "13");
                   retype(dialog.GetDlgItem(IDC_EDIT_DEFAULT_DATA_WRITE), "9");
+                  recorder.answers["DISCARD_CHANGES"] = MdbYES;
                   click(dialog.GetDlgItem(IDC_BUTTON_CANCEL));
               }),
               IDCANCEL);
-    // Cancel gives back what the second run started from.
+    // Cancel gives back what the second run started from: the changes of this run alone count.
     EXPECT_TRUE(stateOf(converter) == afterFirst);
     EXPECT_EQ(config.dataFormat, NumGeneral::HEXADECIMAL);
-    EXPECT_TRUE(recorder.queries.empty());
+    EXPECT_EQ(recorder.identifiers(), std::vector<std::string>{"DISCARD_CHANGES"});
 }
 
 TEST_F(MemEditDlgTest, ReturnOutsideAPushButtonDoesNotEndTheDialog)

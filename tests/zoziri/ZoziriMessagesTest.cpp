@@ -97,12 +97,12 @@ const std::vector<Expected> kCatalogue = {
      "The following 7 files already exist. Would you like to overwrite them?\n\n/out/100%.hex\n....\n", 2, 205,
      MdbNO},
     {"FileIsDir", [](HWND o, int a) { return ZoziriMsgFilesAreDirs(o, a, 1, "\n/out/a.hex"); }, "FILES_ARE_DIRS",
-     0x05140013, "The following %d file cannot be written since a directory of the same name already exists:\n%s\n",
+     0x05140014, "The following %d file cannot be written since a directory of the same name already exists:\n%s\n",
      Args{1, string("\n/out/a.hex")},
      "The following 1 file cannot be written since a directory of the same name already exists:\n\n/out/a.hex\n", 1,
      203, MdbOK},
     {"ConfirmOverwriteOne", [](HWND o, int a) { return ZoziriMsgConfirmOverwrite(o, a, 1, "\n/out/a.hex"); },
-     "CONFIRM_OVERWRITE", 0x05140014,
+     "CONFIRM_OVERWRITE", 0x05140015,
      "The following %d file already exists. Would you like to overwrite it?\n%s.\n", Args{1, string("\n/out/a.hex")},
      "The following 1 file already exists. Would you like to overwrite it?\n\n/out/a.hex.\n", 2, 205, MdbNO},
     {"ImportFromBase",
@@ -115,7 +115,8 @@ const std::vector<Expected> kCatalogue = {
      "The file prefix \"%s\" cannot name a file: it must not be empty, \".\" or \"..\", nor hold a \"/\".\n",
      Args{string("../%s")},
      "The file prefix \"../%s\" cannot name a file: it must not be empty, \".\" or \"..\", nor hold a \"/\".\n", 1,
-     203, MdbOK},
+     203, MdbOK},    {"DiscardChanges", [](HWND o, int a) { return ZoziriMsgDiscardChanges(o, a); }, "DISCARD_CHANGES", 0x05140013,
+     "Discard the changes to the RAM content?\n", Args{}, "Discard the changes to the RAM content?\n", 2, 205, MdbNO},
 };
 
 // What one query brought to the service, copied while the pointers were valid.

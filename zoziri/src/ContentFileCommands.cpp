@@ -17,6 +17,8 @@
 #include "MdbMessages.h"
 #include "SysPaths.h"
 
+#include <QFileInfo>
+
 #include "ContentFileFormats.h"
 #include "ContentFileOutput.h"
 #include "ContentFileSummary.h"
@@ -168,6 +170,11 @@ ContentFileCommands::Outcome ContentFileCommands::importContent(MemoryPort port)
         if (!askToRetry(port, refusal))
             return Outcome::REFUSED;
     }
+}
+
+std::string ContentFileCommands::lastImportName() const
+{
+    return QFileInfo(LocalFileName::shown(m_lastImport.fileName)).fileName().toStdString();
 }
 
 int ContentFileCommands::readStaged(MemoryPort port, const QString& shownName)

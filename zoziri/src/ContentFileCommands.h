@@ -61,6 +61,8 @@ public:
     // wrote its files is where the next one starts.
     Outcome exportContent(MemoryPort port);
 
+    // The last import's file name without its folder, as the user is shown it.
+    std::string lastImportName() const;
     // The base address of the last import through port, where its export starts.
     std::uint32_t importBase(MemoryPort port) const { return m_importBase.at(port); }
 

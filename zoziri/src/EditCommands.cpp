@@ -309,7 +309,13 @@ void EditCommands::pasteWords(const Target& target, std::uint32_t first, std::ui
     }
     changeTargetWords(target, ContentChangeCommand::PASTE, plan.first, plan.last,
                       [&] { WordListText::storePaste(rangeOf(target.port), plan, words); });
-    target.grid->selectAddresses(plan.first, plan.last);
+    // One word pasted is left current, as a click leaves it; more are left selected.
+    if (plan.first == plan.last) {
+        target.grid->showWord(plan.first);
+        target.grid->SelectRange(CGXRange(), FALSE, kLayoutFlags);
+    } else {
+        target.grid->selectAddresses(plan.first, plan.last);
+    }
 }
 
 void EditCommands::fill(const Target& target)

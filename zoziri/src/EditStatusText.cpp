@@ -13,6 +13,19 @@ std::string wordCount(std::uint32_t count)
 
 } // namespace
 
+std::string EditStatusText::place(const EditPlace& place, NumGeneral::NumFormat addressFormat)
+{
+    switch (place.kind) {
+    case EditPlace::SELECTION:
+        return selection(place.first, place.last, addressFormat);
+    case EditPlace::WORD:
+        return current(place.first, addressFormat);
+    case EditPlace::NOWHERE:
+        break;
+    }
+    return {};
+}
+
 std::string EditStatusText::selection(std::uint32_t first, std::uint32_t last, NumGeneral::NumFormat addressFormat)
 {
     const std::string range = first == last ? AddressText::of(first, addressFormat)
@@ -35,6 +48,21 @@ std::string EditStatusText::step(bool undone, const std::string& what, std::uint
 std::string EditStatusText::notFound()
 {
     return "Not found";
+}
+
+std::string EditStatusText::spoken(const std::string& shown)
+{
+    return shown.empty() ? "No current word" : shown;
+}
+
+std::string EditStatusText::imported(const std::string& fileName, OrvaneCascade::CascadeConverter::MemoryPort port)
+{
+    return "Imported " + fileName + " through the " + (port == OrvaneCascade::CascadeConverter::WRITE_PORT ? "write" : "read") + " port";
+}
+
+std::string EditStatusText::reset()
+{
+    return "Reset: every word unwritten, the default value 0";
 }
 
 std::string EditStatusText::stepsDropped(int count)

@@ -10,10 +10,11 @@
 #include "ContentFileCommands.h"
 #include "EditCommands.h"
 #include "EditStatusText.h"
+#include "EditStatusView.h"
 #include "RadixTable.h"
 #include "StdText.h"
 #include "WordCodec.h"
-#include "WordInspectorText.h"
+#include "WordInspectorView.h"
 #include "ZoziriMessages.h"
 #include "ZoziriResources.h"
 
@@ -97,10 +98,6 @@ struct CMemEditDlg::State {
     // The texts of the last refused Apply: leaving the group does not refuse them again.
     std::vector<CString> refusedConfigTexts;
     std::function<bool()> okCheck;
-    CStatic staticEditStatus;
-    CEdit editInspectHex;
-    CEdit editInspectUnsigned;
-    CEdit editInspectSigned;
     // Menu 130, the dialog's menu bar; it must outlive the window.
     CMenu menu;
     // The Edit commands and the history of every change since the dialog opened; Cancel
@@ -108,6 +105,8 @@ struct CMemEditDlg::State {
     std::unique_ptr<EditCommands> edit;
     // Import and export, with the descriptions of the dialog's last import and export.
     std::unique_ptr<ContentFileCommands> files;
+    std::unique_ptr<EditStatusView> status;
+    std::unique_ptr<WordInspectorView> inspector;
 };
 
 struct CMemEditDlg::PortView {
@@ -263,6 +262,8 @@ CMemEditDlg::CMemEditDlg(CascadeConverter* const converter, ConfigStruct* const 
     for (const PortView& view : kPortViews)
         m_state->files->attachGrid(view.port, *(this->*view.grid));
     m_state->files->setComparisonChanged([this] { DtoU_editView(); });
+    m_state->status = std::make_unique<EditStatusView>([this] { return m_state->files->comparisonNote(); });
+    m_state->inspector = std::make_unique<WordInspectorView>(*m_state->files);
 }
 
 CMemEditDlg::~CMemEditDlg()
@@ -302,10 +303,8 @@ void CMemEditDlg::DoDataExchange(CDataExchange* pDX)
     GXDDX_Grid(pDX, *m_gridReadPort);
     DDX_Control(pDX, IDC_TAB_MEM_PORT, m_tabMemPort);
     DDX_Control(pDX, IDC_STATIC_CASC_WARN, m_staticCascWarn);
-    DDX_Control(pDX, IDC_STATIC_EDIT_STATUS, m_state->staticEditStatus);
-    DDX_Control(pDX, IDC_EDIT_INSPECT_HEX, m_state->editInspectHex);
-    DDX_Control(pDX, IDC_EDIT_INSPECT_UNSIGNED, m_state->editInspectUnsigned);
-    DDX_Control(pDX, IDC_EDIT_INSPECT_SIGNED, m_state->editInspectSigned);
+    m_state->status->bind(pDX);
+    m_state->inspector->bind(pDX);
 }
 
 BOOL CMemEditDlg::OnInitDialog()
@@ -503,9 +502,20 @@ void CMemEditDlg::OnBnClickedButtonCancel()
 
 void CMemEditDlg::OnCancel()
 {
+    if (!mayDiscardChanges())
+        return;
     m_state->ending = true;
     restoreSavedState();
     CDialog::OnCancel();
+}
+
+bool CMemEditDlg::mayDiscardChanges()
+{
+    if (*m_converter == m_savedConverter)
+        return true;
+    // The question takes the focus: an edit it leaves must not apply what it holds meanwhile.
+    const QScopedValueRollback asking(m_state->ending, true);
+    return ZoziriMsgDiscardChanges(GetSafeHwnd(), MdbNO) == MdbYES;
 }
 
 void CMemEditDlg::restoreSavedState()
@@ -991,6 +1001,7 @@ void CMemEditDlg::OnFileReset()
 {
     m_state->edit->reset(CascadeConverter::READ_PORT);
     DtoU_updateAll();
+    showEditNote(EditStatusText::reset());
 }
 
 CMemEditDlg::ExchangeStat CMemEditDlg::DtoU_updateAll()
@@ -1132,33 +1143,12 @@ void CMemEditDlg::DtoU_editView()
 
 void CMemEditDlg::DtoU_editStatus()
 {
-    const CGridHexEditor* grid = getActiveGrid();
-    std::uint32_t first = 0;
-    std::uint32_t last = 0;
-    std::string text;
-    if (grid->getSelectedAddresses(first, last))
-        text = EditStatusText::selection(first, last, m_config->addressFormat);
-    else if (grid->getCurrentAddress(first))
-        text = EditStatusText::current(first, m_config->addressFormat);
-    m_state->staticEditStatus.SetWindowText(fromStd(text + m_state->files->comparisonNote()));
+    m_state->status->showPlace(*getActiveGrid(), m_config->addressFormat);
 }
 
 void CMemEditDlg::DtoU_inspector()
 {
-    std::uint32_t address = 0;
-    const bool shown = getActiveGrid()->getInspectedAddress(address) && address < memoryOf(m_activePort).getDataDepth();
-    const UnlimitedVoid word = shown ? UnlimitedVoid(memoryOf(m_activePort)[address]) : UnlimitedVoid();
-    using Text = std::string (*)(const UnlimitedVoid&);
-    const std::pair<CEdit*, Text> fields[] = {
-        {&m_state->editInspectHex, &WordInspectorText::hexadecimal},
-        {&m_state->editInspectUnsigned, &WordInspectorText::unsignedDecimal},
-        {&m_state->editInspectSigned, &WordInspectorText::signedDecimal},
-    };
-    for (const auto& [edit, text] : fields) {
-        edit->SetWindowText(shown ? fromStd(text(word) + m_state->files->fileWordNote(m_activePort, address, text)) : CString());
-        // The most significant digits first: a long word is read from its start.
-        edit->SetSel(0, 0);
-    }
+    m_state->inspector->show(m_activePort, *getActiveGrid(), memoryOf(m_activePort));
 }
 
 void CMemEditDlg::updateEditCommands()
@@ -1168,7 +1158,7 @@ void CMemEditDlg::updateEditCommands()
 
 void CMemEditDlg::showEditNote(const std::string& text)
 {
-    m_state->staticEditStatus.SetWindowText(fromStd(text + m_state->files->comparisonNote()));
+    m_state->status->showNote(text);
 }
 
 EditTarget CMemEditDlg::editTarget() const
@@ -1264,6 +1254,7 @@ void CMemEditDlg::importMemoryContent(MemoryPort port)
         return;
     getActiveGrid()->Redraw(GX_UPDATENOW, TRUE);
     DtoU_inspector();
+    showEditNote(EditStatusText::imported(m_state->files->lastImportName(), port));
     RedrawWindow(RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
 }
 

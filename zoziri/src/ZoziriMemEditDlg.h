@@ -2,7 +2,8 @@
 // "Customize RAM Content": the module's editor dialog over the host's two-port memory and its
 // configuration record. Each port has its own grid and default-data edit; only the selected
 // tab's port is shown. OK keeps every change; Cancel, Escape and the close box restore the
-// converter and the record to their state at construction.
+// converter and the record to their state at construction, once the user agrees to lose the
+// content's changes.
 
 #include "ZoziriApi.h"
 
@@ -206,6 +207,9 @@ private:
     void importMemoryContent(MemoryPort port);
     void exportMemoryContent(MemoryPort port);
 
+    // Whether the content may go back to its state at construction: true at once when it is
+    // there already, else the user's answer.
+    bool mayDiscardChanges();
     void restoreSavedState();
 
     // Edit commands, the status line and the word inspector.

@@ -65,11 +65,12 @@ constexpr CatalogueEntry kCatalogue[] = {
     {17, "IMPORT_FROM_BASE", "The file's data start at %s. Import it with %s as the RAM's first byte?\n", 2,
      {Text, Text}, kQuestion},
     {18, "IMPORT_AS_FORMAT", "The file may be a %s file. Import it as one?\n", 1, {Text}, kQuestion},
+    {19, "DISCARD_CHANGES", "Discard the changes to the RAM content?\n", 0, {}, kQuestion},
     // One file or directory is told in the singular.
-    {19, "FILES_ARE_DIRS",
+    {20, "FILES_ARE_DIRS",
      "The following %d file cannot be written since a directory of the same name already exists:\n%s\n", 2,
      {Integer, Text}, kError},
-    {20, "CONFIRM_OVERWRITE", "The following %d file already exists. Would you like to overwrite it?\n%s.\n", 2,
+    {21, "CONFIRM_OVERWRITE", "The following %d file already exists. Would you like to overwrite it?\n%s.\n", 2,
      {Integer, Text}, kQuestion},
 };
 
@@ -192,7 +193,7 @@ int ZoziriMsgUnknownFormat(HWND owner, int defaultAnswer, const char* what, cons
 
 int ZoziriMsgFilesAreDirs(HWND owner, int defaultAnswer, int count, const char* list)
 {
-    return count == 1 ? raise<19>(owner, defaultAnswer, count, list) : raise<12>(owner, defaultAnswer, count, list);
+    return count == 1 ? raise<20>(owner, defaultAnswer, count, list) : raise<12>(owner, defaultAnswer, count, list);
 }
 
 int ZoziriMsgWdxwwMustEqualRdxrw(HWND owner, int defaultAnswer)
@@ -207,7 +208,7 @@ int ZoziriMsgWwAndRwNotMultiples(HWND owner, int defaultAnswer)
 
 int ZoziriMsgConfirmOverwrite(HWND owner, int defaultAnswer, int count, const char* list)
 {
-    return count == 1 ? raise<20>(owner, defaultAnswer, count, list) : raise<15>(owner, defaultAnswer, count, list);
+    return count == 1 ? raise<21>(owner, defaultAnswer, count, list) : raise<15>(owner, defaultAnswer, count, list);
 }
 
 int ZoziriMsgBadFilePrefix(HWND owner, int defaultAnswer, const char* prefix)
@@ -223,6 +224,11 @@ int ZoziriMsgImportFromBase(HWND owner, int defaultAnswer, const char* start, co
 int ZoziriMsgImportAsFormat(HWND owner, int defaultAnswer, const char* format, const char* details)
 {
     return raiseWithDetails<18>(owner, defaultAnswer, details, format);
+}
+
+int ZoziriMsgDiscardChanges(HWND owner, int defaultAnswer)
+{
+    return raise<19>(owner, defaultAnswer);
 }
 
 } // extern "C"

@@ -28,4 +28,5 @@ int ZoziriMsgBadFilePrefix(HWND owner, int defaultAnswer, const char* prefix);
 int ZoziriMsgImportFromBase(HWND owner, int defaultAnswer, const char* start, const char* base,
                             const char* details = nullptr);
 int ZoziriMsgImportAsFormat(HWND owner, int defaultAnswer, const char* format, const char* details = nullptr);
+int ZoziriMsgDiscardChanges(HWND owner, int defaultAnswer);
 }

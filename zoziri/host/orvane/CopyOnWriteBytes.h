@@ -56,6 +56,8 @@ public:
     // Puts back a page taken from this buffer or one of the same size and page size.
     void givePage(std::size_t index, TakenPage page);
     void swap(CopyOnWriteBytes& other) noexcept;
+    // The same bytes, whatever the pages; pages the two share are not read.
+    friend bool operator==(const CopyOnWriteBytes& a, const CopyOnWriteBytes& b) noexcept;
 
 private:
     std::size_t pageSize(std::size_t index) const noexcept

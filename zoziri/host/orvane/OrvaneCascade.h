@@ -158,6 +158,8 @@ public:
     // (and references from getMemory) stay.
     CascadeConverter& operator=(const CascadeConverter& other);
     ~CascadeConverter();
+    // The same requirements, port shapes, default and words, written or not, in both.
+    friend bool operator==(const CascadeConverter& a, const CascadeConverter& b);
 
     OrvaneMemory::MemoryInterface& getMemory(MemoryPort port);
     const OrvaneMemory::MemoryInterface& getMemory(MemoryPort port) const;

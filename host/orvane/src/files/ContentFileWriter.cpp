@@ -422,11 +422,15 @@ bool ContentFileWriter::writeSliced()
 {
     const unsigned threads = ContentFileThreads::count();
     const std::uint32_t depth = m_words.depth();
-    // Whole blocks, about the slicing's image bytes each.
+    // Whole blocks, about the format's image bytes each, or part of one where the format cuts anywhere.
     const ContentFileThreads::Slicing cut = ContentFileThreads::slicing();
     const std::uint32_t block = blockWords(blockAlignment());
+    const std::uint64_t imageBytes = sliceImageBytes(cut.imageBytes);
+    const std::uint64_t blockBytes = std::uint64_t{block} * wordBytes();
     const std::uint32_t sliceWords =
-        block * static_cast<std::uint32_t>(std::max<std::uint64_t>(1, cut.imageBytes / (std::uint64_t{block} * wordBytes())));
+        imageBytes < blockBytes && blockAlignment() == 1
+            ? static_cast<std::uint32_t>(std::max<std::uint64_t>(1, imageBytes / wordBytes()))
+            : block * static_cast<std::uint32_t>(std::max<std::uint64_t>(1, imageBytes / blockBytes));
     const std::size_t slices = (std::size_t{depth} + sliceWords - 1) / sliceWords;
     if (threads < 2 || slices < cut.fewestSlices)
         return false;

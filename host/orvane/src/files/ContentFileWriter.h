@@ -67,6 +67,10 @@ protected:
     // alignment its blocks are asked with; writeBody is then writeTail(writeSlice(0, depth)).
     virtual std::unique_ptr<ContentFileWriter> sliceWriter() const { return nullptr; }
     virtual std::size_t blockAlignment() const noexcept { return 1; }
+    // The image bytes a slice takes, of the slicing's: a format whose text is many times its
+    // image takes fewer, so that the texts in flight stay the size of the others'. Below a
+    // block, only a format of alignment 1 is cut there; the others take a whole block.
+    virtual std::uint64_t sliceImageBytes(std::uint64_t slicing) const noexcept { return slicing; }
     virtual void writeHead() {}
     // The records of the words [first, end): first is 0 or starts a block; returns how many
     // records the format counts for its tail.

@@ -1,6 +1,7 @@
 #include "VerilogMemReader.h"
 
 #include "NumGeneral.h"
+#include "WordDigits.h"
 
 #include <algorithm>
 #include <array>
@@ -34,6 +35,28 @@ bool startsComment(std::string_view line, std::size_t pos) noexcept
 bool startsBlockComment(std::string_view line, std::size_t pos) noexcept
 {
     return line.substr(pos, 2) == "/*";
+}
+
+// Any of eight characters below '0': the blanks and '/' all are, no digit is. Exact for the
+// first such character, which is all a scan for a token's end asks.
+bool anyBelowDigits(const char* text) noexcept
+{
+    constexpr std::uint64_t kZeros = 0x3030303030303030;
+    constexpr std::uint64_t kHighBits = 0x8080808080808080;
+    const std::uint64_t chars = WordDigits::loadChars(text);
+    return ((chars - kZeros) & ~chars & kHighBits) != 0;
+}
+
+// Where the token at pos ends: at a blank, a "//" or "/*", or the text's end. Words are long
+// runs of digits, passed eight at a time.
+std::size_t tokenEnd(std::string_view text, std::size_t pos) noexcept
+{
+    for (;; ++pos) {
+        while (pos + 8 <= text.size() && !anyBelowDigits(text.data() + pos))
+            pos += 8;
+        if (pos == text.size() || isSeparator(text[pos]) || startsComment(text, pos) || startsBlockComment(text, pos))
+            return pos;
+    }
 }
 
 // The digits $readmemh takes that are no value: a RAM image holds only 0 and 1.
@@ -119,10 +142,7 @@ std::size_t VerilogMemReader::takeTokens(std::string_view text, bool atLineEnd)
             pos += 2;
             continue;
         }
-        std::size_t end = pos;
-        while (end < text.size() && !isSeparator(text[end]) && !startsComment(text, end)
-               && !startsBlockComment(text, end))
-            ++end;
+        const std::size_t end = tokenEnd(text, pos);
         // A token at the end of a line's start may go on, and a '/' there may begin a comment.
         if (end == text.size() && !atLineEnd)
             return pos;
@@ -143,15 +163,12 @@ CascadeConverter::FileFormat VerilogMemReader::likelyFormat() const noexcept
 bool VerilogMemReader::looksBinary(std::string_view digits) const noexcept
 {
     const std::uint32_t width = sinkWordWidth();
-    std::size_t count = 0;
-    for (const char c : digits) {
-        if (c == '_')
-            continue;
-        if (c != '0' && c != '1')
-            return false;
-        ++count;
-    }
-    return count == width && width > (width + 3) / 4;
+    // A binary reading has refused every other digit by now.
+    const bool binaryDigits = m_digitBits == 1 || std::all_of(digits.begin(), digits.end(), [](char c) {
+                                  return c == '0' || c == '1' || c == '_';
+                              });
+    return binaryDigits && width > (width + 3) / 4
+           && digits.size() - static_cast<std::size_t>(std::count(digits.begin(), digits.end(), '_')) == width;
 }
 
 template <typename Fn>
@@ -214,10 +231,15 @@ std::string VerilogMemReader::addressText() const
     return wordAddressText(m_farAddress.empty() ? hexDigits(m_address) : m_farAddress);
 }
 
-void VerilogMemReader::putWord(std::string_view digits)
+bool VerilogMemReader::readWord(std::string_view digits, std::uint32_t width, std::uint8_t* word) const
 {
-    std::array<std::uint8_t, CascadeConverter::kMaxWordBytes> word{};
-    const std::uint32_t width = std::min(sinkWordWidth(), CascadeConverter::kMaxWidth);
+    if (m_digitBits == 1) {
+        const WordDigits::Status status = WordDigits::readBinary(digits, width, word);
+        if (status != WordDigits::Status::BAD_DIGIT)
+            return status == WordDigits::Status::TOO_WIDE;
+        // A '_' or a fault: digit by digit, from a word of zeros again.
+        std::fill_n(word, (width + 7) / 8, 0);
+    }
     std::uint32_t bit = 0;
     bool tooWide = false;
     forEachDigitFromLow(digits, m_digitBits, [&](unsigned value) {
@@ -227,6 +249,14 @@ void VerilogMemReader::putWord(std::string_view digits)
             word[bit / 8] = static_cast<std::uint8_t>(word[bit / 8] | value << (bit % 8));
         bit += m_digitBits;
     });
+    return tooWide;
+}
+
+void VerilogMemReader::putWord(std::string_view digits)
+{
+    std::array<std::uint8_t, CascadeConverter::kMaxWordBytes> word{};
+    const std::uint32_t width = std::min(sinkWordWidth(), CascadeConverter::kMaxWidth);
+    const bool tooWide = readWord(digits, width, word.data());
     const std::size_t wordBytes = (width + 7) / 8;
     // Past every memory: refused here, where the address's digits are known. The sink refuses
     // the nearer ones.

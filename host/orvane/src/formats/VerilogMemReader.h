@@ -39,6 +39,9 @@ private:
     std::size_t takeTokens(std::string_view text, bool atLineEnd);
     void setAddress(std::string_view digits);
     void putWord(std::string_view digits);
+    // digits into the word's ceil(width / 8) bytes, which hold zeros; true where the value needs
+    // more than width bits. A digit that is none fails here.
+    bool readWord(std::string_view digits, std::uint32_t width, std::uint8_t* word) const;
     // The next word's address for messages, in the file's own notation.
     std::string addressText() const;
     [[noreturn]] void refuseDigit(char c, unsigned digitBits) const;

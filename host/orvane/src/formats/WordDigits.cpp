@@ -17,6 +17,20 @@ constexpr std::uint32_t kPowersOfTen[kDecimalStep + 1] = {1,      10,      100, 
 // 576 bits and one limb to catch the carry.
 constexpr std::size_t kMaxLimbs = 576 / 32 + 1;
 
+// Eight binary digits as one byte, the first digit its top bit; false unless each is '0' or '1'.
+bool binaryByte(const char* text, unsigned& value) noexcept
+{
+    constexpr std::uint64_t kZeros = 0x3030303030303030;
+    constexpr std::uint64_t kLowBits = 0x0101010101010101;
+    // The low bit of character i lands on bit 63 - i, and no two partial products meet.
+    constexpr std::uint64_t kGather = 0x8040201008040201;
+    const std::uint64_t chars = WordDigits::loadChars(text);
+    if (((chars ^ kZeros) & ~kLowBits) != 0)
+        return false;
+    value = static_cast<unsigned>(((chars & kLowBits) * kGather) >> 56);
+    return true;
+}
+
 bool bitsAboveWidth(const std::uint8_t* out, std::size_t bytes, std::uint32_t width)
 {
     return width % 8 != 0 && (out[bytes - 1] >> (width % 8)) != 0;
@@ -34,8 +48,8 @@ WordDigits::Result WordDigits::parse(std::string_view text, unsigned base, std::
         text.remove_prefix(1);
     if (text.empty())
         return {Status::NO_DIGITS};
-    if (base == 16) {
-        const Status status = readHex(text, width, out);
+    if (base == 16 || base == 2) {
+        const Status status = base == 16 ? readHex(text, width, out) : readBinary(text, width, out);
         if (status != Status::BAD_DIGIT)
             return {status};
     }
@@ -79,6 +93,33 @@ WordDigits::Status WordDigits::readHex(std::string_view digits, std::uint32_t wi
         else
             above |= value;
         end -= single ? 1 : 2;
+    }
+    return above != 0 || bitsAboveWidth(out, bytes, width) ? Status::TOO_WIDE : Status::OK;
+}
+
+WordDigits::Status WordDigits::readBinary(std::string_view digits, std::uint32_t width, std::uint8_t* out)
+{
+    const std::size_t bytes = (width + 7) / 8;
+    unsigned above = 0;
+    std::size_t end = digits.size();
+    for (std::size_t byte = 0; end != 0; ++byte) {
+        unsigned value = 0;
+        if (end >= 8) {
+            end -= 8;
+            if (!binaryByte(digits.data() + end, value))
+                return Status::BAD_DIGIT;
+        } else {
+            for (const char c : digits.substr(0, end)) {
+                if (c != '0' && c != '1')
+                    return Status::BAD_DIGIT;
+                value = value << 1 | static_cast<unsigned>(c - '0');
+            }
+            end = 0;
+        }
+        if (byte < bytes)
+            out[byte] = static_cast<std::uint8_t>(value);
+        else
+            above |= value;
     }
     return above != 0 || bitsAboveWidth(out, bytes, width) ? Status::TOO_WIDE : Status::OK;
 }

@@ -3,8 +3,10 @@
 // first) at any width up to the widest port: the numbers of the memory-initialisation files.
 // Decimal is read exactly at every width, not through a 64-bit number.
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 namespace OrvaneCascade {
@@ -24,6 +26,22 @@ public:
     static Result parse(std::string_view text, unsigned base, std::uint32_t width, bool negative, std::uint8_t* out);
     // The same for an address: any value of 64 bits.
     static Result parseNumber(std::string_view text, unsigned base, std::uint64_t& value);
+    // Binary digits eight at a time into the ceil(width / 8) bytes at out, which hold zeros;
+    // BAD_DIGIT, without the character, for anything but '0' and '1' ('_' too). The binary
+    // files' inner loop: a word is hundreds of digits.
+    static Status readBinary(std::string_view digits, std::uint32_t width, std::uint8_t* out);
+    // Eight characters as one number, the first in its low byte, for the scans eight at a time.
+    static std::uint64_t loadChars(const char* text) noexcept
+    {
+        std::uint64_t chars = 0;
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(&chars, text, sizeof chars);
+        } else {
+            for (unsigned i = 0; i < 8; ++i)
+                chars |= std::uint64_t{static_cast<unsigned char>(text[i])} << (8 * i);
+        }
+        return chars;
+    }
 
 private:
     // Hexadecimal digits two at a time, the files' common case; BAD_DIGIT without the character.

@@ -112,6 +112,16 @@ CascadeConverter& CascadeConverter::operator=(const CascadeConverter& other)
 
 CascadeConverter::~CascadeConverter() = default;
 
+bool operator==(const CascadeConverter& a, const CascadeConverter& b)
+{
+    const auto sameShape = [](const CascadePort& x, const CascadePort& y) {
+        return x.getDataDepth() == y.getDataDepth() && x.getDataWidth() == y.getDataWidth();
+    };
+    return a.m_requirements == b.m_requirements && sameShape(*a.m_writePort, *b.m_writePort)
+           && sameShape(*a.m_readPort, *b.m_readPort) && a.m_unitWidth == b.m_unitWidth
+           && a.m_defaultUnit == b.m_defaultUnit && a.m_written == b.m_written && a.m_image == b.m_image;
+}
+
 OrvaneMemory::MemoryInterface& CascadeConverter::getMemory(MemoryPort port)
 {
     return portOf(port);

@@ -2,7 +2,9 @@
 
 #include "ReservePrefault.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -101,6 +103,22 @@ std::span<const std::uint8_t> CopyOnWriteBytes::page(std::size_t index) const no
 {
     const std::uint8_t* data = m_pages[index] ? m_pages[index].get() : kZeros;
     return {data, pageSize(index)};
+}
+
+bool operator==(const CopyOnWriteBytes& a, const CopyOnWriteBytes& b) noexcept
+{
+    if (a.m_size != b.m_size)
+        return false;
+    // Runs that lie in one page of each, so that buffers of other page sizes compare too.
+    for (std::size_t offset = 0; offset < a.m_size;) {
+        const std::span<const std::uint8_t> inA = a.page(offset / a.m_pageBytes).subspan(offset % a.m_pageBytes);
+        const std::span<const std::uint8_t> inB = b.page(offset / b.m_pageBytes).subspan(offset % b.m_pageBytes);
+        const std::size_t run = std::min(inA.size(), inB.size());
+        if (inA.data() != inB.data() && !std::equal(inA.begin(), inA.begin() + static_cast<std::ptrdiff_t>(run), inB.begin()))
+            return false;
+        offset += run;
+    }
+    return true;
 }
 
 std::span<std::uint8_t> CopyOnWriteBytes::mutablePage(std::size_t index)
