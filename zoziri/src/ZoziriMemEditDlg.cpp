@@ -11,6 +11,7 @@
 #include "EditCommands.h"
 #include "EditStatusText.h"
 #include "EditStatusView.h"
+#include "RadixDataEdit.h"
 #include "RadixTable.h"
 #include "StdText.h"
 #include "WordCodec.h"
