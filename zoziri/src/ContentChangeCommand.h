@@ -27,6 +27,18 @@ public:
     // Exchanges a value outside the memory that the change set with the one it replaced.
     using Exchange = std::function<void()>;
 
+    // Who pushed the step, and is told of each of its undos and redos.
+    class Observer {
+    public:
+        // The memory changed as command says, by an undo (undone) or a redo.
+        virtual void exchanged(const ContentChangeCommand& command, bool undone) = 0;
+        // Whether steps may merge now.
+        virtual bool merging() const = 0;
+
+    protected:
+        ~Observer() = default;
+    };
+
     // The change is action over [first, last] of port; it runs at the first redo(), after what
     // it will replace is taken: those words' pages (IMPORT and RESET: every page; DEFAULT_VALUE:
     // the default alone). Default value changes of one visit to the default edit (the same
@@ -85,7 +97,7 @@ private:
     bool m_pushed = false;
     OrvaneCascade::ContentSnapshot m_saved;
     Exchange m_exchangeAlso;
-    ContentHistory* m_history = nullptr;  // told of each undo and redo once pushed through it
+    Observer* m_observer = nullptr;  // set by the history that pushed it
 };
 
 } // namespace ZoziriEditor
