@@ -73,7 +73,7 @@ void ContentFileReader::setProgressObserver(FileProgressObserver* observer, std:
 void ContentFileReader::read()
 {
     if (wordAddressed()) {
-        m_sink.setWordAddressed();
+        m_sink.setWordAddressed([this](std::uint64_t word) { return wordAddressName(word); });
         m_addressEnd = std::numeric_limits<std::uint64_t>::max();
     }
     try {
@@ -100,9 +100,11 @@ inline bool ContentFileReader::handleLine(std::string_view line)
         m_contentEnded = true;
         return false;
     }
-    m_endRecordRead = !parseLine(line);
-    m_contentEnded = m_endRecordRead;
-    return !m_endRecordRead;
+    if (parseLine(line))
+        return true;
+    m_endRecordRead = true;
+    m_contentEnded = true;
+    return false;
 }
 
 void ContentFileReader::readContent()
