@@ -128,6 +128,7 @@ TEST_P(GoToParsing, GivesTheWordsOrNamesTheNumberRefusedAndItsBounds)
     const Parsing& p = GetParam();
     const GoToText::Parsed parsed = GoToText(p.format, kDepth).parse(p.text);
     EXPECT_EQ(parsed.status, p.status);
+    EXPECT_EQ(parsed.firstRead, p.range || p.status == VALID || p.status == FIRST_OUT);
     EXPECT_EQ(parsed.first, p.first);
     if (p.status == VALID) {
         EXPECT_EQ(parsed.last, p.last);

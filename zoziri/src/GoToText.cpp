@@ -65,6 +65,7 @@ GoToText::Parsed GoToText::parse(std::string_view text) const
     const std::string_view firstText = text.substr(0, separator);
     if (!parseNumber(firstText, "address", parsed.first, parsed))
         return parsed;
+    parsed.firstRead = true;
     parsed.last = parsed.first;
     const auto refuse = [&](Status status, const char* label, std::string_view value, std::string lower,
                             std::string upper) {

@@ -26,7 +26,8 @@ public:
     // keep, written in the address radix: "label \"value\" is not between lower and upper".
     struct Parsed {
         Status status = NOT_A_NUMBER;
-        std::uint32_t first = 0;  // also when only a later number is refused
+        bool firstRead = false;   // the first number was one, though it may lie out of range
+        std::uint32_t first = 0;
         std::uint32_t last = 0;
         bool range = false;       // a last address or a count was given
         std::string label;
