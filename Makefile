@@ -35,7 +35,8 @@ PREFIX  ?= /usr/local
 install: build
 	@DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
 
-# The Debian package of the same install, in $(BUILD): zoziri_<version>_<arch>.deb.
+# The Debian package of the same install, stripped, in $(BUILD): zoziri_<version>_<arch>.deb,
+# and its debug information: zoziri-dbgsym_<version>_<arch>.ddeb.
 package: build
 	@cd $(BUILD) && cpack -G DEB
 

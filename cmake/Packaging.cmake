@@ -45,7 +45,13 @@ set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # The libraries lie in the loader's own folders: its cache is renewed once after dpkg's run.
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${PROJECT_SOURCE_DIR}/cmake/triggers)
-set(CPACK_STRIP_FILES ON)
+# The package's files are stripped, and their debug information goes to a package of its own,
+# zoziri-dbgsym, under /usr/lib/debug/.build-id where a debugger looks for it: users run the
+# build the benchmarks measure, and can still debug it. CPack takes the debug information from
+# unstripped files only, and strips them itself.
+set(CPACK_STRIP_FILES OFF)
+set(CPACK_DEBIAN_DEBUGINFO_PACKAGE ON)
+set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/DebugSymbolsPackage.cmake)
 
 # Debian's policy: every package carries its copyright and a change log in its doc folder.
 configure_file(cmake/changelog.in ${PROJECT_BINARY_DIR}/changelog @ONLY)

@@ -361,7 +361,8 @@ TEST(Program, RecordsRunningPastTheLastAddressAreRefusedNamingTheLine)
 }
 
 // A process limit that lets the program start no thread: the work it would hand to one is
-// done on its own thread, and the file is written whole.
+// done on its own thread, and the file is written whole, both where its slices would be
+// encoded on several threads and where one thread would hand its buffers to a writing one.
 TEST(Program, AProcessThatCanStartNoThreadStillWritesItsFile)
 {
 #if defined(__SANITIZE_ADDRESS__)
@@ -379,15 +380,18 @@ TEST(Program, AProcessThatCanStartNoThreadStillWritesItsFile)
     const std::string user = privileged ? asUserInProjectGroup() : "";
 #if defined(__SANITIZE_ADDRESS__)
     // The leak check at exit runs on a thread of its own, which the limit forbids too.
-    const std::string sanitizer = "env ASAN_OPTIONS=detect_leaks=0 ";
+    const std::string sanitizer = "ASAN_OPTIONS=detect_leaks=0 ";
 #else
     const std::string sanitizer;
 #endif
-    const Result limited = runShellCommand(user + sanitizer + "prlimit --nproc=1 " + program() + " convert " + in + " "
-                                           + quoted(dir.path("limited.hex")) + ram);
-    EXPECT_EQ(limited.status, 0) << limited.output;
-    EXPECT_EQ(limited.output, "");
-    EXPECT_TRUE(ContentFileTest::readText(dir.path("limited.hex")) == ContentFileTest::readText(dir.path("free.hex")));
+    for (const std::string threads : {"", "ZOZIRI_THREADS=1 "}) {
+        SCOPED_TRACE(threads.empty() ? "slices" : "one thread");
+        const Result limited = runShellCommand(user + "env " + threads + sanitizer + "prlimit --nproc=1 "
+                                               + program() + " convert " + in + " " + quoted(dir.path("limited.hex")) + ram);
+        EXPECT_EQ(limited.status, 0) << limited.output;
+        EXPECT_EQ(limited.output, "");
+        EXPECT_TRUE(ContentFileTest::readText(dir.path("limited.hex")) == ContentFileTest::readText(dir.path("free.hex")));
+    }
 }
 
 // The largest RAM, a byte written into each of its 64 KiB pages, in a process allowed too little

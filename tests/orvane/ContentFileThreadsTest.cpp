@@ -1,6 +1,7 @@
 // The ordered work behind a large output's encoding: every item consumed once, in order, with
-// what its producer left in its slot; no more than the window produced ahead; the first fault
-// of either side thrown on, with no thread left hanging.
+// what its producer left in its slot; no more than the window produced ahead; every item
+// placed once, in order, after it was produced and before it is delivered; the first fault of
+// any side thrown on, with no thread left hanging.
 
 #include "ContentFileThreads.h"
 
@@ -72,6 +73,55 @@ TEST(ContentFileThreads, TheFirstFaultOfEitherSideIsThrownOn)
                                  throw std::length_error("consume");
                          }),
                      std::length_error);
+    }
+}
+
+TEST(ContentFileThreads, ItemsArePlacedInOrderBetweenTheirProductionAndDelivery)
+{
+    constexpr std::size_t kItems = 300;
+    for (const unsigned threads : {1u, 2u, 5u}) {
+        SCOPED_TRACE(std::to_string(threads) + " threads");
+        std::vector<std::atomic<int>> stage(kItems);
+        std::vector<std::size_t> placed;
+        Threads::runPlaced(
+            kItems, threads,
+            [&](unsigned worker, std::size_t item) {
+                EXPECT_LT(worker, threads);
+                // Uneven work, so that later items are often ready before earlier ones.
+                if (item % 7 == 0)
+                    std::this_thread::sleep_for(std::chrono::microseconds(200));
+                EXPECT_EQ(stage[item].exchange(1), 0);
+            },
+            [&](unsigned, std::size_t item) {
+                EXPECT_EQ(stage[item].exchange(2), 1);
+                placed.push_back(item);
+            },
+            [&](unsigned, std::size_t item) { EXPECT_EQ(stage[item].exchange(3), 2); });
+        ASSERT_EQ(placed.size(), kItems);
+        for (std::size_t i = 0; i < kItems; ++i) {
+            EXPECT_EQ(placed[i], i);
+            EXPECT_EQ(stage[i].load(), 3);
+        }
+    }
+}
+
+TEST(ContentFileThreads, TheFirstFaultOfAnyPlacedStepIsThrownOn)
+{
+    const auto faultAt = [](std::size_t item) {
+        return [item](unsigned, std::size_t at) {
+            if (at == item)
+                throw std::runtime_error("fault");
+        };
+    };
+    const Threads::PlacedStep nothing = [](unsigned, std::size_t) {};
+    for (const unsigned threads : {1u, 4u}) {
+        SCOPED_TRACE(std::to_string(threads) + " threads");
+        std::atomic<std::size_t> lastPlaced{0};
+        const Threads::PlacedStep place = [&](unsigned, std::size_t item) { lastPlaced = item; };
+        EXPECT_THROW(Threads::runPlaced(100, threads, faultAt(37), place, nothing), std::runtime_error);
+        EXPECT_LT(lastPlaced.load(), 37u);
+        EXPECT_THROW(Threads::runPlaced(100, threads, nothing, faultAt(5), nothing), std::runtime_error);
+        EXPECT_THROW(Threads::runPlaced(100, threads, nothing, nothing, faultAt(60)), std::runtime_error);
     }
 }
 

@@ -13,6 +13,8 @@
 #include <csignal>
 #include <random>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <thread>
 
 namespace ContentFileTest {
 namespace {
@@ -27,10 +29,11 @@ CascadeConverter::OutputFileDescriptionStruct outputIn(const ScratchDir& dir, co
 }
 
 std::string writeText(const CascadeConverter& converter, CascadeConverter::MemoryPort port,
-                      CascadeConverter::FileFormat format, const std::string& prefix = "out")
+                      CascadeConverter::FileFormat format, const std::string& prefix = "out", std::uint32_t base = 0)
 {
     ScratchDir dir;
-    const auto output = outputIn(dir, prefix, format);
+    auto output = outputIn(dir, prefix, format);
+    output.baseAddress = base;
     EXPECT_EQ(converter.writeAll(output, port), CascadeConverter::FILE_SUCCESS)
         << CascadeConverter::getLastFileStatus().text;
     return readText(dir.path(prefix + "." + output.fileExtension));
@@ -237,7 +240,8 @@ TEST(ContentFileWrite, EveryFormatRoundTripsEveryPortAtEveryWidth)
 
 // The fast path (SIMD digits, the image taken as byte runs where every word is written) writes
 // what the portable one writes, byte for byte: memories of several pages, whole-byte and odd
-// widths, pages that end inside a record's worth of words, every word written or some not.
+// widths, pages that end inside a record's worth of words, every word written or some not, from
+// a base that puts records across 64 KiB boundaries.
 TEST(ContentFileWrite, FastAndPortablePathsWriteTheSameBytes)
 {
     const std::vector<Shape> shapes = {
@@ -252,26 +256,45 @@ TEST(ContentFileWrite, FastAndPortablePathsWriteTheSameBytes)
                     for (std::uint32_t a = 1; a < converter.getMemory(port).getDataDepth(); a += 3)
                         setWord(converter, port, a, Bytes((converter.getMemory(port).getDataWidth() + 7) / 8, 0xC5));
                 for (const auto format :
-                     {CascadeConverter::INTEL_HEX, CascadeConverter::MOTOROLA_S, CascadeConverter::VERILOG_MEM}) {
-                    SCOPED_TRACE(std::to_string(shape.writeDepth) + "x" + std::to_string(shape.writeWidth) + " port "
-                                 + std::to_string(port) + (everyWord ? " every word written" : " some words unwritten")
-                                 + " format " + std::to_string(format));
-                    std::vector<std::string> texts;
-                    forEachCodecPath([&](Path) { texts.push_back(writeText(converter, port, format)); });
-                    ASSERT_EQ(texts[0].size(), texts[1].size());
-                    EXPECT_TRUE(texts[0] == texts[1]) << "first difference at "
-                                                      << std::mismatch(texts[0].begin(), texts[0].end(), texts[1].begin()).first - texts[0].begin();
-                }
+                     {CascadeConverter::INTEL_HEX, CascadeConverter::MOTOROLA_S, CascadeConverter::VERILOG_MEM})
+                    for (const std::uint32_t base : {0u, 0x2FFF7u}) {
+                        SCOPED_TRACE(std::to_string(shape.writeDepth) + "x" + std::to_string(shape.writeWidth) + " port "
+                                     + std::to_string(port) + (everyWord ? " every word written" : " some words unwritten")
+                                     + " format " + std::to_string(format) + " base " + std::to_string(base));
+                        std::vector<std::string> texts;
+                        forEachCodecPath([&](Path) { texts.push_back(writeText(converter, port, format, "out", base)); });
+                        ASSERT_EQ(texts[0].size(), texts[1].size());
+                        EXPECT_TRUE(texts[0] == texts[1]) << "first difference at "
+                                                          << std::mismatch(texts[0].begin(), texts[0].end(), texts[1].begin()).first - texts[0].begin();
+                    }
             }
 }
 
-// A large output is encoded in slices on several threads: the text is the one thread's, byte
-// for byte, for whole-byte words taken from the image and odd ones built word by word, from a
-// base off every record's and 64 KiB segment's alignment, at any count of threads.
+// The text of writeAll into a FIFO, which takes it in order: read on a thread of its own as it
+// comes.
+std::string writePiped(const CascadeConverter& converter, CascadeConverter::OutputFileDescriptionStruct output)
+{
+    ScratchDir dir;
+    output.directory = dir.directory();
+    const std::string path = dir.path(output.filePrefix + "." + output.fileExtension);
+    EXPECT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    std::string text;
+    std::thread reader([&] { text = readText(path); });
+    EXPECT_EQ(converter.writeAll(output, WRITE), CascadeConverter::FILE_SUCCESS)
+        << CascadeConverter::getLastFileStatus().text;
+    reader.join();
+    return text;
+}
+
+// A large output is encoded in slices on several threads, each written at its place in the file
+// by the thread that encoded it, or in order into a FIFO: the text is the one thread's, byte for
+// byte, for whole-byte words taken from the image and odd ones built word by word, words of a
+// byte count that no record's length is a multiple of, from a base off every record's and 64 KiB
+// segment's alignment, at any count of threads.
 TEST(ContentFileWrite, OneAndManyThreadsWriteTheSameBytes)
 {
     const std::vector<Shape> shapes = {
-        {150000, 64, 150000, 64}, {400000, 24, 200000, 48}, {700000, 12, 350000, 24},
+        {150000, 64, 150000, 64}, {400000, 24, 200000, 48}, {700000, 12, 350000, 24}, {120000, 33, 60000, 66},
     };
     for (const Shape& shape : shapes) {
         CascadeConverter converter = makeConverter(shape.writeDepth, shape.writeWidth, shape.readDepth, shape.readWidth);
@@ -289,9 +312,12 @@ TEST(ContentFileWrite, OneAndManyThreadsWriteTheSameBytes)
                     output.baseAddress = base;
                     EXPECT_EQ(converter.writeAll(output, WRITE), CascadeConverter::FILE_SUCCESS);
                     texts.push_back(readText(dir.path("out." + output.fileExtension)));
+                    if (threads == 8)
+                        texts.push_back(writePiped(converter, output));
                 }
                 OrvaneCascade::ContentFileThreads::use(0);
                 for (std::size_t i = 1; i < texts.size(); ++i) {
+                    SCOPED_TRACE(i == 3 ? "into a FIFO" : "into a file");
                     ASSERT_EQ(texts[i].size(), texts[0].size());
                     EXPECT_TRUE(texts[i] == texts[0]) << "first difference at "
                                                       << std::mismatch(texts[0].begin(), texts[0].end(), texts[i].begin()).first - texts[0].begin();

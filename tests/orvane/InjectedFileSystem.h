@@ -1,11 +1,16 @@
 #pragma once
 // The content files' system calls with faults put in: installed for its life, each hook set
-// decides its call, and every call is recorded in order.
+// decides its call, and every call is recorded in order. Calls from several threads (a file
+// written at its places by the threads that encode it) are taken one at a time, and a write
+// at a place goes through the write hook, the file standing at that place: a fault written
+// for the writes of one thread strikes those of many alike.
 
 #include "ContentFileSystem.h"
 
 #include <functional>
+#include <mutex>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace ContentFileTest {
@@ -19,26 +24,41 @@ public:
 
     ssize_t read(int fd, void* buffer, std::size_t count) override
     {
+        const std::lock_guard lock(m_mutex);
         calls.push_back({"read", fd});
         return onRead ? onRead(fd, buffer, count) : real.read(fd, buffer, count);
     }
     ssize_t write(int fd, const void* data, std::size_t count) override
     {
+        const std::lock_guard lock(m_mutex);
         calls.push_back({"write", fd});
         return onWrite ? onWrite(fd, data, count) : real.write(fd, data, count);
     }
+    ssize_t pwrite(int fd, const void* data, std::size_t count, off_t offset) override
+    {
+        const std::lock_guard lock(m_mutex);
+        calls.push_back({"write", fd});
+        if (!onWrite)
+            return real.pwrite(fd, data, count, offset);
+        if (::lseek(fd, offset, SEEK_SET) < 0)
+            return -1;
+        return onWrite(fd, data, count);
+    }
     int fsync(int fd) override
     {
+        const std::lock_guard lock(m_mutex);
         calls.push_back({"fsync", fd});
         return onFsync ? onFsync(fd) : real.fsync(fd);
     }
     int fchown(int fd, uid_t owner, gid_t group) override
     {
+        const std::lock_guard lock(m_mutex);
         calls.push_back({"fchown", fd});
         return onFchown ? onFchown(fd, owner, group) : real.fchown(fd, owner, group);
     }
     int renameat(int fromFolder, const char* from, int toFolder, const char* to) override
     {
+        const std::lock_guard lock(m_mutex);
         calls.push_back({"rename", fromFolder});
         return onRename ? onRename(fromFolder, from, toFolder, to) : real.renameat(fromFolder, from, toFolder, to);
     }
@@ -57,6 +77,7 @@ public:
     OrvaneCascade::ContentFileSystem real;
 
 private:
+    std::mutex m_mutex;
     OrvaneCascade::ContentFileSystem* m_replaced;
 };
 

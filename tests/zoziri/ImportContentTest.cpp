@@ -3,6 +3,7 @@
 
 #include "ContentFileDialogTestSupport.h"
 
+#include <QComboBox>
 #include <QFileSystemModel>
 #include <QMessageBox>
 
@@ -507,4 +508,51 @@ TEST_F(ImportContentTest, AMifAndACoeImportThroughEitherPortAndTheGridsShowTheir
     EXPECT_EQ(wordAt(converter, kWrite, 0), "00CCBBAA");
     EXPECT_EQ(wordAt(converter, kWrite, 16), "00000000");
     EXPECT_TRUE(recorder.queries.empty());
+}
+
+// A format the content cannot tell is read so when the user picks its entry in the file
+// dialog's type list, without a question: a .mem of 0s and 1s as binary words, a .hex of one
+// word a record by word address.
+TEST_F(ImportContentTest, AFileIsReadInTheFormatWhoseTypeTheUserPicks)
+{
+    struct Case {
+        const char* name;
+        std::uint32_t writeDepth, writeWidth, readDepth, readWidth;
+        std::string fileName;
+        std::string content;
+        QString filter;
+        std::vector<std::string> shown; // the write grid's first rows
+    };
+    const std::vector<Case> cases = {
+        {"binary_words", 16, 8, 4, 32, "b.mem", "00000010\n00000001\n", "Binary Verilog Memory (*.mem)",
+         {"02", "01", "00"}},
+        {"word_addresses", 4, 32, 16, 8, "w.hex",
+         intelHexRecord(0, {0xDE, 0xAD, 0xBE, 0xEF}) + intelHexRecord(2, {0, 0, 0, 1}) + kIntelHexEnd,
+         "Word-Addressed Intel-Hex (*.hex)", {"DEADBEEF", "00000000", "00000001", "00000000"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = folder.write(c.fileName, c.content);
+        CascadeConverter converter(ram(c.writeDepth, c.writeWidth, c.readDepth, c.readWidth));
+        CMemEditDlg::ConfigStruct config;
+        CMemEditDlg dialog(&converter, &config, nullptr);
+        QString picked;
+        runModal(dialog, [&] {
+            onNextModal<QFileDialog>([&](QFileDialog& files) {
+                auto* types = files.findChild<QComboBox*>("fileTypeCombo");
+                ASSERT_NE(types, nullptr);
+                types->setFocus();
+                // Down the list from its first entry, as the keys move through it.
+                while (types->currentText() != c.filter && types->currentIndex() + 1 < types->count())
+                    QTest::keyClick(types, Qt::Key_Down);
+                picked = files.selectedNameFilter();
+                confirmName(files, path);
+            });
+            click(dialog.GetDlgItem(IDC_BUTTON_IMPORT));
+            for (std::size_t row = 0; row < c.shown.size(); ++row)
+                EXPECT_EQ(cellText(gridOf(dialog, kWrite), static_cast<ROWCOL>(row) + 1, 1), c.shown[row]) << row;
+        });
+        EXPECT_EQ(picked, c.filter);
+        EXPECT_TRUE(recorder.queries.empty());
+    }
 }

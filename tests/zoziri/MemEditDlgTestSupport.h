@@ -5,9 +5,8 @@
 
 #include "CEdit.h"
 #include "CGridHexEditor.h"
-#include "ContentFileProgress.h"
 #include "CStatic.h"
-#include "ZoziriMemEditDlg.h"
+#include "MemEditDlgAccess.h"
 #include "ZoziriModule.h"
 #include "ZoziriResources.h"
 
@@ -30,43 +29,13 @@
 #include <string>
 #include <vector>
 
-namespace ZoziriEditor {
-
-// The tests' view of the dialog's private helpers.
-struct MemEditDlgProbe {
-    using MemoryPort = CMemEditDlg::MemoryPort;
-    static CGridHexEditor* getMemoryGrid(const CMemEditDlg& d, MemoryPort p) { return d.getMemoryGrid(p); }
-    static ZoziriEditor::RadixDataEdit* getDefaultDataEdit(const CMemEditDlg& d, MemoryPort p) { return d.getDefaultDataEdit(p); }
-    static MemoryPort tabNumToMemoryPort(int tab) { return CMemEditDlg::tabNumToMemoryPort(tab); }
-    static int memoryPortToTabNum(MemoryPort p) { return CMemEditDlg::memoryPortToTabNum(p); }
-    static CGridHexEditor* getActiveGrid(CMemEditDlg& d, MemoryPort active)
-    {
-        d.m_activePort = active;
-        return d.getActiveGrid();
-    }
-    static std::uint32_t maxDataFieldWidth(const CMemEditDlg& d, MemoryPort p) { return d.getMaxDataFieldWidth(p); }
-    static void enterDefaultData(CMemEditDlg& d) { d.OnEnterDefaultData(); }
-    static std::uint32_t maxAddressFieldWidth(const CMemEditDlg& d, MemoryPort p)
-    {
-        return d.getMaxAddressFieldWidth(p);
-    }
-    static const OrvaneCascade::CascadeConverter::OutputFileDescriptionStruct& exportDefaults(const CMemEditDlg& d)
-    {
-        return d.m_outputFileDescription;
-    }
-    // How long a file operation must look like taking before its progress shows.
-    static void setProgressShowDelay(int milliseconds) { ContentFileProgress::setShowDelay(milliseconds); }
-};
-
-} // namespace ZoziriEditor
-
 namespace memedit {
 
 using OrvaneCascade::CascadeConverter;
 using OrvaneCascade::CascadeCalculator::UserLayerConfig;
 using ZoziriEditor::CGridHexEditor;
 using ZoziriEditor::CMemEditDlg;
-using ZoziriEditor::MemEditDlgProbe;
+using MemEditDlgProbe = ZoziriEditor::CMemEditDlg::Access;
 using Port = CascadeConverter::MemoryPort;
 
 inline constexpr Port kWrite = CascadeConverter::WRITE_PORT;

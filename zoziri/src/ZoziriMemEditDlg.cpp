@@ -12,6 +12,7 @@
 #include "EditStatusText.h"
 #include "EditStatusView.h"
 #include "GoToText.h"
+#include "RadixDataEdit.h"
 #include "RadixTable.h"
 #include "StdText.h"
 #include "TypingRuleValidator.h"

@@ -8,7 +8,6 @@
 #include "ZoziriApi.h"
 
 #include "CRetAbleEdit.h"
-#include "RadixDataEdit.h"
 
 #include "CComboBox.h"
 #include "CDialog.h"
@@ -38,6 +37,7 @@ class CGridHexEditor;
 class ContentChangeCommand;
 class ContentFileCommands;
 class EditCommands;
+class RadixDataEdit;
 class WordCodec;
 struct EditTarget;
 
@@ -116,6 +116,10 @@ public:
     void OnEditFindNext();
     void OnEditFindPrevious();
 
+    // The module's own units' way into the dialog's internals, defined beside them and never
+    // installed; a host has no use for it.
+    struct Access;
+
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
     // IDOK (Return outside a push button) never ends the dialog: only the OK button does.
@@ -128,8 +132,6 @@ protected:
     void OnSize(UINT nType, int cx, int cy) override;
 
 private:
-    friend struct MemEditDlgProbe;  // defined by the tests alone
-
     struct PortView;
     struct ConfigField;
     static const PortView kPortViews[];

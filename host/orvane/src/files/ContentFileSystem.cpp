@@ -22,6 +22,11 @@ ssize_t ContentFileSystem::write(int fd, const void* data, std::size_t count)
     return ::write(fd, data, count);
 }
 
+ssize_t ContentFileSystem::pwrite(int fd, const void* data, std::size_t count, off_t offset)
+{
+    return ::pwrite(fd, data, count, offset);
+}
+
 int ContentFileSystem::fsync(int fd)
 {
     return ::fsync(fd);

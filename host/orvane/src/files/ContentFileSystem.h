@@ -15,6 +15,7 @@ public:
     // Each as the system call of its name: the result, and errno set on failure.
     virtual ssize_t read(int fd, void* buffer, std::size_t count);
     virtual ssize_t write(int fd, const void* data, std::size_t count);
+    virtual ssize_t pwrite(int fd, const void* data, std::size_t count, off_t offset);
     virtual int fsync(int fd);
     virtual int fchown(int fd, uid_t owner, gid_t group);
     virtual int renameat(int fromFolder, const char* from, int toFolder, const char* to);

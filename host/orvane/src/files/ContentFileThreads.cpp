@@ -132,6 +132,77 @@ private:
     const std::function<void(unsigned, std::size_t, std::size_t)>& m_produce;
 };
 
+// The state the threads of one runPlaced share, under its mutex.
+class PlacedRun {
+public:
+    PlacedRun(std::size_t items, const PlacedStep& produce, const PlacedStep& place, const PlacedStep& deliver)
+        : m_items(items), m_produce(produce), m_place(place), m_deliver(deliver)
+    {
+    }
+
+    void work(unsigned worker)
+    {
+        for (;;) {
+            const std::size_t item = m_next.fetch_add(1, std::memory_order_relaxed);
+            if (item >= m_items || stopped() || !step(m_produce, worker, item) || !awaitTurn(item))
+                return;
+            const bool placed = step(m_place, worker, item);
+            {
+                const std::lock_guard lock(m_mutex);
+                ++m_placed;
+            }
+            m_changed.notify_all();
+            if (!placed || !step(m_deliver, worker, item))
+                return;
+        }
+    }
+
+    void rethrow() const
+    {
+        if (m_failure)
+            std::rethrow_exception(m_failure);
+    }
+
+private:
+    bool stopped() const noexcept { return m_stop.load(std::memory_order_relaxed); }
+
+    // Waits until every item before this one was placed; false when the run stopped meanwhile.
+    bool awaitTurn(std::size_t item)
+    {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [&] { return m_placed == item || m_stop; });
+        return !m_stop;
+    }
+
+    bool step(const PlacedStep& fn, unsigned worker, std::size_t item)
+    {
+        try {
+            fn(worker, item);
+            return true;
+        } catch (...) {
+            {
+                const std::lock_guard lock(m_mutex);
+                if (!m_failure)
+                    m_failure = std::current_exception();
+                m_stop = true;
+            }
+            m_changed.notify_all();
+            return false;
+        }
+    }
+
+    const std::size_t m_items;
+    const PlacedStep& m_produce;
+    const PlacedStep& m_place;
+    const PlacedStep& m_deliver;
+    std::atomic<std::size_t> m_next{0};
+    std::atomic<bool> m_stop{false};
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::size_t m_placed = 0;
+    std::exception_ptr m_failure;
+};
+
 } // namespace
 
 unsigned count() noexcept
@@ -177,6 +248,25 @@ void runOrdered(std::size_t items, unsigned threads, std::size_t window,
         }
     }
     run.consumeAll(consume);
+    for (std::thread& worker : workers)
+        worker.join();
+    run.rethrow();
+}
+
+void runPlaced(std::size_t items, unsigned threads, const PlacedStep& produce, const PlacedStep& place,
+               const PlacedStep& deliver)
+{
+    PlacedRun run(items, produce, place, deliver);
+    std::vector<std::thread> workers;
+    for (unsigned worker = 1; worker < threads && worker < items; ++worker) {
+        try {
+            workers.emplace_back([&run, worker] { run.work(worker); });
+        } catch (...) {
+            // No thread to be had: the ones there do it all.
+            break;
+        }
+    }
+    run.work(0);
     for (std::thread& worker : workers)
         worker.join();
     run.rethrow();

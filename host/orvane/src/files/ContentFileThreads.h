@@ -39,4 +39,15 @@ void runOrdered(std::size_t items, unsigned threads, std::size_t window,
                 const std::function<void(unsigned worker, std::size_t slot, std::size_t item)>& produce,
                 const std::function<void(std::size_t slot, std::size_t item)>& consume);
 
+// Runs every item in [0, items) on up to threads threads (the calling thread is worker 0),
+// each worker one item at a time through three steps: produce(worker, item), in parallel;
+// place(worker, item), one item at a time and in item order, once every item before it was
+// placed; deliver(worker, item), in parallel again. What place decides (where the item's
+// output goes) is thus known to deliver without waiting for the deliveries before it. The
+// first exception any step throws stops all that is not yet under way, and is thrown on once
+// every thread has finished.
+using PlacedStep = std::function<void(unsigned worker, std::size_t item)>;
+void runPlaced(std::size_t items, unsigned threads, const PlacedStep& produce, const PlacedStep& place,
+               const PlacedStep& deliver);
+
 } // namespace OrvaneCascade::ContentFileThreads

@@ -184,11 +184,13 @@ private:
     std::array<struct sigaction, NSIG> m_previous{};
 };
 
-// All of size bytes into fd: 0, or the errno of the failure.
-int writeWhole(int fd, const char* data, std::size_t size) noexcept
+// All of size bytes into fd, where it stands or, from at where at is not negative, at their
+// place: 0, or the errno of the failure.
+int writeWhole(int fd, const char* data, std::size_t size, off_t at = -1) noexcept
 {
+    ContentFileSystem& system = ContentFileSystem::current();
     while (size != 0) {
-        const ssize_t done = ContentFileSystem::current().write(fd, data, size);
+        const ssize_t done = at < 0 ? system.write(fd, data, size) : system.pwrite(fd, data, size, at);
         if (done < 0) {
             if (errno == EINTR)
                 continue;
@@ -196,6 +198,8 @@ int writeWhole(int fd, const char* data, std::size_t size) noexcept
         }
         data += done;
         size -= static_cast<std::size_t>(done);
+        if (at >= 0)
+            at += done;
     }
     return 0;
 }
@@ -375,6 +379,7 @@ void ContentFileWriter::writeContent(bool reserve)
     m_used = 0;
     m_fileBytes = 0;
     m_reservedBytes = 0;
+    m_placed = reserve;
     m_canReserve = reserve;
     m_startWriteback = reserve;
     m_writebackFrom = 0;
@@ -422,11 +427,15 @@ bool ContentFileWriter::writeSliced()
 {
     const unsigned threads = ContentFileThreads::count();
     const std::uint32_t depth = m_words.depth();
-    // Whole blocks, about the slicing's image bytes each.
+    // Whole blocks, about the format's image bytes each, or part of one where the format cuts anywhere.
     const ContentFileThreads::Slicing cut = ContentFileThreads::slicing();
     const std::uint32_t block = blockWords(blockAlignment());
+    const std::uint64_t imageBytes = sliceImageBytes(cut.imageBytes);
+    const std::uint64_t blockBytes = std::uint64_t{block} * wordBytes();
     const std::uint32_t sliceWords =
-        block * static_cast<std::uint32_t>(std::max<std::uint64_t>(1, cut.imageBytes / (std::uint64_t{block} * wordBytes())));
+        imageBytes < blockBytes && blockAlignment() == 1
+            ? static_cast<std::uint32_t>(std::max<std::uint64_t>(1, imageBytes / wordBytes()))
+            : block * static_cast<std::uint32_t>(std::max<std::uint64_t>(1, imageBytes / blockBytes));
     const std::size_t slices = (std::size_t{depth} + sliceWords - 1) / sliceWords;
     if (threads < 2 || slices < cut.fewestSlices)
         return false;
@@ -437,34 +446,43 @@ bool ContentFileWriter::writeSliced()
     if (const int error = writeOut(m_out.data(), m_used))
         cannotWrite("cannot write it", error);
     m_used = 0;
-    // Two slices a thread, so that none waits while the one in hand is written.
-    const std::size_t window = 2 * std::size_t{threads};
-    std::vector<std::vector<char>> texts(window);
-    std::vector<std::size_t> lengths(window);
-    std::vector<std::uint64_t> tallies(window);
+    // Each worker's slice: its records for the tail, and where its text goes in the file.
+    std::vector<std::uint64_t> tallies(threads);
+    std::vector<std::uint64_t> offsets(threads);
     std::uint64_t records = 0;
     const auto sliceEnd = [&](std::size_t slice) {
         return static_cast<std::uint32_t>(std::min<std::uint64_t>(depth, std::uint64_t{sliceWords} * (slice + 1)));
     };
-    ContentFileThreads::runOrdered(
-        slices, threads, window,
-        [&](unsigned worker, std::size_t slot, std::size_t slice) {
+    ContentFileThreads::runPlaced(
+        slices, threads,
+        [&](unsigned worker, std::size_t slice) {
             ContentFileWriter& writer = *writers[worker];
-            writer.m_out.swap(texts[slot]);
             if (writer.m_out.size() < kSliceStartBytes)
                 writer.m_out.resize(kSliceStartBytes);
             writer.m_used = 0;
-            tallies[slot] = writer.writeSlice(static_cast<std::uint32_t>(slice * sliceWords), sliceEnd(slice));
-            lengths[slot] = writer.m_used;
-            writer.m_out.swap(texts[slot]);
+            tallies[worker] = writer.writeSlice(static_cast<std::uint32_t>(slice * sliceWords), sliceEnd(slice));
         },
-        [&](std::size_t slot, std::size_t slice) {
-            if (const int error = writeOut(texts[slot].data(), lengths[slot]))
+        // A file of our own takes each slice at its place, written by the thread that encoded
+        // it; any other output takes the slices in order, as they are placed.
+        [&](unsigned worker, std::size_t) {
+            const ContentFileWriter& writer = *writers[worker];
+            records += tallies[worker];
+            if (m_placed)
+                offsets[worker] = claim(writer.m_used);
+            else if (const int error = writeOut(writer.m_out.data(), writer.m_used))
                 cannotWrite("cannot write it", error);
-            records += tallies[slot];
-            if (m_observer)
+        },
+        [&](unsigned worker, std::size_t slice) {
+            const ContentFileWriter& writer = *writers[worker];
+            if (m_placed)
+                writeAt(writer.m_out.data(), writer.m_used, offsets[worker]);
+            // The observer hears from the calling thread only, as it would without threads.
+            if (m_observer && worker == 0)
                 m_observer->onProgress(sliceEnd(slice), depth);
         });
+    m_writebackFrom = m_fileBytes;
+    if (m_observer)
+        m_observer->onProgress(depth, depth);
     writeTail(records);
     return true;
 }
@@ -499,17 +517,31 @@ void ContentFileWriter::flushRest()
     m_used = 0;
 }
 
-int ContentFileWriter::writeOut(const char* data, std::size_t size) noexcept
+std::uint64_t ContentFileWriter::claim(std::size_t size) noexcept
 {
     // Only a file that outgrows one buffer reserves space: most files are small.
     if (m_fileBytes != 0 && m_fileBytes + size > m_reservedBytes && m_canReserve)
         reserveSpace(size);
-    if (const int error = writeWhole(m_fd, data, size))
+    return std::exchange(m_fileBytes, m_fileBytes + size);
+}
+
+int ContentFileWriter::writeOut(const char* data, std::size_t size) noexcept
+{
+    const std::uint64_t at = claim(size);
+    if (const int error = writeWhole(m_fd, data, size, m_placed ? static_cast<off_t>(at) : -1))
         return error;
-    m_fileBytes += size;
     if (m_startWriteback && m_fileBytes - m_writebackFrom >= kWritebackStepBytes)
         startWriteback();
     return 0;
+}
+
+void ContentFileWriter::writeAt(const char* data, std::size_t size, std::uint64_t at) const
+{
+    if (const int error = writeWhole(m_fd, data, size, static_cast<off_t>(at)))
+        cannotWrite("cannot write it", error);
+    // As startWriteback does for the ordered writes; a hint, whose failure changes nothing.
+    if (m_startWriteback)
+        static_cast<void>(::sync_file_range(m_fd, static_cast<off_t>(at), static_cast<off_t>(size), SYNC_FILE_RANGE_WRITE));
 }
 
 // The disk starts on what is written while the rest is still being encoded, so the flush

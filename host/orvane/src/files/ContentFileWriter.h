@@ -62,11 +62,17 @@ protected:
 
     // A format whose text is a head, the records of the words, which a cut between blocks (see
     // forEachByteBlock) leaves as they are, and a tail, is encoded on every core where the
-    // output is large: slices of the words, each by a writer of its own, written in order.
+    // output is large: slices of the words, each by a writer of its own, and written at its
+    // place in the file by the thread that encoded it (in order, where the output is no file
+    // of ours).
     // Such a format gives that writer (for the same words and base; no observer) and the
     // alignment its blocks are asked with; writeBody is then writeTail(writeSlice(0, depth)).
     virtual std::unique_ptr<ContentFileWriter> sliceWriter() const { return nullptr; }
     virtual std::size_t blockAlignment() const noexcept { return 1; }
+    // The image bytes a slice takes, of the slicing's: a format whose text is many times its
+    // image takes fewer, so that the texts in flight stay the size of the others'. Below a
+    // block, only a format of alignment 1 is cut there; the others take a whole block.
+    virtual std::uint64_t sliceImageBytes(std::uint64_t slicing) const noexcept { return slicing; }
     virtual void writeHead() {}
     // The records of the words [first, end): first is 0 or starts a block; returns how many
     // records the format counts for its tail.
@@ -179,8 +185,12 @@ private:
     // after all before it.
     void flush();
     void flushRest();
-    // One buffer into the file: 0, or the errno of the failure.
+    // Where the file's next size bytes go, from its start; the file grows by them.
+    std::uint64_t claim(std::size_t size) noexcept;
+    // One buffer into the file, after what is there: 0, or the errno of the failure.
     int writeOut(const char* data, std::size_t size) noexcept;
+    // One buffer into the file at the place claimed for it; throws as writeFile does.
+    void writeAt(const char* data, std::size_t size, std::uint64_t at) const;
     // Reserves file space ahead of what a large file has written, in large steps: the file
     // system then allocates it in a few large pieces rather than page by page. A hint only:
     // where the call fails, writing goes on as it would have.
@@ -195,6 +205,9 @@ private:
     std::size_t m_used = 0;
     std::uint64_t m_fileBytes = 0;
     std::uint64_t m_reservedBytes = 0;
+    // Every write goes to its place in the file, never where the file stands: a temporary
+    // file of our own, which threads may write at once.
+    bool m_placed = false;
     bool m_canReserve = true;
     bool m_startWriteback = false;
     std::uint64_t m_writebackFrom = 0;

@@ -7,17 +7,9 @@
 #include <bit>
 #include <cstring>
 
-#if defined(__x86_64__) || defined(__i386__)
-#include <emmintrin.h>
+#ifdef ORVANE_ATTRIBUTE_TARGET_SSE2
 #include <immintrin.h>
 #define ORVANE_HEX_SSE2 1
-// Part of every x86-64 processor; a 32-bit build compiles the SSE2 path on its own terms and
-// takes it only where the processor has it.
-#ifdef __SSE2__
-#define ORVANE_ATTRIBUTE_TARGET_SSE2 inline
-#else
-#define ORVANE_ATTRIBUTE_TARGET_SSE2 __attribute__((target("sse2")))
-#endif
 #endif
 
 namespace OrvaneCascade::HexCodec {
@@ -226,21 +218,7 @@ ORVANE_ATTRIBUTE_TARGET_AVX2 unsigned decodePaddedAvx2(const char* text, std::ui
     return (sum & 0xFF) | (_mm256_testz_si256(bad, bad) ? 0 : kBadDigits);
 }
 
-// Sixteen nibbles to their upper-case digits.
-ORVANE_ATTRIBUTE_TARGET_SSE2 __m128i digitChars(__m128i nibbles) noexcept
-{
-    const __m128i letters = _mm_and_si128(_mm_cmpgt_epi8(nibbles, _mm_set1_epi8(9)), _mm_set1_epi8('A' - '0' - 10));
-    return _mm_add_epi8(_mm_add_epi8(nibbles, _mm_set1_epi8('0')), letters);
-}
-
-ORVANE_ATTRIBUTE_TARGET_SSE2 void storeDigits(char* out, __m128i bytes) noexcept
-{
-    const __m128i mask = _mm_set1_epi8(0x0F);
-    const __m128i high = digitChars(_mm_and_si128(_mm_srli_epi16(bytes, 4), mask));
-    const __m128i low = digitChars(_mm_and_si128(bytes, mask));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi8(high, low));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16), _mm_unpackhi_epi8(high, low));
-}
+using detail::storeDigits;
 
 // count of at least 16; a last block that overlaps the one before writes the same digits again.
 ORVANE_ATTRIBUTE_TARGET_SSE2 char* encodeSse2(char* out, const std::uint8_t* bytes, std::size_t count) noexcept

@@ -8,11 +8,41 @@
 #include <cstddef>
 #include <cstdint>
 
-#ifdef __SSE2__
+#if defined(__x86_64__) || defined(__i386__)
 #include <emmintrin.h>
+// Part of every x86-64 processor; a 32-bit build compiles the SSE2 path on its own terms and
+// takes it only where the processor has it.
+#ifdef __SSE2__
+#define ORVANE_ATTRIBUTE_TARGET_SSE2 inline
+#else
+#define ORVANE_ATTRIBUTE_TARGET_SSE2 inline __attribute__((target("sse2")))
+#endif
 #endif
 
 namespace OrvaneCascade::HexCodec {
+
+#ifdef ORVANE_ATTRIBUTE_TARGET_SSE2
+namespace detail {
+
+// Sixteen nibbles to their upper-case digits.
+ORVANE_ATTRIBUTE_TARGET_SSE2 __m128i digitChars(__m128i nibbles) noexcept
+{
+    const __m128i letters = _mm_and_si128(_mm_cmpgt_epi8(nibbles, _mm_set1_epi8(9)), _mm_set1_epi8('A' - '0' - 10));
+    return _mm_add_epi8(_mm_add_epi8(nibbles, _mm_set1_epi8('0')), letters);
+}
+
+// The 32 digits of sixteen bytes, in order.
+ORVANE_ATTRIBUTE_TARGET_SSE2 void storeDigits(char* out, __m128i bytes) noexcept
+{
+    const __m128i mask = _mm_set1_epi8(0x0F);
+    const __m128i high = digitChars(_mm_and_si128(_mm_srli_epi16(bytes, 4), mask));
+    const __m128i low = digitChars(_mm_and_si128(bytes, mask));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi8(high, low));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16), _mm_unpackhi_epi8(high, low));
+}
+
+} // namespace detail
+#endif
 
 enum class Path { PORTABLE, FAST };
 
@@ -65,6 +95,24 @@ inline std::uint8_t sumPadded(const std::uint8_t* bytes, std::size_t count) noex
 }
 // The two upper-case digits of each of count bytes, in order; returns the end.
 char* encode(char* out, const std::uint8_t* bytes, std::size_t count) noexcept;
+// The 32 digits of sixteen bytes, a full record's data, and their sum modulo 256, from one
+// load: the wide path where the build has it. Inline: every record of a large file asks; a
+// caller held to the portable path (simd() false) takes encode.
+inline std::uint8_t encodeSixteen(char* out, const std::uint8_t* bytes) noexcept
+{
+#ifdef __SSE2__
+    const __m128i data = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+    detail::storeDigits(out, data);
+    const __m128i sums = _mm_sad_epu8(data, _mm_setzero_si128());
+    return static_cast<std::uint8_t>(_mm_cvtsi128_si32(sums) + _mm_cvtsi128_si32(_mm_srli_si128(sums, 8)));
+#else
+    encode(out, bytes, 16);
+    unsigned sum = 0;
+    for (std::size_t i = 0; i < 16; ++i)
+        sum += bytes[i];
+    return static_cast<std::uint8_t>(sum);
+#endif
+}
 // The same from the last byte to the first: a little-endian word as a number's digits.
 char* encodeReversed(char* out, const std::uint8_t* bytes, std::size_t count) noexcept;
 

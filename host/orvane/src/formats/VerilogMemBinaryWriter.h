@@ -14,6 +14,8 @@ protected:
     void writeBody() override;
     std::unique_ptr<ContentFileWriter> sliceWriter() const override;
     std::uint64_t writeSlice(std::uint32_t first, std::uint32_t end) override;
+    // Eight digits a byte, four times the hexadecimal formats' two.
+    std::uint64_t sliceImageBytes(std::uint64_t slicing) const noexcept override { return slicing / 4; }
 };
 
 } // namespace OrvaneCascade
