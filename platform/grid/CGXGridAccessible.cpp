@@ -7,8 +7,8 @@ CGXGridAccessible::CGXGridAccessible(CGXGridWnd* grid) : QAccessibleWidget(grid,
 
 CGXGridAccessible::~CGXGridAccessible()
 {
-    for (const auto& [cell, id] : m_cells)
-        QAccessible::deleteAccessibleInterface(id);
+    for (const auto& [cell, kept] : m_cells)
+        QAccessible::deleteAccessibleInterface(kept.id);
 }
 
 QAccessibleInterface* CGXGridAccessible::create(const QString&, QObject* object)
@@ -95,25 +95,96 @@ QString CGXGridAccessible::columnDescription(int column) const
 
 QAccessibleInterface* CGXGridAccessible::gridCell(ROWCOL row, ROWCOL col) const
 {
-    const auto key = std::pair(row, col);
+    const CellKey key(row, col);
     const auto found = m_cells.find(key);
-    if (found != m_cells.end())
-        return QAccessible::accessibleInterface(found->second);
+    if (found != m_cells.end()) {
+        m_uses.splice(m_uses.begin(), m_uses, found->second.use);
+        return QAccessible::accessibleInterface(found->second.id);
+    }
     auto* cell = new CGXGridAccessibleCell(grid(), row, col);
-    m_cells.emplace(key, QAccessible::registerAccessibleInterface(cell));
+    m_uses.push_front(key);
+    m_cells.emplace(key, Kept{QAccessible::registerAccessibleInterface(cell), m_uses.begin()});
+    dropOldCells();
     return cell;
+}
+
+void CGXGridAccessible::dropOldCells() const
+{
+    // Each cell is looked at once at most: one always kept goes to the front.
+    for (std::size_t looked = m_uses.size(); m_cells.size() > kKeptCells && looked > 0; --looked) {
+        const CellKey oldest = m_uses.back();
+        if (alwaysKept(oldest)) {
+            m_uses.splice(m_uses.begin(), m_uses, std::prev(m_uses.end()));
+            continue;
+        }
+        m_uses.pop_back();
+        const auto kept = m_cells.find(oldest);
+        QAccessible::deleteAccessibleInterface(kept->second.id);
+        m_cells.erase(kept);
+    }
+}
+
+bool CGXGridAccessible::alwaysKept(const CellKey& cell) const
+{
+    const auto [row, col] = cell;
+    if (row == 0)
+        return true;
+    ROWCOL currentRow = 0;
+    ROWCOL currentCol = 0;
+    if (grid()->GetCurrentCell(currentRow, currentCol) && currentRow == row && currentCol == col)
+        return true;
+    return row <= grid()->GetRowCount() && grid()->viewport()->rect().intersects(grid()->CalcRectFromRowCol(row, col));
 }
 
 int CGXGridAccessible::selectedCellCount() const
 {
+    ROWCOL top = 0;
+    ROWCOL bottom = 0;
+    if (grid()->GetSelectedRows(top, bottom))
+        return static_cast<int>((bottom - top + 1) * grid()->GetColCount());
     return focusChild() ? 1 : 0;
 }
 
 QList<QAccessibleInterface*> CGXGridAccessible::selectedCells() const
 {
-    if (QAccessibleInterface* current = focusChild())
-        return {current};
-    return {};
+    ROWCOL top = 0;
+    ROWCOL bottom = 0;
+    if (!grid()->GetSelectedRows(top, bottom)) {
+        if (QAccessibleInterface* current = focusChild())
+            return {current};
+        return {};
+    }
+    QList<QAccessibleInterface*> cells;
+    for (ROWCOL row = top; row <= bottom && std::size_t(cells.size()) < kListedCells; ++row) {
+        for (ROWCOL col = 1; col <= grid()->GetColCount() && std::size_t(cells.size()) < kListedCells; ++col)
+            cells.append(gridCell(row, col));
+    }
+    return cells;
+}
+
+int CGXGridAccessible::selectedRowCount() const
+{
+    ROWCOL top = 0;
+    ROWCOL bottom = 0;
+    return grid()->GetSelectedRows(top, bottom) ? static_cast<int>(bottom - top + 1) : 0;
+}
+
+QList<int> CGXGridAccessible::selectedRows() const
+{
+    ROWCOL top = 0;
+    ROWCOL bottom = 0;
+    QList<int> rows;
+    if (grid()->GetSelectedRows(top, bottom)) {
+        rows.reserve(static_cast<qsizetype>(bottom - top + 1));
+        for (ROWCOL row = top; row <= bottom; ++row)
+            rows.append(static_cast<int>(row - 1));
+    }
+    return rows;
+}
+
+bool CGXGridAccessible::isRowSelected(int row) const
+{
+    return row >= 0 && grid()->IsRowSelected(static_cast<ROWCOL>(row) + 1);
 }
 
 int CGXGridAccessible::columnCount() const

@@ -1,12 +1,20 @@
 #pragma once
 // The grid as a table for assistive tools: every grid row is a table row (the model behind the
 // view holds only a window of them), every grid column a table column, the row-heading column
-// first. Cells are made when first asked for and live as long as the grid's interface.
+// first. The grid's selection is a run of rows: those rows are the table's selected rows and
+// their cells its selected cells; without one the current cell is the one selected.
+//
+// Cells are made when first asked for. A reader that walks a deep grid would leave one for
+// every cell it passed, so the table keeps those of the heading row, of the rows on the
+// screen and of the current cell, and the kKeptCells used last besides; an older one is
+// deleted (its id then finds nothing) and made anew when asked for again.
 
 #include "GXDefs.h"
 
 #include <QAccessibleWidget>
 
+#include <cstddef>
+#include <list>
 #include <map>
 #include <utility>
 
@@ -34,19 +42,20 @@ public:
     QAccessibleInterface* summary() const override { return nullptr; }
     QAccessibleInterface* cellAt(int row, int column) const override;
     int selectedCellCount() const override;
+    // The first kListedCells of them, from the top: the count says how many there are.
     QList<QAccessibleInterface*> selectedCells() const override;
     // A column's heading, the value of its heading row (row 0) cell, shown or not.
     QString columnDescription(int column) const override;
     QString rowDescription(int) const override { return QString(); }
     int selectedColumnCount() const override { return 0; }
-    int selectedRowCount() const override { return 0; }
+    int selectedRowCount() const override;
     int columnCount() const override;
     int rowCount() const override;
     QList<int> selectedColumns() const override { return {}; }
-    QList<int> selectedRows() const override { return {}; }
+    QList<int> selectedRows() const override;
     bool isColumnSelected(int) const override { return false; }
-    bool isRowSelected(int) const override { return false; }
-    // A grid selects single cells, never rows or columns.
+    bool isRowSelected(int row) const override;
+    // Assistive tools read the selection; they do not make it.
     bool selectRow(int) override { return false; }
     bool selectColumn(int) override { return false; }
     bool unselectRow(int) override { return false; }
@@ -57,9 +66,23 @@ public:
     // The heading cell of a column (grid row 0), or null.
     QAccessibleInterface* columnHeaderCell(int column) const;
 
+    static constexpr std::size_t kKeptCells = 1024;
+    static constexpr std::size_t kListedCells = 256;
+
 private:
+    using CellKey = std::pair<ROWCOL, ROWCOL>;
+    struct Kept {
+        QAccessible::Id id;
+        std::list<CellKey>::iterator use;
+    };
+
     CGXGridWnd* grid() const;
     QAccessibleInterface* gridCell(ROWCOL row, ROWCOL col) const;
+    // Deletes the cells used longest ago beyond kKeptCells, keeping those always kept.
+    void dropOldCells() const;
+    bool alwaysKept(const CellKey& cell) const;
 
-    mutable std::map<std::pair<ROWCOL, ROWCOL>, QAccessible::Id> m_cells;
+    mutable std::map<CellKey, Kept> m_cells;
+    // Most recently used first.
+    mutable std::list<CellKey> m_uses;
 };

@@ -94,8 +94,8 @@ QAccessible::State CGXGridAccessibleCell::state() const
     state.selectable = true;
     state.focusable = true;
     state.editable = true;
-    state.selected = isCurrent();
-    state.focused = state.selected && m_grid->hasFocus();
+    state.selected = isSelected();
+    state.focused = isCurrent() && m_grid->hasFocus();
     return state;
 }
 
@@ -113,7 +113,11 @@ void* CGXGridAccessibleCell::interface_cast(QAccessible::InterfaceType type)
 
 bool CGXGridAccessibleCell::isSelected() const
 {
-    return isValid() && isCurrent();
+    if (!isValid() || m_row == 0 || m_col == 0)
+        return false;
+    ROWCOL top = 0;
+    ROWCOL bottom = 0;
+    return m_grid->GetSelectedRows(top, bottom) ? m_grid->IsRowSelected(m_row) : isCurrent();
 }
 
 bool CGXGridAccessibleCell::isCurrent() const

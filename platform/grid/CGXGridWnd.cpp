@@ -323,6 +323,10 @@ void CGXGridWnd::setSelection(const CGXRange& rows, UINT flags)
         return;
     m_selection = rows;
     Redraw(flags);
+    if (QAccessible::isActive()) {
+        QAccessibleEvent event(this, QAccessible::SelectionWithin);
+        QAccessible::updateAccessibility(&event);
+    }
     emit selectedRowsChanged();
 }
 
@@ -480,11 +484,15 @@ void CGXGridWnd::updateGeometries()
 
 // The table view would name the changed cells to assistive tools by their model rows; the
 // grid names them by its own (the base of the table view does the rest).
+// A drag of the left button over the cells moves the current cell under the mouse and
+// selects from where it was pressed (or, pressed with Shift, from the anchor) to there.
 void CGXGridWnd::currentChanged(const QModelIndex& current, const QModelIndex& previous)
 {
     notifyAccessible(QAccessible::Focus, current);
     QAbstractItemView::currentChanged(current, previous);
     moveRowWindow();
+    if (state() == DragSelectingState)
+        followMove(0, Qt::ShiftModifier);
     emit currentCellMoved();
 }
 

@@ -84,7 +84,8 @@ public:
     // The selection: one run of rows, kept as a range and drawn by the delegate (the view's own
     // selection model holds the current cell only, whatever the depth). Shift with a click or a
     // move extends it from its anchor, where the last plain click or move left the current cell;
-    // a plain click or move removes it. It outlives the current cell, scrolling and focus losses.
+    // a plain click or move removes it; a drag with the left button selects from the anchor to
+    // the cell under the mouse. It outlives the current cell, scrolling and focus losses.
     // A rows range selects (clipped to the rows there are, its top the anchor); select FALSE
     // removes the selection.
     void SelectRange(const CGXRange& range, BOOL select = TRUE, UINT flags = GX_UPDATENOW);

@@ -2,6 +2,8 @@
 
 #include "CComboBoxAccessible.h"
 
+#include <QAbstractItemView>
+
 #include <mutex>
 
 CComboBox::CComboBox() : CWnd(this)
@@ -11,6 +13,16 @@ CComboBox::CComboBox() : CWnd(this)
     std::call_once(accessible, [] { QAccessible::installFactory(&CComboBoxAccessible::create); });
     setEditable(false);
     connect(this, &QComboBox::activated, this, [this] { NotifyParent(CBN_SELCHANGE); });
+    // The list's own current item is the box's, also after code chose another (a refused
+    // choice put back): assistive tools read the selected item from the list.
+    connect(this, &QComboBox::currentIndexChanged, this, [this](int index) {
+        QItemSelectionModel* selection = view()->selectionModel();
+        if (index < 0)
+            selection->clear();
+        else
+            selection->setCurrentIndex(model()->index(index, modelColumn(), rootModelIndex()),
+                                       QItemSelectionModel::ClearAndSelect);
+    });
 }
 
 CComboBox::~CComboBox() = default;

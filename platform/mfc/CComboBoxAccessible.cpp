@@ -24,6 +24,11 @@ QString CComboBoxAccessible::text(QAccessible::Text t) const
         return list()->accessibleName().isEmpty() ? list()->currentText() : list()->accessibleName();
     case QAccessible::Value:
         return list()->currentText();
+    // A bridge without text values (AT-SPI) gives a named list's current item as its description.
+    case QAccessible::Description:
+        return list()->accessibleName().isEmpty() || !list()->accessibleDescription().isEmpty()
+                   ? QAccessibleWidget::text(t)
+                   : list()->currentText();
     default:
         return QAccessibleWidget::text(t);
     }

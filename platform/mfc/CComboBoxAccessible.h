@@ -1,7 +1,9 @@
 #pragma once
 // A drop-down list as assistive tools see it. Qt's own interface names a list by its current
 // item on this platform; a list given an accessible name ("Address radix") says it, with the
-// current item as its value, as on Win32. A list without one keeps Qt's naming.
+// current item as its value, as on Win32, and as its description, where AT-SPI, which has no
+// text values, lets a reader hear it. A list without one keeps Qt's naming. The open list's
+// selected item is the current one.
 
 #include <QAccessibleWidget>
 

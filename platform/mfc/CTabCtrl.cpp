@@ -1,8 +1,11 @@
 #include "CTabCtrl.h"
 
+#include "CTabCtrlAccessible.h"
+
 #include <QRegion>
 
 #include <algorithm>
+#include <mutex>
 #include <utility>
 
 namespace {
@@ -24,6 +27,9 @@ private:
 
 CTabCtrl::CTabCtrl() : CWnd(this)
 {
+    // A tab is focused only while the control has the focus.
+    static std::once_flag accessible;
+    std::call_once(accessible, [] { QAccessible::installFactory(&CTabCtrlAccessible::create); });
     setDrawBase(true);
     setExpanding(false);
     connect(this, &QTabBar::currentChanged, this, [this] {

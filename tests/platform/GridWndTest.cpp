@@ -5,6 +5,7 @@
 #include "CDataExchange.h"
 #include "CGXDrawingAndFormatting.h"
 #include "CGXEditControl.h"
+#include "CGXGridAccessible.h"
 #include "CGXGridWnd.h"
 
 #include <QAbstractItemModelTester>
@@ -584,6 +585,16 @@ void clickRow(CGXGridWnd& grid, ROWCOL row, Qt::KeyboardModifiers modifiers = {}
     QTest::mouseClick(grid.viewport(), button, modifiers, grid.CalcRectFromRowCol(row, 1).center());
 }
 
+// Presses the left button on the row's data cell, moves over the rows, releases on the last.
+void dragRows(CGXGridWnd& grid, std::initializer_list<ROWCOL> rows, Qt::KeyboardModifiers modifiers = {})
+{
+    const auto at = [&](ROWCOL row) { return grid.CalcRectFromRowCol(row, 1).center(); };
+    QTest::mousePress(grid.viewport(), Qt::LeftButton, modifiers, at(*rows.begin()));
+    for (const ROWCOL row : rows)
+        QTest::mouseMove(grid.viewport(), at(row));
+    QTest::mouseRelease(grid.viewport(), Qt::LeftButton, modifiers, at(*std::prev(rows.end())));
+}
+
 struct Gesture {
     const char* name;
     std::function<void(CGXGridWnd&)> act;
@@ -618,6 +629,10 @@ const Gesture kGestures[] = {
          g.SetTopRow(15);
          g.SetCurrentCell(GX_INVALID, GX_INVALID);
      }, {3, 6}},
+    {"a_drag_selects_from_the_press", [](CGXGridWnd& g) { clickRow(g, 9); dragRows(g, {3, 4, 5, 6, 7}); }, {3, 7}},
+    {"a_drag_upwards_and_back", [](CGXGridWnd& g) { dragRows(g, {6, 5, 4, 2, 3}); }, {3, 6}},
+    {"a_drag_with_shift_from_the_anchor", [](CGXGridWnd& g) { clickRow(g, 2); dragRows(g, {6, 8}, kShift); }, {2, 8}},
+    {"a_click_after_a_drag_removes_it", [](CGXGridWnd& g) { dragRows(g, {3, 6}); clickRow(g, 4); }, {0, 0}},
     {"a_shallower_grid_clips_it", [](CGXGridWnd& g) { clickRow(g, 3); QTest::keyClick(&g, Qt::Key_A, Qt::ControlModifier); g.SetRowCount(12); }, {1, 12}},
 };
 
@@ -749,6 +764,41 @@ TEST_F(GridEditing, MarkedCellsStandOutAlsoWhenSelectedAndAreToldSo)
     ASSERT_NE(table, nullptr);
     EXPECT_EQ(table->tableInterface()->cellAt(1, 1)->text(QAccessible::Name), "v2:1, differs");
     EXPECT_EQ(table->tableInterface()->cellAt(3, 1)->text(QAccessible::Name), "v4:1");
+}
+
+// A reader hears the selected rows and their cells, or the current cell where none is selected.
+TEST_F(GridEditing, AssistiveToolsReadTheSelection)
+{
+    QAccessibleTableInterface* table = QAccessible::queryAccessibleInterface(grid)->tableInterface();
+    ASSERT_NE(table, nullptr);
+    const auto names = [](const QList<QAccessibleInterface*>& cells) {
+        std::vector<std::string> texts;
+        for (QAccessibleInterface* cell : cells)
+            texts.push_back(cell->text(QAccessible::Name).toStdString());
+        return texts;
+    };
+    grid->setFocus();
+    clickRow(*grid, 4);
+    EXPECT_EQ(table->selectedRowCount(), 0);
+    EXPECT_EQ(table->selectedCellCount(), 1);
+    EXPECT_EQ(names(table->selectedCells()), (std::vector<std::string>{"v4:1"}));
+    EXPECT_TRUE(table->cellAt(3, 1)->state().selected);
+    EXPECT_TRUE(table->cellAt(3, 1)->state().focused);
+
+    dragRows(*grid, {5, 6, 7});
+    EXPECT_EQ(table->selectedRowCount(), 3);
+    EXPECT_EQ(table->selectedRows(), (QList<int>{4, 5, 6}));
+    EXPECT_EQ(table->selectedCellCount(), 3);
+    EXPECT_EQ(names(table->selectedCells()), (std::vector<std::string>{"v5:1", "v6:1", "v7:1"}));
+    for (const int row : {3, 4, 6, 7}) {
+        const bool selected = row == 4 || row == 6;
+        EXPECT_EQ(table->isRowSelected(row), selected) << row;
+        EXPECT_EQ(table->cellAt(row, 1)->state().selected, selected) << row;
+        EXPECT_EQ(table->cellAt(row, 1)->tableCellInterface()->isSelected(), selected) << row;
+    }
+    EXPECT_FALSE(table->cellAt(4, 0)->state().selected) << "the row's heading is no cell";
+    EXPECT_TRUE(table->cellAt(6, 1)->state().focused) << "the current cell, where the drag ended";
+    EXPECT_FALSE(table->cellAt(4, 1)->state().focused);
 }
 
 // Selecting all of a million rows asks for no cell beyond the screen, and what is painted
@@ -964,6 +1014,45 @@ TEST_F(DeepGrid, AnEditorStaysOpenOnItsCellWhileTheWindowMoves)
     EXPECT_EQ(editor->geometry().topLeft(), grid->CalcRectFromRowCol(3, 1).topLeft());
     QTest::keyClick(editor, Qt::Key_Return);
     EXPECT_EQ(grid->stores, (std::vector<Store>{{3, 1, "v3:19"}}));
+}
+
+// A reader walking every cell leaves no trail of them: the grid keeps the cells on the screen
+// and those used last; a cell it dropped is gone from Qt's registry and is made anew when asked.
+TEST_F(DeepGrid, AReaderWalkingTheRowsLeavesABoundedNumberOfCells)
+{
+    QAccessibleInterface* table = QAccessible::queryAccessibleInterface(grid);
+    ASSERT_TRUE(grid->SetCurrentCell(3, 1));
+    QAccessibleInterface* shown = table->tableInterface()->cellAt(0, 1);
+    const QAccessible::Id shownId = QAccessible::uniqueId(shown);
+    const QAccessible::Id currentId = QAccessible::uniqueId(table->focusChild());
+    const QAccessible::Id passedId = QAccessible::uniqueId(table->tableInterface()->cellAt(999, 1));
+
+    constexpr int kWalked = 200000;
+    std::vector<QAccessible::Id> walked;
+    walked.reserve(kWalked);
+    for (int i = 0; i < kWalked; ++i)
+        walked.push_back(QAccessible::uniqueId(table->child(i)));
+    ASSERT_TRUE(grid->SetCurrentCell(4, 1)) << "still on the screen";
+    const auto alive = std::count_if(walked.begin(), walked.end(), [](QAccessible::Id id) {
+        return QAccessible::accessibleInterface(id) != nullptr;
+    });
+    EXPECT_LE(std::size_t(alive), CGXGridAccessible::kKeptCells);
+    EXPECT_NE(QAccessible::accessibleInterface(walked.back()), nullptr) << "the cells used last are kept";
+    EXPECT_EQ(QAccessible::accessibleInterface(shownId), shown) << "a cell on the screen stays";
+    ASSERT_NE(QAccessible::accessibleInterface(currentId), nullptr) << "the current cell stays";
+    EXPECT_EQ(QAccessible::accessibleInterface(currentId)->text(QAccessible::Name), "v3:1");
+    EXPECT_EQ(QAccessible::accessibleInterface(passedId), nullptr) << "a cell passed long ago is dropped";
+    QAccessibleInterface* again = table->tableInterface()->cellAt(999, 1);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->text(QAccessible::Name), "v1000:1");
+
+    QTest::keyClick(grid, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(table->tableInterface()->selectedRowCount(), int(kDeepRows));
+    EXPECT_EQ(table->tableInterface()->selectedCellCount(), int(kDeepRows));
+    const QList<QAccessibleInterface*> listed = table->tableInterface()->selectedCells();
+    ASSERT_EQ(std::size_t(listed.size()), CGXGridAccessible::kListedCells);
+    EXPECT_EQ(listed.front()->text(QAccessible::Name), "v1:1");
+    EXPECT_EQ(listed.back()->text(QAccessible::Name), "v256:1");
 }
 
 TEST_F(DeepGrid, AssistiveToolsReadEveryRowByItsNumber)

@@ -1,9 +1,10 @@
 // The editor's rules that need no window, as tables: the radix lists, the RAM configuration's
-// warning, and how an address is written.
+// warning, the shape fields, and how an address is written.
 
 #include "AddressText.h"
 #include "CascadeWarningText.h"
 #include "RadixTable.h"
+#include "RamShapeField.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,7 @@ using NumGeneral::HEXADECIMAL;
 using ZoziriEditor::AddressText;
 using ZoziriEditor::CascadeWarningText;
 using ZoziriEditor::RadixTable;
+using ZoziriEditor::RamShapeField;
 using UserLayerConfig = CascadeWarningText::UserLayerConfig;
 
 TEST(RadixTable, ListsHexBinDecAndRefusesWhatIsNotInTheList)
@@ -105,5 +107,47 @@ TEST(AddressText, WritesTheFewestUpperCaseDigitsOfTheRadix)
         EXPECT_EQ(AddressText::of(c.address, c.format), c.text);
     }
 }
+
+struct ShapeValue {
+    const char* name;
+    std::uint32_t (*field)(std::uint32_t);
+    std::uint32_t value;
+    const char* refusal;  // null: accepted
+    bool tooLarge;
+};
+
+const ShapeValue kShapeValues[] = {
+    {"one_word_deep", &RamShapeField::depth, 1, nullptr, false},
+    {"the_deepest", &RamShapeField::depth, 1048575, nullptr, false},
+    {"one_word_too_deep", &RamShapeField::depth, 1048576, "Given data depth is too large!", true},
+    {"no_depth", &RamShapeField::depth, 0, "Given data depth is invalid!", false},
+    {"the_widest", &RamShapeField::width, 576, nullptr, false},
+    {"one_bit_too_wide", &RamShapeField::width, 577, "Given data width is too large!", true},
+    {"no_width", &RamShapeField::width, 0, "Given data width is invalid!", false},
+};
+
+class RamShapeFieldValue : public testing::TestWithParam<ShapeValue> {};
+
+TEST_P(RamShapeFieldValue, IsKeptOrRefusedAsTheShapeRulesSay)
+{
+    const ShapeValue& c = GetParam();
+    if (!c.refusal) {
+        EXPECT_EQ(c.field(c.value), c.value);
+        return;
+    }
+    try {
+        c.field(c.value);
+        ADD_FAILURE() << "accepted";
+    } catch (const std::out_of_range& error) {
+        EXPECT_TRUE(c.tooLarge);
+        EXPECT_STREQ(error.what(), c.refusal);
+    } catch (const std::invalid_argument& error) {
+        EXPECT_FALSE(c.tooLarge);
+        EXPECT_STREQ(error.what(), c.refusal);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, RamShapeFieldValue, testing::ValuesIn(kShapeValues),
+                         [](const testing::TestParamInfo<ShapeValue>& p) { return std::string(p.param.name); });
 
 } // namespace

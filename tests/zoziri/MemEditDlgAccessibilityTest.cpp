@@ -133,6 +133,78 @@ TEST_F(MemEditDlgAccessibilityTest, EveryControlSaysWhatItIsAndTheGridReadsAsATa
     });
 }
 
+// The items of a drop-down list's open list that a reader finds selected, by name.
+std::vector<std::string> selectedItems(QAccessibleInterface* list)
+{
+    std::vector<std::string> selected;
+    QAccessibleInterface* items = list->child(0);
+    for (int i = 0; items && i < items->childCount(); ++i) {
+        if (items->child(i)->state().selected)
+            selected.push_back(items->child(i)->text(QAccessible::Name).toStdString());
+    }
+    return selected;
+}
+
+// A reader hears what the user sees: the selected words, the tab in view (focused only with the
+// focus), the radix each list holds, also after a refused choice put the list back.
+TEST_F(MemEditDlgAccessibilityTest, TheSelectionTheTabInViewAndTheRadixesReadAsTheyAre)
+{
+    memedit::QueryRecorder queries;
+    CascadeConverter converter(ram(16, 40, 8, 80));
+    CMemEditDlg::ConfigStruct config;
+    CMemEditDlg dialog(&converter, &config, nullptr);
+    runModal(dialog, [&] {
+        CGridHexEditor* grid = gridOf(dialog, kWrite);
+        QAccessibleTableInterface* table = QAccessible::queryAccessibleInterface(grid)->tableInterface();
+        clickCell(grid, 3);
+        grid->ScrollCellInView(0xD, 1);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::ShiftModifier, grid->CalcRectFromRowCol(0xD, 1).center());
+        EXPECT_EQ(table->selectedRowCount(), 10);
+        EXPECT_EQ(table->selectedCellCount(), 10);
+        EXPECT_EQ(table->selectedRows().front(), 3);
+        EXPECT_EQ(table->selectedCells().back()->text(QAccessible::Name), "Address C: 0000000000");
+
+        auto* tabs = item<QTabBar>(dialog, IDC_TAB_MEM_PORT);
+        QAccessibleInterface* tabList = QAccessible::queryAccessibleInterface(tabs);
+        ASSERT_GE(tabList->childCount(), 2);
+        QAccessibleInterface* writeTab = tabList->child(0);
+        QAccessibleInterface* readTab = tabList->child(1);
+        EXPECT_EQ(writeTab->role(), QAccessible::PageTab);
+        EXPECT_EQ(writeTab->text(QAccessible::Name), "Write Port View");
+        EXPECT_EQ(tabList->indexOfChild(readTab), 1);
+        EXPECT_TRUE(writeTab->state().selected);
+        EXPECT_FALSE(writeTab->state().focused) << "the focus is in the grid";
+        EXPECT_FALSE(readTab->state().selected);
+        tabs->setFocus();
+        EXPECT_TRUE(writeTab->state().focused);
+        readTab->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        EXPECT_TRUE(gridOf(dialog, kRead)->isVisible()) << "pressed, the tab shows its view";
+        EXPECT_TRUE(readTab->state().focused);
+        EXPECT_FALSE(writeTab->state().focused || writeTab->state().selected);
+        selectTab(dialog, 0);
+
+        QAccessibleInterface* addressRadix = findNamed(&dialog, QAccessible::ComboBox, "Address radix");
+        QAccessibleInterface* dataRadix = findNamed(&dialog, QAccessible::ComboBox, "Data radix");
+        ASSERT_TRUE(addressRadix && dataRadix);
+        EXPECT_EQ(addressRadix->text(QAccessible::Description), "HEX");
+        EXPECT_EQ(selectedItems(addressRadix), std::vector<std::string>{"HEX"});
+        auto* data = item<CComboBox>(dialog, IDC_COMBO_DATA_NMODE);
+        data->setFocus();
+        QTest::keyClick(data, Qt::Key_Down);
+        EXPECT_EQ(dataRadix->text(QAccessible::Description), "BIN");
+        EXPECT_EQ(selectedItems(dataRadix), std::vector<std::string>{"BIN"});
+        QTest::keyClick(data, Qt::Key_End);
+        ASSERT_EQ(data->currentText(), "BIN") << "decimal refused for 40 bits";
+        EXPECT_EQ(dataRadix->text(QAccessible::Description), "BIN");
+        EXPECT_EQ(selectedItems(dataRadix), std::vector<std::string>{"BIN"});
+        QAccessibleInterface* items = dataRadix->child(0);
+        for (int i = 0; i < items->childCount(); ++i)
+            EXPECT_EQ(items->child(i)->state().focused, items->child(i)->text(QAccessible::Name) == "BIN") << i;
+    });
+    ASSERT_EQ(queries.queries.size(), 1u);
+    EXPECT_EQ(queries.queries[0].identifier, "CANT_DISPLAY_AS_DEC");
+}
+
 // On the deepest RAM a cell is reported where it is painted, and one outside the viewport has
 // no place on the screen.
 TEST_F(MemEditDlgAccessibilityTest, CellsOfTheDeepestRamReportWhereTheyArePainted)

@@ -85,8 +85,48 @@ TEST_F(MemEditDlgEditTest, TheStatusLineTellsTheSelectionOrTheCurrentAddressInTh
         EXPECT_EQ(editStatus(dialog), "Selected 0\u20131111 (16 words)");
         QTest::keyClick(grid, Qt::Key_Up);
         EXPECT_EQ(editStatus(dialog), "Address 1");
+        dragCells(grid, 9, 4);
+        EXPECT_EQ(editStatus(dialog), "Selected 100\u20131001 (6 words)");
+        EXPECT_TRUE(grid->IsRowSelected(5) && grid->IsRowSelected(10) && !grid->IsRowSelected(11));
     });
     EXPECT_TRUE(recorder.queries.empty());
+}
+
+// Home and End go to the first and last word of the view, with Shift they select up to it; in an
+// open cell they move the caret.
+TEST_F(MemEditDlgEditTest, HomeAndEndGoToTheEndsOfTheViewAndMoveTheCaretInACell)
+{
+    CascadeConverter deep(ram(4096, 8, 1024, 32));
+    CMemEditDlg dialog(&deep, &config, nullptr);
+    runModal(dialog, [&] {
+        CGridHexEditor* grid = gridOf(dialog, kWrite);
+        std::uint32_t address = 0;
+        clickCell(grid, 5);
+        QTest::keyClick(grid, Qt::Key_End);
+        EXPECT_EQ(editStatus(dialog), "Address FFF");
+        ASSERT_TRUE(grid->getCurrentAddress(address));
+        EXPECT_EQ(address, 0xFFFu);
+        EXPECT_TRUE(grid->viewport()->rect().contains(grid->CalcRectFromRowCol(0x1000, 1)));
+        QTest::keyClick(grid, Qt::Key_Home);
+        EXPECT_EQ(editStatus(dialog), "Address 0");
+        EXPECT_EQ(grid->GetTopRow(), 1u);
+        clickCell(grid, 0x10);
+        QTest::keyClick(grid, Qt::Key_End, Qt::ShiftModifier);
+        EXPECT_EQ(editStatus(dialog), "Selected 10\u2013FFF (4080 words)");
+        QTest::keyClick(grid, Qt::Key_Home, Qt::ShiftModifier | Qt::KeypadModifier);
+        EXPECT_EQ(editStatus(dialog), "Selected 0\u201310 (17 words)");
+
+        clickCell(grid, 3);
+        QTest::keyClick(grid, Qt::Key_F2);
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(editor, nullptr);
+        QTest::keyClick(editor, Qt::Key_Home);
+        EXPECT_EQ(editor->cursorPosition(), 0);
+        QTest::keyClick(editor, Qt::Key_End);
+        EXPECT_EQ(editor->cursorPosition(), editor->text().size());
+        QTest::keyClick(editor, Qt::Key_Escape);
+        EXPECT_EQ(editStatus(dialog), "Address 3");
+    });
 }
 
 // The line keeps telling where the user stands through what changes the view around it, one

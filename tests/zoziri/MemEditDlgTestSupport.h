@@ -196,6 +196,17 @@ inline void clickCell(CGridHexEditor* grid, std::uint32_t address, int col = 1)
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
 }
 
+// Drags the left button over the data cells from one address to another (both on the screen).
+inline void dragCells(CGridHexEditor* grid, std::uint32_t from, std::uint32_t to)
+{
+    const auto at = [grid](std::uint32_t address) { return grid->CalcRectFromRowCol(address + 1, 1).center(); };
+    QTest::mousePress(grid->viewport(), Qt::LeftButton, {}, at(from));
+    for (std::uint32_t address = from; address != to; from < to ? ++address : --address)
+        QTest::mouseMove(grid->viewport(), at(address));
+    QTest::mouseMove(grid->viewport(), at(to));
+    QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, at(to));
+}
+
 // Opens the editor of the data cell of address, replaces its text by what the user types,
 // and leaves the cell by clicking the control leaveTo.
 inline void typeIntoCell(CGridHexEditor* grid, std::uint32_t address, const QString& text, QWidget* leaveTo)

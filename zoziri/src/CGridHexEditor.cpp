@@ -2,6 +2,7 @@
 
 #include "AddressText.h"
 #include "CCustomGridEdit.h"
+#include "GridEndKeys.h"
 #include "OrvaneUtils.h"
 #include "Win32Functions.h"
 #include "WordCodec.h"
@@ -38,6 +39,7 @@ CGridHexEditor::CGridHexEditor(OrvaneMemory::MemoryInterface& memory, const NumG
 {
     // A word drawn quieter is one never written: a screen reader hears it so.
     setProperty(kQuietTextDescriptionProperty, QStringLiteral("unwritten"));
+    new GridEndKeys(*this);
 }
 
 CGridHexEditor::~CGridHexEditor() = default;

@@ -1,7 +1,5 @@
 #include "ContentChangeCommand.h"
 
-#include "ContentHistory.h"
-
 #include <stdexcept>
 #include <utility>
 
@@ -120,10 +118,8 @@ void ContentChangeCommand::exchange(bool undone)
         setObsolete(true);
         return;
     }
-    if (!m_history)
-        return;
-    emit m_history->changed(*this);
-    emit m_history->stepped(*this, undone);
+    if (m_observer)
+        m_observer->exchanged(*this, undone);
 }
 
 int ContentChangeCommand::id() const
@@ -136,14 +132,14 @@ bool ContentChangeCommand::mergeWith(const QUndoCommand* other)
     const auto* later = dynamic_cast<const ContentChangeCommand*>(other);
     // This step keeps the default from before the visit; the later one's is dropped with it.
     return later && later->m_kind == DEFAULT_VALUE && m_kind == DEFAULT_VALUE && m_visit != 0
-           && later->m_visit == m_visit && later->m_port == m_port && !(m_history && m_history->m_rebuilding);
+           && later->m_visit == m_visit && later->m_port == m_port && (!m_observer || m_observer->merging());
 }
 
 std::unique_ptr<ContentChangeCommand> ContentChangeCommand::takeOver()
 {
     auto successor = std::make_unique<ContentChangeCommand>(m_converter, m_port, m_kind, m_first, m_last,
                                                             std::move(m_saved), m_visit);
-    successor->m_history = m_history;
+    successor->m_observer = m_observer;
     return successor;
 }
 

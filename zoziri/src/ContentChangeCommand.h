@@ -25,6 +25,18 @@ public:
     enum Kind : int { EDIT, PASTE, FILL, CLEAR, IMPORT, RESET, DEFAULT_VALUE, FILE_WORDS };
     using Action = std::function<void()>;
 
+    // Who pushed the step, and is told of each of its undos and redos.
+    class Observer {
+    public:
+        // The memory changed as command says, by an undo (undone) or a redo.
+        virtual void exchanged(const ContentChangeCommand& command, bool undone) = 0;
+        // Whether steps may merge now.
+        virtual bool merging() const = 0;
+
+    protected:
+        ~Observer() = default;
+    };
+
     // The change is action over [first, last] of port; it runs at the first redo(), after what
     // it will replace is taken: those words' pages (IMPORT and RESET: every page; DEFAULT_VALUE:
     // the default alone). Default value changes of one visit to the default edit (the same
@@ -78,7 +90,7 @@ private:
     bool m_applied;
     bool m_pushed = false;
     OrvaneCascade::ContentSnapshot m_saved;
-    ContentHistory* m_history = nullptr;  // told of each undo and redo once pushed through it
+    Observer* m_observer = nullptr;  // set by the history that pushed it
 };
 
 } // namespace ZoziriEditor

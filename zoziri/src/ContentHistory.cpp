@@ -35,11 +35,17 @@ std::size_t ContentHistory::budgetFor(OrvaneCascade::CascadeConverter& converter
 void ContentHistory::push(std::unique_ptr<ContentChangeCommand> command)
 {
     command->apply();
-    command->m_history = this;
+    command->m_observer = this;
     // Before the stack may merge it away.
     emit changed(*command);
     m_stack.push(command.release());
     dropOldest();
+}
+
+void ContentHistory::exchanged(const ContentChangeCommand& command, bool undone)
+{
+    emit changed(command);
+    emit stepped(command, undone);
 }
 
 std::size_t ContentHistory::savedBytes() const

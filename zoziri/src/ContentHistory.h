@@ -3,6 +3,8 @@
 // nothing before it is pushed, and the pages the steps keep stay within a budget, the oldest
 // steps dropped first. It tells each undo and redo, so that the grid can show the change.
 
+#include "ContentChangeCommand.h"
+
 #include "OrvaneCascade.h"
 
 #include <QObject>
@@ -13,9 +15,7 @@
 
 namespace ZoziriEditor {
 
-class ContentChangeCommand;
-
-class ContentHistory : public QObject {
+class ContentHistory : public QObject, private ContentChangeCommand::Observer {
     Q_OBJECT
 public:
     // A small memory's history keeps this much at least, so that its few pages, each of them
@@ -47,7 +47,8 @@ signals:
     void stepsDropped(int count);
 
 private:
-    friend class ContentChangeCommand;
+    void exchanged(const ContentChangeCommand& command, bool undone) override;
+    bool merging() const override { return !m_rebuilding; }
     void dropOldest();
 
     QUndoStack& m_stack;

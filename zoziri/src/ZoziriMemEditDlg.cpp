@@ -13,6 +13,7 @@
 #include "EditStatusView.h"
 #include "GoToText.h"
 #include "RadixDataEdit.h"
+#include "RamShapeField.h"
 #include "RadixTable.h"
 #include "StdText.h"
 #include "TypingRuleValidator.h"
@@ -741,28 +742,12 @@ std::uint32_t CMemEditDlg::UtoD_ulongEdit(const CEdit& edit, unsigned short base
 
 std::uint32_t CMemEditDlg::UtoD_dataDepthEdit(const CEdit& edit) const
 {
-    const std::uint32_t depth = UtoD_ulongEdit(edit, 10);
-    switch (CascadeConverter::validateDataDepth(depth)) {
-    case 1:
-        return depth;
-    case 2:
-        throw std::out_of_range("Given data depth is too large!");
-    default:
-        throw std::invalid_argument("Given data depth is invalid!");
-    }
+    return RamShapeField::depth(UtoD_ulongEdit(edit, 10));
 }
 
 std::uint32_t CMemEditDlg::UtoD_dataWidthEdit(const CEdit& edit) const
 {
-    const std::uint32_t width = UtoD_ulongEdit(edit, 10);
-    switch (CascadeConverter::validateDataWidth(width)) {
-    case 1:
-        return width;
-    case 2:
-        throw std::out_of_range("Given data width is too large!");
-    default:
-        throw std::invalid_argument("Given data width is invalid!");
-    }
+    return RamShapeField::width(UtoD_ulongEdit(edit, 10));
 }
 
 std::uint32_t CMemEditDlg::UtoD_configEdit(const ConfigField& field) const
