@@ -352,15 +352,15 @@ TEST(ContentFileRead, RecordCasesTellWhatIsWrong)
         {"0Z\n", C::FILE_MALFORMED, "line 1: 'Z' (a high-impedance value) cannot be stored in a RAM image"},
         {"0G\n", C::FILE_MALFORMED, "line 1: 'G' is not a hexadecimal digit"},
         {"uuuuuuuu\n", C::FILE_UNKNOWN_FORMAT,
-         "line 1: 'uuuuuuuu' is not an Intel-Hex record, an S-record or a Verilog memory line"},
+         "line 1: 'uuuuuuuu' is not the start of an Intel-Hex, Motorola-S, Verilog Memory, MIF or COE file"},
         {"\n  \n\f\n  # a comment\r\n", C::FILE_UNKNOWN_FORMAT,
-         "line 4: '# a comment' is not an Intel-Hex record, an S-record or a Verilog memory line"},
+         "line 4: '# a comment' is not the start of an Intel-Hex, Motorola-S, Verilog Memory, MIF or COE file"},
         {"\x7F" "ELF\x02\x01", C::FILE_UNKNOWN_FORMAT,
-         "line 1: the character 0x7F is not an Intel-Hex record, an S-record or a Verilog memory line"},
+         "line 1: the character 0x7F is not the start of an Intel-Hex, Motorola-S, Verilog Memory, MIF or COE file"},
         {"Hello\x01 world\n", C::FILE_UNKNOWN_FORMAT,
-         "line 1: 'Hello' is not an Intel-Hex record, an S-record or a Verilog memory line"},
+         "line 1: 'Hello' is not the start of an Intel-Hex, Motorola-S, Verilog Memory, MIF or COE file"},
         {std::string(50, 'q') + "\n", C::FILE_UNKNOWN_FORMAT,
-         "line 1: '" + std::string(40, 'q') + "...' is not an Intel-Hex record, an S-record or a Verilog memory line"},
+         "line 1: '" + std::string(40, 'q') + "...' is not the start of an Intel-Hex, Motorola-S, Verilog Memory, MIF or COE file"},
     };
     ScratchDir dir;
     for (const Case& c : cases) {

@@ -62,6 +62,10 @@ const ContentFileFormat* contentFileFormatNamed(std::string_view word);
 CascadeConverter::FileFormat contentFileFormatOfExtension(std::string_view extension);
 // The format the start of a file tells (past leading blanks); UNKNOWN_FORMAT for none.
 CascadeConverter::FileFormat contentFileFormatOfStart(std::string_view start);
+// The formats the start of a file tells, as a message lists them: "an Intel-Hex, ... or COE".
+std::string recognisedFormatsText();
+// "an Intel-Hex", "a Motorola-S": a format's name as a message puts it.
+std::string withArticle(std::string_view name);
 // Calls fn(word) for each blank-separated word of names.
 template <typename Fn>
 void forEachFormatName(std::string_view names, Fn fn)

@@ -59,6 +59,12 @@ public:
     // The same bytes, whatever the pages; pages the two share are not read.
     friend bool operator==(const CopyOnWriteBytes& a, const CopyOnWriteBytes& b) noexcept;
 
+    // Whether a run of first writes made on the calling thread has its memory prefaulted ahead
+    // on a thread of its own (the default). Threads that each fill a part of a large buffer at
+    // once touch their memory first themselves instead: one prefault thread per part would
+    // only compete with them for the cores, and touch memory past each part.
+    static void prefaultOnThisThread(bool on) noexcept;
+
 private:
     std::size_t pageSize(std::size_t index) const noexcept
     {

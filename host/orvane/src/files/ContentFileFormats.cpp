@@ -24,6 +24,7 @@
 #include <array>
 #include <cctype>
 #include <type_traits>
+#include <vector>
 
 namespace OrvaneCascade {
 
@@ -156,6 +157,27 @@ CascadeConverter::FileFormat contentFileFormatOfStart(std::string_view start)
         if (row.recognises && row.recognises(start))
             return row.format;
     return CascadeConverter::UNKNOWN_FORMAT;
+}
+
+std::string recognisedFormatsText()
+{
+    std::vector<std::string_view> names;
+    for (const ContentFileFormat& row : kFormats)
+        if (row.recognises)
+            names.push_back(row.name);
+    std::string text;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (i != 0)
+            text += i + 1 == names.size() ? " or " : ", ";
+        text += i == 0 ? withArticle(names[i]) : std::string(names[i]);
+    }
+    return text;
+}
+
+std::string withArticle(std::string_view name)
+{
+    const bool vowel = !name.empty() && std::string_view("AEIOUaeiou").find(name.front()) != std::string_view::npos;
+    return (vowel ? "an " : "a ") + std::string(name);
 }
 
 } // namespace OrvaneCascade

@@ -3,6 +3,7 @@
 #include "BitImage.h"
 #include "ContentFileFormats.h"
 #include "ContentFileOutput.h"
+#include "ContentFilePieces.h"
 #include "ContentFileReader.h"
 #include "ContentFileWriter.h"
 #include "ContentImageSink.h"
@@ -78,13 +79,6 @@ ContentFileError unknownFormat()
     for (std::size_t i = 0; i < formats.size(); ++i)
         names += std::string(i == 0 ? "" : i + 1 == formats.size() ? " or " : ", ") + std::string(formats[i].name);
     return {CascadeConverter::FILE_UNKNOWN_FORMAT, 0, "not a file of any format read here: " + names};
-}
-
-// "an Intel-Hex file", "a Motorola-S file".
-std::string withArticle(std::string_view name)
-{
-    const bool vowel = !name.empty() && std::string_view("AEIOUaeiou").find(name.front()) != std::string_view::npos;
-    return (vowel ? "an " : "a ") + std::string(name);
 }
 
 // Refused before anything is written: the file could not give the addresses.
@@ -169,7 +163,7 @@ int ContentFileIO::readAll(Converter& converter, const Converter::InputFileDescr
         sink.keepSpanPastMemory();
     ReadReport read;
     try {
-        read = readFile(input, sink, observer);
+        read = readFile(input, sink, observer, direct ? &sink : nullptr);
     } catch (const ContentFileError& error) {
         if (direct)
             converter.eraseContent();
@@ -344,7 +338,8 @@ CascadeConverter::FileStatusInfo& ContentFileIO::lastStatus()
 }
 
 ContentFileIO::ReadReport ContentFileIO::readFile(const Converter::InputFileDescriptionStruct& input,
-                                                  ContentRecordSink& sink, FileProgressObserver* observer)
+                                                  ContentRecordSink& sink, FileProgressObserver* observer,
+                                                  ContentImageSink* imageSink)
 {
     const Converter::FileFormat format = input.fileFormat;
     // Read once from its start, whatever it is: a pipe cannot be rewound after the format was told.
@@ -356,6 +351,21 @@ ContentFileIO::ReadReport ContentFileIO::readFile(const Converter::InputFileDesc
     result.format = format;
     if (format == Converter::UNKNOWN_FORMAT)
         result.format = contentFileFormatOfStart(file.peekStart(isBlankChar, ContentFileFormat::kDetectBytes));
+    if (imageSink) {
+        // A file cut or rewritten while its pieces were read may still parse: its change is the fault.
+        std::optional<ReadReport> pieces;
+        try {
+            pieces = ContentFilePieces::read(file, result.format, baseFor(result.format, input.baseAddress), *imageSink,
+                                             observer);
+        } catch (const ContentFileError&) {
+            file.requireUnchanged();
+            throw;
+        }
+        if (pieces) {
+            file.requireUnchanged();
+            return *pieces;
+        }
+    }
     const auto reader = ContentFileReader::create(result.format, in, sink);
     if (!reader)
         throw unknownFormat();

@@ -14,6 +14,8 @@
 
 namespace OrvaneCascade {
 
+class ContentImageSink;
+
 class ContentFileIO {
 public:
     using Converter = CascadeConverter;
@@ -50,9 +52,11 @@ public:
         std::vector<std::pair<std::string, std::string>> header;    // the format's header statements
     };
     // Opens the input's file and runs the reader of its format (taken from the content when
-    // unknown) over it into sink, from its base address. Throws ContentFileError.
+    // unknown) over it into sink, from its base address. Throws ContentFileError. imageSink:
+    // sink itself, where it is an image's that holds nothing yet, so that a large file may be
+    // read in pieces on several threads.
     static ReadReport readFile(const Converter::InputFileDescriptionStruct& input, ContentRecordSink& sink,
-                               FileProgressObserver* observer);
+                               FileProgressObserver* observer, ContentImageSink* imageSink = nullptr);
     // Records the failure as the last status, naming the file and line, and returns its status.
     static int report(const ContentFileError& error, const std::string& fileName);
     // What a read saw besides the data, for the last status.

@@ -96,9 +96,12 @@ inline bool ContentFileReader::handleLine(std::string_view line)
     if (line.empty())
         return true;
     // A DOS end-of-file mark: nothing after it is content.
-    if (line.front() == kCtrlZ)
+    if (line.front() == kCtrlZ) {
+        m_contentEnded = true;
         return false;
+    }
     m_endRecordRead = !parseLine(line);
+    m_contentEnded = m_endRecordRead;
     return !m_endRecordRead;
 }
 
@@ -251,6 +254,10 @@ std::size_t ContentFileReader::refill(std::size_t begin, std::size_t end)
 
 std::size_t ContentFileReader::readSome(char* out, std::size_t count)
 {
+    if (!m_endRecordRead)
+        count = static_cast<std::size_t>(std::min<std::uint64_t>(count, m_contentLimit - std::min(m_bytesRead, m_contentLimit)));
+    if (count == 0)
+        return 0;
     m_in.read(out, static_cast<std::streamsize>(count));
     const auto got = static_cast<std::size_t>(m_in.gcount());
     if (m_in.bad())

@@ -19,6 +19,7 @@
 #include <cstring>
 #include <functional>
 #include <iosfwd>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <span>
@@ -59,6 +60,31 @@ public:
     // The first line after the end record that holds more than blanks, which was not read;
     // 0 when there is none or it lies beyond the blanks the reader looks through.
     std::uint64_t ignoredFromLine() const noexcept { return m_ignoredFromLine; }
+    // A large file may be read in pieces cut at line starts, each by a reader of its own on a
+    // thread of its own, where the format allows it: no line's meaning may depend on the lines
+    // before it but through state that resumeAfter can take from the text before the piece, or
+    // through checks that continueFrom can make once the pieces before are read.
+    virtual bool readsInPieces() const noexcept { return false; }
+    // How much of the text before a piece resumeAfter looks at; 0 for none.
+    virtual std::size_t lookBackBytes() const noexcept { return 0; }
+    // Before reading a piece that is not the file's first: takes on the state the lines before
+    // it leave, from before, their last bytes (all of them when atFileStart). False when these
+    // do not tell it: the file is then read whole.
+    virtual bool resumeAfter(std::string_view /*before*/, bool /*atFileStart*/) { return true; }
+    // The reader reads no more than bytes of the stream unless the content ends before: what
+    // follows is the next piece's. After the end record it reads on for ignoredFromLine, as the
+    // reader of the whole file would.
+    void limitContent(std::uint64_t bytes) noexcept { m_contentLimit = bytes; }
+    // True once the end record or an end-of-file mark ended the content.
+    bool contentEnded() const noexcept { return m_contentEnded; }
+    // For a piece read after others, once they are known: previous, the piece just before it,
+    // already continued, hands on its totals; returns the fault a check across pieces finds,
+    // its line counted in this piece, if any.
+    virtual std::optional<ContentFileError> continueFrom(const ContentFileReader& /*previous*/)
+    {
+        return std::nullopt;
+    }
+
     // Names of the record kinds the format counts, and how many of each were read.
     virtual std::span<const std::string_view> recordKindNames() const = 0;
     std::uint64_t recordCount(std::size_t kind) const noexcept { return m_counts[kind]; }
@@ -245,6 +271,10 @@ private:
     std::optional<CascadeConverter::StartAddress> m_startAddress;
     // parseLine said the format's end record ended the content.
     bool m_endRecordRead = false;
+    // That, or an end-of-file mark.
+    bool m_contentEnded = false;
+    // What of the stream the content may take: a piece's length.
+    std::uint64_t m_contentLimit = std::numeric_limits<std::uint64_t>::max();
     std::uint64_t m_bytesRead = 0;
     std::uint64_t m_totalBytes = 0;
     FileProgressObserver* m_observer = nullptr;

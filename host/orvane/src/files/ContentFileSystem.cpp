@@ -17,6 +17,11 @@ ssize_t ContentFileSystem::read(int fd, void* buffer, std::size_t count)
     return ::read(fd, buffer, count);
 }
 
+ssize_t ContentFileSystem::pread(int fd, void* buffer, std::size_t count, off_t offset)
+{
+    return ::pread(fd, buffer, count, offset);
+}
+
 ssize_t ContentFileSystem::write(int fd, const void* data, std::size_t count)
 {
     return ::write(fd, data, count);

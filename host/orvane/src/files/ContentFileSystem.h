@@ -14,6 +14,7 @@ public:
 
     // Each as the system call of its name: the result, and errno set on failure.
     virtual ssize_t read(int fd, void* buffer, std::size_t count);
+    virtual ssize_t pread(int fd, void* buffer, std::size_t count, off_t offset);
     virtual ssize_t write(int fd, const void* data, std::size_t count);
     virtual ssize_t pwrite(int fd, const void* data, std::size_t count, off_t offset);
     virtual int fsync(int fd);

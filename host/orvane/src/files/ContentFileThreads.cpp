@@ -18,6 +18,7 @@ namespace {
 std::atomic<unsigned> g_chosen{0};
 std::atomic<std::uint64_t> g_sliceBytes{kSlicing.imageBytes};
 std::atomic<std::size_t> g_fewestSlices{kSlicing.fewestSlices};
+std::atomic<std::uint64_t> g_pieceBytes{kPieceBytes};
 
 unsigned fromEnvironment() noexcept
 {
@@ -231,6 +232,16 @@ void useSlicing(Slicing cut) noexcept
 {
     g_sliceBytes.store(std::max<std::uint64_t>(cut.imageBytes, 1), std::memory_order_relaxed);
     g_fewestSlices.store(std::max<std::size_t>(cut.fewestSlices, 1), std::memory_order_relaxed);
+}
+
+std::uint64_t pieceBytes() noexcept
+{
+    return g_pieceBytes.load(std::memory_order_relaxed);
+}
+
+void usePieceBytes(std::uint64_t bytes) noexcept
+{
+    g_pieceBytes.store(std::max<std::uint64_t>(bytes, 1), std::memory_order_relaxed);
 }
 
 void runOrdered(std::size_t items, unsigned threads, std::size_t window,

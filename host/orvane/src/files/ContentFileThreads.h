@@ -1,5 +1,5 @@
 #pragma once
-// The threads a large content file is encoded on: how many to use, and one way to use them
+// The threads a large content file is read and encoded on: how many to use, and one way to use them
 // that keeps the order of the output. Every path falls back to the calling thread: a thread
 // the system cannot make is done without, never a failure.
 
@@ -28,6 +28,13 @@ inline constexpr Slicing kSlicing{std::uint64_t{1} << 16, 8};
 Slicing slicing() noexcept;
 // For tests: cut finer, so that small outputs take the threads too; kSlicing goes back.
 void useSlicing(Slicing cut) noexcept;
+
+// The smallest piece a large input is cut into for its threads: a file shorter than two of
+// them is read on the calling thread alone.
+inline constexpr std::uint64_t kPieceBytes = std::uint64_t{1} << 20;
+std::uint64_t pieceBytes() noexcept;
+// For tests: cut inputs finer, so that small files take the threads too; kPieceBytes goes back.
+void usePieceBytes(std::uint64_t bytes) noexcept;
 
 // Runs produce(worker, slot, item) for every item in [0, items) on up to threads threads (the
 // calling thread is worker 0; the others are numbered from 1), and consume(slot, item) on the

@@ -7,6 +7,8 @@
 #include "OrvaneCascade.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstring>
 #include <string>
 
@@ -93,19 +95,34 @@ void ContentImageSink::markCovered(std::uint64_t address, std::size_t count)
     }
 }
 
+std::uint64_t ContentImageSink::imageBitOf(std::uint64_t address) const noexcept
+{
+    return address / m_wordBytes * m_width + 8 * (address % m_wordBytes);
+}
+
+unsigned ContentImageSink::bitsAt(std::uint64_t address) const noexcept
+{
+    return static_cast<unsigned>(std::min<std::uint64_t>(8, m_width - 8 * (address % m_wordBytes)));
+}
+
+std::uint8_t ContentImageSink::imageByte(std::uint64_t address) const
+{
+    std::uint8_t value = 0;
+    BitImage::copyBits(std::span<std::uint8_t>(&value, 1), 0, m_image, imageBitOf(address), bitsAt(address));
+    return value;
+}
+
 void ContentImageSink::putByte(std::uint64_t address, std::uint8_t value)
 {
     const std::uint64_t word = address / m_wordBytes;
-    const std::uint64_t bitInWord = 8 * (address % m_wordBytes);
-    const auto bits = static_cast<unsigned>(std::min<std::uint64_t>(8, m_width - bitInWord));
+    const unsigned bits = bitsAt(address);
     if (bits < 8 && (value >> bits) != 0)
         throw ContentFileError{CascadeConverter::FILE_WORD_TOO_WIDE, 0,
                                "the byte at byte address " + std::to_string(address) + " sets bits above bit "
                                    + std::to_string(m_width - 1) + " of word " + std::to_string(word)};
-    const std::uint64_t imageBit = word * m_width + bitInWord;
+    const std::uint64_t imageBit = imageBitOf(address);
     if (BitImage::testBit(m_covered, address)) {
-        std::uint8_t present = 0;
-        BitImage::copyBits(std::span<std::uint8_t>(&present, 1), 0, m_image, imageBit, bits);
+        const std::uint8_t present = imageByte(address);
         if (present != value)
             throw ContentFileError{CascadeConverter::FILE_MALFORMED, 0,
                                    "two different values for " + addressText(address)};
@@ -139,6 +156,95 @@ void ContentImageSink::belowBase(std::uint64_t address) const
     throw ContentFileError{CascadeConverter::FILE_BEYOND_MEMORY, 0,
                            "data at byte address " + hexAddress(address) + " lies below the base address "
                                + hexAddress(m_base)};
+}
+
+bool ContentImageSink::absorb(ContentImageSink& piece)
+{
+    // Pages hold whole words: an image page is one run of byte addresses.
+    const std::uint64_t pageWords = 8 * std::uint64_t{m_image.pageBytes()} / m_width;
+    std::uint64_t overlap = 0;
+    for (std::size_t index = 0; index < piece.m_image.pageCount(); ++index) {
+        CopyOnWriteBytes::TakenPage page = piece.m_image.takePage(index);
+        if (!page.data)
+            continue;
+        const std::uint64_t begin = index * pageWords * m_wordBytes;
+        const std::uint64_t end = std::min(begin + pageWords * m_wordBytes, m_totalBytes);
+        if (!m_image.takePage(index).data && !BitImage::anyBitSet(m_covered, begin, end - begin))
+            m_image.givePage(index, std::move(page));
+        else if (!mergeBytes(piece, begin, end, overlap))
+            return false;
+    }
+    for (std::size_t index = 0; index < piece.m_covered.pageCount(); ++index)
+        mergeCoveredPage(piece, index);
+    m_coveredCount += piece.m_coveredCount - overlap;
+    return true;
+}
+
+void ContentImageSink::discard()
+{
+    m_image.clear();
+    m_covered.clear();
+    std::fill(m_coveredInPage.begin(), m_coveredInPage.end(), 0);
+    m_coveredCount = 0;
+    m_keptRefusal.reset();
+    m_spanLowest = ~std::uint64_t{0};
+    m_spanHighest = 0;
+}
+
+bool ContentImageSink::mergeBytes(const ContentImageSink& piece, std::uint64_t begin, std::uint64_t end,
+                                  std::uint64_t& overlap)
+{
+    // A block of byte addresses at a time: most are all the piece's or none of them.
+    constexpr std::uint64_t kBlock = 64;
+    std::array<std::uint8_t, kBlock> bytes;
+    for (std::uint64_t block = begin; block < end; block += kBlock) {
+        const std::uint64_t count = std::min(kBlock, end - block);
+        if (!BitImage::anyBitSet(piece.m_covered, block, count))
+            continue;
+        if (m_width % 8 == 0 && BitImage::allBitsSet(piece.m_covered, block, count)
+            && !BitImage::anyBitSet(m_covered, block, count)) {
+            BitImage::copyBits(bytes, 0, piece.m_image, 8 * block, 8 * count);
+            BitImage::copyBits(m_image, 8 * block, std::span<const std::uint8_t>(bytes.data(), count), 0, 8 * count);
+            continue;
+        }
+        for (std::uint64_t address = block; address < block + count; ++address) {
+            if (!BitImage::testBit(piece.m_covered, address))
+                continue;
+            const std::uint8_t value = piece.imageByte(address);
+            if (BitImage::testBit(m_covered, address)) {
+                if (imageByte(address) != value)
+                    return false;
+                ++overlap;
+                continue;
+            }
+            BitImage::copyBits(m_image, imageBitOf(address), std::span<const std::uint8_t>(&value, 1), 0,
+                               bitsAt(address));
+        }
+    }
+    return true;
+}
+
+void ContentImageSink::mergeCoveredPage(const ContentImageSink& piece, std::size_t index)
+{
+    CopyOnWriteBytes::TakenPage page = piece.m_covered.takePage(index);
+    if (!page.data)
+        return;
+    if (!m_covered.takePage(index).data) {
+        m_covered.givePage(index, std::move(page));
+        m_coveredInPage[index] = piece.m_coveredInPage[index];
+        return;
+    }
+    const std::span<const std::uint8_t> theirs = piece.m_covered.page(index);
+    const std::span<std::uint8_t> ours = m_covered.mutablePage(index);
+    std::uint32_t added = 0;
+    for (std::size_t i = 0; i < ours.size(); ++i) {
+        added += static_cast<std::uint32_t>(std::popcount(static_cast<std::uint8_t>(theirs[i] & ~ours[i])));
+        ours[i] = static_cast<std::uint8_t>(ours[i] | theirs[i]);
+    }
+    m_coveredInPage[index] += added;
+    const std::uint64_t pageBits = 8 * std::uint64_t{m_covered.pageBytes()};
+    if (m_coveredInPage[index] == std::min(pageBits, m_totalBytes - index * pageBits))
+        m_covered.fillPageWithOnes(index);
 }
 
 void ContentImageSink::commit(CopyOnWriteBytes& written, std::uint32_t unitWidth,

@@ -25,6 +25,8 @@ public:
 
     void putBytes(std::uint64_t address, const std::uint8_t* bytes, std::size_t count) override;
     std::uint32_t wordWidth() const override { return m_width; }
+    std::uint32_t depth() const noexcept { return m_depth; }
+    const CopyOnWriteBytes& image() const noexcept { return m_image; }
     std::uint64_t byteCount() const override { return m_totalBytes; }
     void setBaseAddress(std::uint64_t base) override { m_base = base; }
     void setWordAddressed() override { m_wordAddressed = true; }
@@ -37,6 +39,15 @@ public:
     std::uint64_t spanLowest() const noexcept { return m_spanLowest; }
     std::uint64_t spanHighest() const noexcept { return m_spanHighest; }
     std::size_t wordBytes() const noexcept { return m_wordBytes; }
+
+    // Takes in what piece, a sink of the same shape over an image of its own, took from a part
+    // of the same file: its pages move over where this sink holds nothing, and are merged byte
+    // by byte where it does. False where the two gave a byte address different values; this
+    // sink is then changed in part, and the file is read whole instead, for the fault's line.
+    bool absorb(ContentImageSink& piece);
+    // Back to holding nothing, the image cleared: for a sink over an image that held nothing.
+    void discard();
+    bool keepsSpanPastMemory() const noexcept { return m_keepSpan; }
 
     // Marks written (one bit per unit of unitWidth bits) every word the file touched. In a
     // word the file gave only in part, the bits of units not written before take the
@@ -54,6 +65,15 @@ private:
     // Marks bits not set before; a page of them wholly set takes no memory of its own.
     void markCovered(std::uint64_t address, std::size_t count);
     void putByte(std::uint64_t address, std::uint8_t value);
+    // Where a byte address's bits lie in the image, and how many there are (the last byte of a
+    // word may hold fewer than 8).
+    std::uint64_t imageBitOf(std::uint64_t address) const noexcept;
+    unsigned bitsAt(std::uint64_t address) const noexcept;
+    std::uint8_t imageByte(std::uint64_t address) const;
+    // absorb's work for the byte addresses [begin, end): false on a different value.
+    bool mergeBytes(const ContentImageSink& piece, std::uint64_t begin, std::uint64_t end, std::uint64_t& overlap);
+    // absorb's work for page index of the covered bitmap, whose bits piece may share.
+    void mergeCoveredPage(const ContentImageSink& piece, std::size_t index);
     void fillDefault(std::uint32_t word, const CopyOnWriteBytes& written, std::uint32_t unitWidth,
                      std::span<const std::uint8_t> defaultWord) const;
     // "byte address N", or the word's address as a word-addressed file writes it.

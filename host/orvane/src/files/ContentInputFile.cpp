@@ -148,6 +148,22 @@ std::size_t ContentInputFile::readSome(char* out, std::size_t count)
     }
 }
 
+std::size_t ContentInputFile::readAt(std::uint64_t offset, char* out, std::size_t count) const
+{
+    std::size_t done = 0;
+    while (done < count) {
+        const ssize_t got = ContentFileSystem::current().pread(m_fd, out + done, count - done,
+                                                               static_cast<off_t>(offset + done));
+        if (got == 0)
+            break;
+        if (got > 0)
+            done += static_cast<std::size_t>(got);
+        else if (errno != EINTR)
+            cannotRead("the file could not be read", errno);
+    }
+    return done;
+}
+
 bool ContentInputFile::holdMore()
 {
     const auto consumed = static_cast<std::size_t>(gptr() - eback());

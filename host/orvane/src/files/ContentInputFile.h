@@ -34,6 +34,10 @@ public:
     // Throws ContentFileError (FILE_CANNOT_OPEN) when a regular file's size or times are no
     // longer those it had when it was opened.
     void requireUnchanged() const;
+    // Up to count bytes from offset, wherever the reading stands, as many as come (fewer only
+    // at the end); for pieces of a regular file read on several threads at once. Read errors
+    // throw ContentFileError.
+    std::size_t readAt(std::uint64_t offset, char* out, std::size_t count) const;
 
 protected:
     int_type underflow() override;

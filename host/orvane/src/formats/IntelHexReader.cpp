@@ -1,5 +1,6 @@
 #include "IntelHexReader.h"
 
+#include <algorithm>
 #include <array>
 
 namespace OrvaneCascade {
@@ -84,6 +85,34 @@ bool IntelHexReader::parseLine(std::string_view line)
     }
     countRecord(type);
     return type != END;
+}
+
+bool IntelHexReader::resumeAfter(std::string_view before, bool atFileStart)
+{
+    // The last line of before that is an 02 or 04 record by its type field gives the base. If
+    // it is a bad record after all, reading the piece it lies in fails there, before this one.
+    constexpr std::size_t kTypeAt = 7;
+    constexpr std::size_t kValueAt = 9;
+    std::size_t end = before.size();
+    for (;;) {
+        const std::size_t lineBreak = end == 0 ? std::string_view::npos : before.find_last_of("\r\n", end - 1);
+        if (lineBreak == std::string_view::npos && !atFileStart)
+            return false;
+        const std::size_t start = lineBreak == std::string_view::npos ? 0 : lineBreak + 1;
+        const std::string_view line = before.substr(start, end - start);
+        if (line.size() >= kValueAt + 4 && line.front() == ':' && line[kTypeAt] == '0'
+            && (line[kTypeAt + 1] == '2' || line[kTypeAt + 1] == '4')) {
+            std::uint64_t value = 0;
+            for (const char c : line.substr(kValueAt, 4))
+                value = value << 4 | static_cast<std::uint64_t>(std::max(NumGeneral::digitValue(c), 0) & 0xF);
+            m_segmented = line[kTypeAt + 1] == '2';
+            m_base = m_segmented ? value << 4 : value << 16;
+            return true;
+        }
+        if (lineBreak == std::string_view::npos)
+            return true;
+        end = lineBreak;
+    }
 }
 
 void IntelHexReader::putData(std::uint32_t offset, const std::uint8_t* bytes, std::size_t count)

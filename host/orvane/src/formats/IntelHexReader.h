@@ -11,6 +11,13 @@ public:
     IntelHexReader(std::istream& in, ContentRecordSink& sink) : IntelHexReader(in, sink, false) {}
 
     std::span<const std::string_view> recordKindNames() const override;
+    // A piece takes on the 02 or 04 record in force where it starts; the word-addressed form
+    // follows its records from one to the next, and is read whole.
+    bool readsInPieces() const noexcept override { return !m_wordRecords; }
+    // A 64 KiB segment of one-byte records and a little more: a writer that gives the upper
+    // address whenever it changes gives one within it.
+    std::size_t lookBackBytes() const noexcept override { return std::size_t{1} << 20; }
+    bool resumeAfter(std::string_view before, bool atFileStart) override;
 
 protected:
     // wordRecords: the data records' addresses count words, and their data go through putData.

@@ -81,9 +81,15 @@ bool MotorolaSReader::parseLine(std::string_view line)
         std::uint64_t counted = address;
         for (std::size_t i = 0; i < dataBytes; ++i)
             counted = counted << 8 | data[i];
-        if (counted != m_dataRecords)
-            fail("the " + name() + " count " + std::to_string(counted) + " differs from the "
-                 + std::to_string(m_dataRecords) + " data records before it");
+        if (m_countsPending) {
+            const PendingCount pending{lineCount(), typeChar, counted, m_dataRecords};
+            if (!m_firstCount)
+                m_firstCount = pending;
+            else if (!m_otherCount && pending.earlier() != m_firstCount->earlier())
+                m_otherCount = pending;
+        } else if (counted != m_dataRecords) {
+            fail(countMismatch(typeChar, counted, m_dataRecords));
+        }
         break;
     }
     case Kind::START:
@@ -98,6 +104,29 @@ bool MotorolaSReader::parseLine(std::string_view line)
     }
     countRecord(typeIndex);
     return type.kind != Kind::START;
+}
+
+bool MotorolaSReader::resumeAfter(std::string_view, bool)
+{
+    m_countsPending = true;
+    return true;
+}
+
+std::optional<ContentFileError> MotorolaSReader::continueFrom(const ContentFileReader& previous)
+{
+    const std::uint64_t earlier = dynamic_cast<const MotorolaSReader&>(previous).m_dataRecords;
+    m_dataRecords += earlier;
+    for (const std::optional<PendingCount>& pending : {m_firstCount, m_otherCount})
+        if (pending && pending->earlier() != earlier)
+            return ContentFileError{CascadeConverter::FILE_MALFORMED, pending->line,
+                                    countMismatch(pending->typeChar, pending->counted, earlier + pending->before)};
+    return std::nullopt;
+}
+
+std::string MotorolaSReader::countMismatch(char typeChar, std::uint64_t counted, std::uint64_t records)
+{
+    return "the S" + std::string(1, typeChar) + " count " + std::to_string(counted) + " differs from the "
+           + std::to_string(records) + " data records before it";
 }
 
 } // namespace OrvaneCascade

@@ -1,5 +1,7 @@
 #include "UnknownFormatReader.h"
 
+#include "ContentFileFormats.h"
+
 #include <algorithm>
 
 namespace OrvaneCascade {
@@ -36,8 +38,7 @@ bool UnknownFormatReader::parseLine(std::string_view line)
     const auto shownEnd = std::find_if_not(line.begin(), line.end(), isPrintable);
     const std::string_view shown = line.substr(0, static_cast<std::size_t>(shownEnd - line.begin()));
     const std::string what = shown.empty() ? describeChar(line.front()) : quotedStart(shown);
-    fail(CascadeConverter::FILE_UNKNOWN_FORMAT,
-         what + " is not an Intel-Hex record, an S-record or a Verilog memory line");
+    fail(CascadeConverter::FILE_UNKNOWN_FORMAT, what + " is not the start of " + recognisedFormatsText() + " file");
 }
 
 } // namespace OrvaneCascade

@@ -43,6 +43,8 @@ constexpr std::size_t kReserveFromBytes = std::size_t{2} << 20;
 constexpr std::size_t kRunPagesToPrefault = 4;
 constexpr std::size_t kPrefaultAheadBytes = std::size_t{8} << 20;
 
+thread_local bool t_prefault = true;
+
 // Address space for bytes, memory only where written; madvise is a hint that may fail.
 std::shared_ptr<std::uint8_t> reserveBytes(std::size_t bytes)
 {
@@ -162,12 +164,17 @@ void CopyOnWriteBytes::takenFromReserve(std::size_t index)
     if (index != m_nextInRun)
         m_runStart = index;
     m_nextInRun = index + 1;
-    if (m_nextInRun - m_runStart < kRunPagesToPrefault)
+    if (!t_prefault || m_nextInRun - m_runStart < kRunPagesToPrefault)
         return;
     if (!m_prefault)
         m_prefault = std::make_unique<ReservePrefault>(m_reserve.get(), m_size);
     // From the run's start, which its own writes have mostly touched already.
     m_prefault->request(m_runStart * m_pageBytes, m_nextInRun * m_pageBytes + kPrefaultAheadBytes);
+}
+
+void CopyOnWriteBytes::prefaultOnThisThread(bool on) noexcept
+{
+    t_prefault = on;
 }
 
 void CopyOnWriteBytes::fillPageWithOnes(std::size_t index)

@@ -1,0 +1,274 @@
+#include "ContentFilePieces.h"
+
+#include "ContentFileReader.h"
+#include "ContentFileThreads.h"
+#include "ContentImageSink.h"
+#include "ContentInputFile.h"
+#include "ContentInputPiece.h"
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <istream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace OrvaneCascade {
+
+namespace {
+
+// How far past a cut a line start is looked for: a line longer than that is no record, and
+// the cut is left out.
+constexpr std::uint64_t kLineStartSearchBytes = std::uint64_t{1} << 20;
+constexpr std::size_t kSearchChunkBytes = std::size_t{1} << 16;
+// The first look back before a piece; it grows up to the format's own bound.
+constexpr std::size_t kFirstLookBackBytes = std::size_t{1} << 16;
+constexpr std::size_t kLookBackGrowth = 16;
+
+// The first line start at or after offset (0 < offset < size), as the readers cut lines: after
+// an LF, a CR LF, or a CR that no LF follows. None within the search's bound.
+std::optional<std::uint64_t> lineStartFrom(const ContentInputFile& file, std::uint64_t offset, std::uint64_t size)
+{
+    std::array<char, kSearchChunkBytes> chunk;
+    for (std::uint64_t at = offset - 1; at < size && at < offset + kLineStartSearchBytes;) {
+        const std::size_t got = file.readAt(at, chunk.data(), chunk.size());
+        if (got == 0)
+            return std::nullopt;
+        // A chunk's last byte is looked at again as the next one's first, with what follows it,
+        // unless it is the file's last.
+        const std::size_t looked = at + got < size ? got - 1 : got;
+        for (std::size_t i = 0; i < looked; ++i) {
+            if (chunk[i] == '\n')
+                return at + i + 1;
+            if (chunk[i] == '\r')
+                return at + i + 1 + (i + 1 < got && chunk[i + 1] == '\n' ? 1 : 0);
+        }
+        at += looked;
+    }
+    return std::nullopt;
+}
+
+// The pieces' first bytes, ascending, each a line start, ending with size.
+std::vector<std::uint64_t> cutAtLineStarts(const ContentInputFile& file, std::uint64_t size, unsigned pieces)
+{
+    std::vector<std::uint64_t> starts{0};
+    for (unsigned piece = 1; piece < pieces; ++piece) {
+        const std::uint64_t nominal = size / pieces * piece;
+        if (nominal <= starts.back())
+            continue;
+        const std::optional<std::uint64_t> start = lineStartFrom(file, nominal, size);
+        if (start && *start > starts.back() && *start < size)
+            starts.push_back(*start);
+    }
+    starts.push_back(size);
+    return starts;
+}
+
+// What a piece's own image and sink are made like: the sink's.
+struct Shape {
+    std::size_t imageBytes;
+    std::size_t pageBytes;
+    std::uint32_t depth;
+    std::uint32_t width;
+};
+
+// One piece and what reading it gave.
+struct Piece {
+    std::uint64_t begin = 0;
+    std::uint64_t end = 0;
+    CopyOnWriteBytes image;
+    std::unique_ptr<ContentImageSink> sink;
+    std::unique_ptr<ContentInputPiece> buffer;
+    std::unique_ptr<std::istream> stream;
+    std::unique_ptr<ContentFileReader> reader;
+    std::optional<ContentFileError> fault;
+    // The text before it did not tell the state it starts in.
+    bool unresolved = false;
+};
+
+// The whole file's reader's outcome, built from the pieces in file order.
+class PieceJoin {
+public:
+    PieceJoin(ContentImageSink& sink, bool keepsSpan) : m_sink(sink), m_keepsSpan(keepsSpan) {}
+
+    // Read on the pieces' threads: a piece after the end or the first fault is not read.
+    bool finished() const noexcept { return m_finished.load(std::memory_order_relaxed); }
+    bool wholeFileNeeded() const noexcept { return m_wholeFileNeeded; }
+    const std::optional<ContentFileError>& fault() const noexcept { return m_fault; }
+
+    // Takes in piece, which follows previous (null for the first).
+    void join(Piece& piece, const Piece* previous)
+    {
+        if (finished())
+            return;
+        if (piece.unresolved || !m_sink.absorb(*piece.sink)) {
+            needWholeFile();
+            return;
+        }
+        std::optional<ContentFileError> fault = piece.fault;
+        if (previous)
+            if (std::optional<ContentFileError> across = piece.reader->continueFrom(*previous->reader))
+                if (!fault || across->line < fault->line)
+                    fault = across;
+        if (fault) {
+            // Whether a base would take the file's data in depends on all of them.
+            if (fault->status == CascadeConverter::FILE_BEYOND_MEMORY && m_keepsSpan) {
+                needWholeFile();
+                return;
+            }
+            fault->line += m_lines;
+            m_fault = fault;
+            m_finished = true;
+            return;
+        }
+        const ContentFileReader& reader = *piece.reader;
+        for (std::size_t kind = 0; kind < reader.recordKindNames().size(); ++kind)
+            m_counts[kind] += reader.recordCount(kind);
+        if (reader.startAddress())
+            m_startAddress = reader.startAddress();
+        if (reader.contentEnded()) {
+            m_finished = true;
+            if (reader.ignoredFromLine() != 0)
+                m_ignoredFromLine = m_lines + reader.ignoredFromLine();
+        }
+        m_lines += reader.lineCount();
+        // Its pages are the sink's now.
+        piece.sink.reset();
+        piece.image = CopyOnWriteBytes();
+    }
+
+    ContentFileIO::ReadReport report(CascadeConverter::FileFormat format, const ContentFileReader& first) const
+    {
+        ContentFileIO::ReadReport report;
+        report.format = format;
+        report.lines = m_lines;
+        report.ignoredFromLine = m_ignoredFromLine;
+        report.likelyFormat = first.likelyFormat();
+        report.startAddress = m_startAddress;
+        const auto kinds = first.recordKindNames();
+        for (std::size_t kind = 0; kind < kinds.size(); ++kind)
+            if (m_counts[kind] != 0)
+                report.records.emplace_back(std::string(kinds[kind]), m_counts[kind]);
+        report.header = first.headerFields();
+        return report;
+    }
+
+private:
+    void needWholeFile()
+    {
+        m_wholeFileNeeded = true;
+        m_finished = true;
+    }
+
+    ContentImageSink& m_sink;
+    const bool m_keepsSpan;
+    std::atomic<bool> m_finished{false};
+    bool m_wholeFileNeeded = false;
+    std::optional<ContentFileError> m_fault;
+    std::uint64_t m_lines = 0;
+    std::uint64_t m_ignoredFromLine = 0;
+    std::optional<CascadeConverter::StartAddress> m_startAddress;
+    std::array<std::uint64_t, ContentFileReader::kMaxRecordKinds> m_counts{};
+};
+
+// The memory of a piece's pages is first touched on the thread that reads the piece, as it
+// fills them.
+class FirstTouchHere {
+public:
+    FirstTouchHere() noexcept { CopyOnWriteBytes::prefaultOnThisThread(false); }
+    ~FirstTouchHere() { CopyOnWriteBytes::prefaultOnThisThread(true); }
+    FirstTouchHere(const FirstTouchHere&) = delete;
+    FirstTouchHere& operator=(const FirstTouchHere&) = delete;
+};
+
+// Takes the state piece starts in from the text before it, looking further back while that
+// does not tell it.
+bool resume(const ContentInputFile& file, ContentFileReader& reader, std::uint64_t begin)
+{
+    const std::size_t most = reader.lookBackBytes();
+    if (most == 0)
+        return reader.resumeAfter({}, false);
+    std::string before;
+    for (std::size_t bytes = std::min(kFirstLookBackBytes, most);; bytes = std::min(most, bytes * kLookBackGrowth)) {
+        const std::uint64_t from = begin > bytes ? begin - bytes : 0;
+        before.resize(static_cast<std::size_t>(begin - from));
+        before.resize(file.readAt(from, before.data(), before.size()));
+        if (reader.resumeAfter(before, from == 0))
+            return true;
+        if (bytes == most || from == 0)
+            return false;
+    }
+}
+
+void readPiece(const ContentInputFile& file, CascadeConverter::FileFormat format, std::uint64_t base,
+               const Shape& shape, Piece& piece)
+{
+    piece.image = CopyOnWriteBytes(shape.imageBytes, shape.pageBytes);
+    piece.sink = std::make_unique<ContentImageSink>(piece.image, shape.depth, shape.width);
+    piece.sink->setBaseAddress(base);
+    piece.buffer = std::make_unique<ContentInputPiece>(file, piece.begin);
+    piece.stream = std::make_unique<std::istream>(piece.buffer.get());
+    piece.stream->exceptions(std::ios::badbit);
+    piece.reader = ContentFileReader::create(format, *piece.stream, *piece.sink);
+    if (piece.begin != 0 && !resume(file, *piece.reader, piece.begin)) {
+        piece.unresolved = true;
+        return;
+    }
+    piece.reader->limitContent(piece.end - piece.begin);
+    const FirstTouchHere firstTouch;
+    try {
+        piece.reader->read();
+    } catch (const ContentFileError& error) {
+        piece.fault = error;
+    }
+}
+
+} // namespace
+
+std::optional<ContentFileIO::ReadReport> ContentFilePieces::read(const ContentInputFile& file,
+                                                                 CascadeConverter::FileFormat format, std::uint64_t base,
+                                                                 ContentImageSink& sink, FileProgressObserver* observer)
+{
+    const std::uint64_t size = file.size();
+    const unsigned threads = ContentFileThreads::count();
+    const auto wanted = static_cast<unsigned>(std::min<std::uint64_t>(threads, size / ContentFileThreads::pieceBytes()));
+    if (wanted < 2)
+        return std::nullopt;
+    {
+        std::istream none(nullptr);
+        const auto probe = ContentFileReader::create(format, none, sink);
+        if (!probe || !probe->readsInPieces())
+            return std::nullopt;
+    }
+    const std::vector<std::uint64_t> starts = cutAtLineStarts(file, size, wanted);
+    if (starts.size() < 3)
+        return std::nullopt;
+    std::vector<Piece> pieces(starts.size() - 1);
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        pieces[i].begin = starts[i];
+        pieces[i].end = starts[i + 1];
+    }
+    const Shape shape{sink.image().size(), sink.image().pageBytes(), sink.depth(), sink.wordWidth()};
+    PieceJoin join(sink, sink.keepsSpanPastMemory());
+    ContentFileThreads::runOrdered(
+        pieces.size(), threads, pieces.size(),
+        [&](unsigned, std::size_t, std::size_t item) {
+            if (!join.finished())
+                readPiece(file, format, base, shape, pieces[item]);
+        },
+        [&](std::size_t, std::size_t item) {
+            join.join(pieces[item], item == 0 ? nullptr : &pieces[item - 1]);
+            if (observer)
+                observer->onProgress(pieces[item].end, size);
+        });
+    if (join.wholeFileNeeded()) {
+        sink.discard();
+        return std::nullopt;
+    }
+    if (join.fault())
+        throw *join.fault();
+    return join.report(format, *pieces.front().reader);
+}
+
+} // namespace OrvaneCascade

@@ -1,0 +1,378 @@
+// A file read in pieces on several threads against the same file read whole on one: the same
+// image, the same bytes counted as given, the same report, or the same first fault with the
+// same line and text, cut at many places; and the cases the pieces hand back to the whole
+// file's reader.
+
+#include "ContentFileIO.h"
+#include "ContentFileOutput.h"
+#include "ContentFilePieces.h"
+#include "ContentFileTestSupport.h"
+#include "ContentFileThreads.h"
+#include "ContentImageSink.h"
+#include "ContentInputFile.h"
+#include "ContentRecords.h"
+#include "OrvaneTestPrinters.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+
+namespace ContentFileTest {
+namespace {
+
+using OrvaneCascade::ContentFileError;
+using OrvaneCascade::ContentFileIO;
+using OrvaneCascade::ContentFilePieces;
+using OrvaneCascade::ContentImageSink;
+using OrvaneCascade::ContentInputFile;
+using OrvaneCascade::CopyOnWriteBytes;
+namespace Threads = OrvaneCascade::ContentFileThreads;
+using C = CascadeConverter;
+
+constexpr unsigned kThreadCounts[] = {2, 3, 5, 16};
+
+// The byte a file gives at address: the same wherever it is given again.
+std::uint8_t byteAt(std::uint64_t address)
+{
+    return static_cast<std::uint8_t>(address * 7 + 3);
+}
+
+Bytes bytesAt(std::uint64_t address, std::size_t count)
+{
+    Bytes bytes(count);
+    for (std::size_t i = 0; i < count; ++i)
+        bytes[i] = byteAt(address + i);
+    return bytes;
+}
+
+std::string withEnding(std::string line, const std::string& ending)
+{
+    line.pop_back();
+    return line + ending;
+}
+
+// Data records of perRecord bytes every stride bytes over [first, end), an 04 record whenever
+// the upper address changes, as a linker's output gives them.
+std::string ihexRun(std::uint32_t first, std::uint32_t end, std::size_t perRecord, std::uint32_t stride,
+                    const std::string& ending = "\n")
+{
+    std::string text;
+    std::uint32_t upper = 0;
+    for (std::uint32_t address = first; address < end; address += stride) {
+        if (address >> 16 != upper) {
+            upper = address >> 16;
+            text += withEnding(ihex(0, 4, {static_cast<std::uint8_t>(upper >> 8), static_cast<std::uint8_t>(upper)}),
+                               ending);
+        }
+        text += withEnding(ihex(static_cast<std::uint16_t>(address), 0, bytesAt(address, perRecord)), ending);
+    }
+    return text;
+}
+
+std::string srecRun(char type, std::uint32_t first, std::uint32_t end, std::size_t perRecord, std::uint32_t stride)
+{
+    std::string text;
+    for (std::uint32_t address = first; address < end; address += stride)
+        text += srec(type, address, bytesAt(address, perRecord));
+    return text;
+}
+
+// The lines of text up to the first line start after fraction of it, and the rest.
+std::string headOf(const std::string& text, double fraction)
+{
+    return text.substr(0, text.find('\n', static_cast<std::size_t>(static_cast<double>(text.size()) * fraction)) + 1);
+}
+
+std::string tailOf(const std::string& text, double fraction)
+{
+    return text.substr(headOf(text, fraction).size());
+}
+
+std::size_t recordCount(const std::string& text, char type)
+{
+    std::size_t count = 0;
+    for (std::size_t at = text.find(std::string("S") + type); at != std::string::npos;
+         at = text.find(std::string("S") + type, at + 1))
+        ++count;
+    return count;
+}
+
+struct PieceCase {
+    const char* name;
+    std::string text;
+    // Read in pieces on 16 threads; otherwise handed back to the whole file's reader there.
+    bool inPieces = true;
+    std::uint32_t width = 8;
+    std::uint32_t depth = 0x40000;
+    std::uint32_t base = 0;
+};
+
+const std::vector<PieceCase>& pieceCases()
+{
+    static const std::string dense = ihexRun(0x8000, 0x28000, 16, 16);
+    static const std::string sparse = ihexRun(0, 0x40000, 16, 1024);
+    // A fault in the line after fraction of text: its checksum's last digit changed.
+    const auto badChecksumAt = [](const std::string& text, double fraction) {
+        std::string bad = tailOf(text, fraction);
+        char& digit = bad[bad.find('\n') - 1];
+        digit = digit == '0' ? '1' : '0';
+        return headOf(text, fraction) + bad;
+    };
+    static const std::vector<PieceCase> cases = {
+        {"hex_dense_across_extended_address_records", dense + ihexEnd()},
+        {"hex_sparse_crlf_without_end_record", ihexRun(0, 0x40000, 16, 1024, "\r\n")},
+        {"hex_cr_line_ends", ihexRun(0, 0x40000, 16, 512, "\r")},
+        {"hex_one_extended_address_in_the_first_piece", ihex(0, 4, {0, 2}) + ihexRun(0, 0x10000, 16, 256)},
+        {"hex_segments_wrapping_inside_their_64KiB",
+         ihex(0, 2, {0x10, 0}) + ihexRun(0x100, 0x10000, 16, 512) + ihex(0xFFF8, 0, bytesAt(0x20000, 16))
+             + ihex(0, 2, {0x20, 0}) + ihexRun(0x100, 0x8000, 8, 128)},
+        {"hex_end_record_in_the_middle_then_anything", ihexRun(0, 0x8000, 16, 64) + ":00000001FF\r\n\n \n"
+                                                          + "junk\n" + ihexRun(0, 0x20000, 16, 64) + ":bad\n"},
+        {"hex_ctrl_z_in_the_middle", ihexRun(0, 0x8000, 16, 64) + "\x1A" + ihexRun(0, 0x20000, 16, 64) + ":bad\n"},
+        {"hex_blank_lines_and_trailing_blanks",
+         [] {
+             std::string text;
+             for (std::uint32_t address = 0; address < 0x8000; address += 128)
+                 text += withEnding(ihex(static_cast<std::uint16_t>(address), 0, bytesAt(address, 16)),
+                                    address % 256 == 0 ? " \t\n\n\r\n" : "\n");
+             return text;
+         }()},
+        {"hex_descending_and_given_again_alike",
+         [] {
+             std::string text;
+             for (std::uint32_t address = 0x10000; address >= 64; address -= 64)
+                 text += ihex(static_cast<std::uint16_t>(address - 64), 0, bytesAt(address - 64, 64));
+             return ihexRun(0, 0x10000, 16, 32) + text + ihexRun(0, 0x10000, 32, 512);
+         }()},
+        {"hex_start_addresses_last_given_wins",
+         ihex(0, 5, {1, 2, 3, 4}) + headOf(sparse, 0.5) + ihex(0, 3, {0, 0x10, 0, 0x20})
+             + tailOf(sparse, 0.5)},
+        {"hex_from_a_base_address", ihexRun(0x10000, 0x30000, 16, 256), true, 8, 0x40000, 0x10000},
+        {"hex_words_of_12_bits_split_across_records",
+         [] {
+             std::string text;
+             for (std::uint16_t address = 0; address + 7 <= 0x6000; address += 7) {
+                 Bytes bytes(7);
+                 for (std::uint16_t i = 0; i < 7; ++i)
+                     bytes[i] = (address + i) % 2 == 1 ? byteAt(address + i) & 0x0F : byteAt(address + i);
+                 text += ihex(address, 0, bytes);
+             }
+             return text;
+         }(),
+         true, 12, 0x3000},
+        {"hex_words_of_576_bits", ihexRun(0, 0x20000, 16, 16), true, 576, 0x20000 / 72 + 1},
+        {"srec_header_counts_and_end", srec('0', 0, {'h', 'i'}) + srecRun('2', 0x100, 0x20100, 32, 32)
+                                           + srec('5', 0x1000) + srec('8', 0x100)},
+        {"srec_counts_in_several_pieces",
+         [] {
+             std::string text;
+             for (std::uint32_t part = 0; part < 8; ++part) {
+                 text += srecRun('3', part * 0x4000, (part + 1) * 0x4000, 64, 128);
+                 text += srec('6', recordCount(text, '3'));
+             }
+             return text + srec('7', 0x1234);
+         }()},
+        {"hex_bad_checksum_late", badChecksumAt(dense, 0.93), true},
+        {"hex_two_faults_the_first_wins", badChecksumAt(badChecksumAt(dense, 0.85), 0.3)},
+        {"hex_fault_after_the_end_record_ignored", headOf(dense, 0.5) + ihexEnd() + badChecksumAt(dense, 0.5)},
+        {"hex_bad_extended_address_record_in_an_earlier_piece",
+         headOf(sparse, 0.3) + ihex(0x0010, 4, {0, 3}) + tailOf(sparse, 0.3)},
+        {"hex_truncated_extended_address_record_in_an_earlier_piece",
+         headOf(sparse, 0.3) + ":02000004000\n" + tailOf(sparse, 0.3)},
+        {"hex_truncated_last_record", dense.substr(0, dense.size() - 9)},
+        {"hex_line_too_long_late", dense + ":" + std::string(300000, '0') + "\n" + ihexEnd()},
+        {"hex_two_values_in_one_late_piece",
+         dense + ihex(0x100, 0, bytesAt(0x100, 16)) + ihex(0x9000, 0, {1}) + ihex(0x9000, 0, {2}) + ihexEnd()},
+        {"hex_two_values_across_pieces", dense + ihex(0, 4, {0, 0}) + ihex(0x8100, 0, {0xAA}), false},
+        {"hex_data_beyond_the_memory_late", dense + ihex(0, 4, {0, 9}) + ihex(0, 0, {1}), false},
+        {"hex_data_beyond_the_memory_late_from_a_base", ihexRun(0x10000, 0x30000, 16, 64) + ihex(0, 4, {0, 9})
+                                                            + ihex(0, 0, {1}),
+         true, 8, 0x40000, 0x10000},
+        {"hex_word_too_wide_late", [] {
+             std::string text;
+             for (std::uint16_t address = 0; address < 0x5000; address += 2)
+                 text += ihex(address, 0, {byteAt(address), static_cast<std::uint8_t>(address == 0x4F00 ? 0x10 : 0x01)});
+             return text;
+         }(),
+         true, 12, 0x3000},
+        {"srec_count_wrong_late", srecRun('1', 0, 0x8000, 16, 16) + srec('5', 0x700) + srecRun('1', 0x8000, 0x9000, 16, 16)},
+        {"srec_first_of_two_counts_in_a_piece_wrong",
+         srecRun('1', 0, 0x8000, 16, 16) + srec('5', 0x801) + srecRun('1', 0x8000, 0x8100, 16, 16) + srec('5', 0x810)},
+        {"srec_second_of_two_counts_in_a_piece_wrong",
+         srecRun('1', 0, 0x8000, 16, 16) + srec('5', 0x800) + srecRun('1', 0x8000, 0x8100, 16, 16) + srec('5', 0x811)},
+        {"srec_count_too_small_for_its_own_piece",
+         srecRun('1', 0, 0x8000, 16, 16) + srecRun('1', 0x8000, 0x8100, 16, 16) + srec('5', 3)},
+    };
+    return cases;
+}
+
+void PrintTo(const PieceCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+// As the converter makes its image: pages of whole words.
+CopyOnWriteBytes imageFor(const PieceCase& c)
+{
+    const std::size_t pageBytes = std::max<std::size_t>(32, CopyOnWriteBytes::kMaxPageBytes / c.width / 32 * 32) * c.width;
+    return CopyOnWriteBytes((std::uint64_t{c.depth} * c.width + 7) / 8, pageBytes);
+}
+
+std::vector<std::uint8_t> allBytes(const CopyOnWriteBytes& bytes)
+{
+    std::vector<std::uint8_t> all;
+    for (std::size_t page = 0; page < bytes.pageCount(); ++page)
+        all.insert(all.end(), bytes.page(page).begin(), bytes.page(page).end());
+    return all;
+}
+
+struct Outcome {
+    bool inPieces = false;
+    std::optional<ContentFileError> fault;
+    std::uint64_t lines = 0;
+    std::uint64_t ignoredFromLine = 0;
+    std::optional<C::StartAddress> startAddress;
+    std::vector<std::pair<std::string, std::uint64_t>> records;
+    std::vector<std::uint8_t> image;
+    std::vector<std::uint8_t> covered;
+    std::uint64_t coveredBytes = 0;
+};
+
+void expectSame(const Outcome& pieces, const Outcome& whole)
+{
+    EXPECT_EQ(pieces.fault.has_value(), whole.fault.has_value());
+    if (pieces.fault && whole.fault) {
+        EXPECT_EQ(pieces.fault->status, whole.fault->status);
+        EXPECT_EQ(pieces.fault->line, whole.fault->line);
+        EXPECT_EQ(pieces.fault->message, whole.fault->message);
+        // What a failed read left is thrown away.
+        return;
+    }
+    EXPECT_EQ(pieces.lines, whole.lines);
+    EXPECT_EQ(pieces.ignoredFromLine, whole.ignoredFromLine);
+    EXPECT_EQ(pieces.startAddress, whole.startAddress);
+    EXPECT_EQ(pieces.records, whole.records);
+    EXPECT_EQ(pieces.coveredBytes, whole.coveredBytes);
+    EXPECT_TRUE(pieces.image == whole.image) << "the images differ";
+    EXPECT_TRUE(pieces.covered == whole.covered) << "the bytes given differ";
+}
+
+// threads 1: the whole file's reader; more: the pieces, where they take the file.
+Outcome readOn(const PieceCase& c, const std::string& path, unsigned threads)
+{
+    CopyOnWriteBytes image = imageFor(c);
+    ContentImageSink sink(image, c.depth, c.width);
+    if (c.base == 0)
+        sink.keepSpanPastMemory();
+    Outcome outcome;
+    try {
+        std::optional<ContentFileIO::ReadReport> report;
+        if (threads > 1) {
+            Threads::use(threads);
+            Threads::usePieceBytes(1);
+            const ContentInputFile file(path);
+            std::ifstream start(path);
+            report = ContentFilePieces::read(file, C::detectFileFormat(start), c.base, sink, nullptr);
+            Threads::use(0);
+            Threads::usePieceBytes(Threads::kPieceBytes);
+            outcome.inPieces = report.has_value();
+            if (!report) {
+                EXPECT_EQ(sink.coveredBytes(), 0u);
+                EXPECT_TRUE(allBytes(image) == std::vector<std::uint8_t>(image.size(), 0)) << "handed back holding something";
+                return outcome;
+            }
+        } else {
+            report = ContentFileIO::readFile({path, C::UNKNOWN_FORMAT, c.base}, sink, nullptr);
+        }
+        outcome.lines = report->lines;
+        outcome.ignoredFromLine = report->ignoredFromLine;
+        outcome.startAddress = report->startAddress;
+        outcome.records = report->records;
+    } catch (const ContentFileError& error) {
+        Threads::use(0);
+        Threads::usePieceBytes(Threads::kPieceBytes);
+        outcome.inPieces = threads > 1;
+        outcome.fault = error;
+    }
+    outcome.image = allBytes(image);
+    outcome.covered = allBytes(sink.covered());
+    outcome.coveredBytes = sink.coveredBytes();
+    return outcome;
+}
+
+class FileInPieces : public ::testing::TestWithParam<PieceCase> {};
+
+TEST_P(FileInPieces, ReadsAsTheWholeFilesReader)
+{
+    const PieceCase& c = GetParam();
+    ScratchDir dir;
+    const std::string path = dir.write("in", c.text);
+    const Outcome whole = readOn(c, path, 1);
+    for (const unsigned threads : kThreadCounts) {
+        SCOPED_TRACE(std::to_string(threads) + " pieces");
+        const Outcome pieces = readOn(c, path, threads);
+        if (threads == 16) {
+            EXPECT_EQ(pieces.inPieces, c.inPieces);
+        }
+        if (pieces.inPieces)
+            expectSame(pieces, whole);
+    }
+}
+
+// Through the converter: what it holds and what it reports, on one thread and on many.
+TEST_P(FileInPieces, ConverterHoldsAndReportsTheSameOnEveryThreadCount)
+{
+    const PieceCase& c = GetParam();
+    ScratchDir dir;
+    const std::string path = dir.write("in", c.text);
+    const auto readAll = [&](unsigned threads) {
+        Threads::use(threads);
+        Threads::usePieceBytes(1);
+        CascadeConverter converter = makeConverter(c.depth, c.width, c.depth, c.width);
+        converter.readAll({path, C::UNKNOWN_FORMAT, c.base}, C::WRITE_PORT);
+        Threads::use(0);
+        Threads::usePieceBytes(Threads::kPieceBytes);
+        return std::pair(converter, C::getLastFileStatus());
+    };
+    const auto [one, oneStatus] = readAll(1);
+    for (const unsigned threads : kThreadCounts) {
+        SCOPED_TRACE(std::to_string(threads) + " threads");
+        const auto [many, manyStatus] = readAll(threads);
+        EXPECT_EQ(manyStatus.status, oneStatus.status);
+        EXPECT_EQ(manyStatus.line, oneStatus.line);
+        EXPECT_EQ(manyStatus.text, oneStatus.text);
+        EXPECT_EQ(manyStatus.ignoredFromLine, oneStatus.ignoredFromLine);
+        EXPECT_EQ(manyStatus.startAddress, oneStatus.startAddress);
+        EXPECT_EQ(manyStatus.spanKnown, oneStatus.spanKnown);
+        EXPECT_EQ(manyStatus.spanLowest, oneStatus.spanLowest);
+        EXPECT_EQ(manyStatus.spanHighest, oneStatus.spanHighest);
+        EXPECT_TRUE(OrvaneCascade::holdSameContent(many, one)) << "the memories differ";
+    }
+    if (oneStatus.status != C::FILE_SUCCESS) {
+        EXPECT_TRUE(OrvaneCascade::holdSameContent(one, makeConverter(c.depth, c.width, c.depth, c.width)))
+            << "a refused file changed the memory";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Readers, FileInPieces, ::testing::ValuesIn(pieceCases()),
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+// The upper address in force is looked for a bounded way back: further back, the file is read whole.
+TEST(ContentFilePieces, ExtendedAddressFarBeforeAPieceHandsTheFileBack)
+{
+    // Records given again alike for 1.3 MB after the one 04 record.
+    std::string text = ihex(0, 4, {0, 1});
+    for (int round = 0; round < 8; ++round)
+        text += ihexRun(0, 0x10000, 16, 16);
+    PieceCase c{"far", text, false, 8, 0x20000};
+    ScratchDir dir;
+    const std::string path = dir.write("in", c.text);
+    const Outcome whole = readOn(c, path, 1);
+    ASSERT_FALSE(whole.fault);
+    EXPECT_TRUE(readOn(c, path, 2).inPieces) << "the look back reaches the file's start";
+    EXPECT_FALSE(readOn(c, path, 16).inPieces);
+}
+
+} // namespace
+} // namespace ContentFileTest
