@@ -294,6 +294,28 @@ TEST_F(InPlaceWrite, ADiskTooFullForTheNewContentFailsTheWriteBeforeItChangesOut
               "zoziri-host: out.bin: cannot write it: No space left on device\nexit 1\n0\n1048576\nin.hex\nout.bin\n");
 }
 
+// A new OUT on a disk with too little room for it, in a mount of the test's own: written at its
+// places by several threads, or by one, the write fails with the disk's reason and leaves
+// nothing behind.
+TEST(ProgramWrite, ADiskTooFullFailsTheWriteAndLeavesNoFile)
+{
+    ScratchDir dir;
+    const std::string in = dir.write("in.hex", ContentFileTest::ihex(0, 0, {7}) + ContentFileTest::ihexEnd());
+    const std::string disk = dir.path("disk");
+    ::mkdir(disk.c_str(), 0755);
+    for (const std::string threads : {"", "ZOZIRI_THREADS=1 "}) {
+        SCOPED_TRACE(threads.empty() ? "slices" : "one thread");
+        // 11.5 MB of text onto 4 MiB.
+        const std::string script = "mount -t tmpfs -o size=4m tmpfs " + quoted(disk) + " || exit 99; cd " + quoted(disk)
+                                   + "; env " + threads + hostProgramCommand() + " convert " + quoted(in)
+                                   + " out.hex --ram 1048575x32; echo exit $?; ls -A";
+        const Result result = runShellCommand("unshare -m sh -c " + quoted(script));
+        if (result.status == 99)
+            GTEST_SKIP() << "no mount of the test's own: " << result.output;
+        EXPECT_EQ(result.output, "zoziri-host: out.hex: cannot write it: No space left on device\nexit 1\n");
+    }
+}
+
 // The blocked writers of the lock on path's file, as the kernel lists them.
 int blockedWriters(const std::string& path)
 {

@@ -120,6 +120,38 @@ protected:
         *out++ = '\n';
         advance(out);
     }
+    // records full records of dataBytes (a multiple of 16) from data on, each a line in frame as
+    // putRecord puts it: the fields of the first are fields, each next one's step more. For the
+    // wide path (HexCodec::simd()): the digits and the sum of each sixteen bytes of data come
+    // from one load, and one room asked for takes many records. Inline, so that a format's
+    // constant frame folds into it.
+    template <std::size_t dataBytes>
+    void putFullRecords(std::string_view mark, const RecordFrame& frame, std::uint64_t fields, std::uint64_t step,
+                        const std::uint8_t* data, std::size_t records)
+    {
+        static_assert(dataBytes % 16 == 0);
+        const std::size_t lineChars = mark.size() + 2 * (frame.headBytes + dataBytes + 1) + 1;
+        const auto count = static_cast<std::uint8_t>(frame.countFor(dataBytes));
+        while (records != 0) {
+            char* out = reserve();
+            const std::size_t now = std::min(records, kMaxLine / lineChars);
+            for (std::size_t r = 0; r < now; ++r, fields += step) {
+                out = putHexByte(std::copy(mark.begin(), mark.end(), out), count);
+                unsigned sum = count;
+                for (std::size_t i = frame.headBytes - 1; i-- > 0;) {
+                    const auto byte = static_cast<std::uint8_t>(fields >> (8 * i));
+                    out = putHexByte(out, byte);
+                    sum += byte;
+                }
+                for (std::size_t i = 0; i < dataBytes; i += 16, out += 32, data += 16)
+                    sum += HexCodec::encodeSixteen(out, data);
+                out = putHexByte(out, static_cast<std::uint8_t>(frame.checkedSum - sum));
+                *out++ = '\n';
+            }
+            advance(out);
+            records -= now;
+        }
+    }
     // A little-endian word as its number's digits upper-case hexadecimal digits, ceil(w/4) of
     // a word of w bits: an odd count leaves the top byte one digit, its low one.
     static char* putWordHex(char* out, const std::uint8_t* word, std::size_t digits) noexcept

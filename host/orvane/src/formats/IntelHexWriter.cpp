@@ -2,16 +2,12 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
-#include <cstring>
 
 namespace OrvaneCascade {
 
 namespace {
 
 constexpr std::size_t kRecordBytes = 16;
-// A data record of kRecordBytes: ':', the head's 8 digits, the data's 32, the checksum's 2, a line end.
-constexpr std::size_t kFullRecordChars = 1 + 8 + 2 * kRecordBytes + 2 + 1;
 constexpr std::uint8_t kData = 0x00;
 constexpr std::uint8_t kEnd = 0x01;
 constexpr std::uint8_t kStartSegmentAddress = 0x03;
@@ -40,8 +36,7 @@ std::uint64_t IntelHexWriter::writeSlice(std::uint32_t firstWord, std::uint32_t 
     // The upper address in force where the slice starts: the last record's before it, which
     // no 64 KiB boundary cuts; at the start of the file, 0.
     std::uint64_t upper = firstWord == 0 ? 0 : (byteAddress(firstWord) - 1) >> 16;
-    // The head is put together as it lies in a little-endian processor's memory.
-    const bool wide = HexCodec::simd() && std::endian::native == std::endian::little;
+    const bool wide = HexCodec::simd();
     forEachByteBlock(kRecordBytes, firstWord, endWord, [&](std::uint64_t first, const std::uint8_t* bytes, std::size_t count) {
         for (std::size_t done = 0; done < count;) {
             const std::uint64_t address = first + done;
@@ -56,7 +51,8 @@ std::uint64_t IntelHexWriter::writeSlice(std::uint32_t firstWord, std::uint32_t 
             const auto offset = static_cast<std::uint32_t>(address & 0xFFFF);
             const std::size_t run = std::min(count - done, std::size_t{0x10000 - offset});
             if (const std::size_t full = wide ? run / kRecordBytes : 0) {
-                putFullRecords(offset, bytes + done, full);
+                putFullRecords<kRecordBytes>(":", RecordFrame::intelHex(), std::uint64_t{offset} << 8 | kData,
+                                             kRecordBytes << 8, bytes + done, full);
                 done += full * kRecordBytes;
                 continue;
             }
@@ -66,34 +62,6 @@ std::uint64_t IntelHexWriter::writeSlice(std::uint32_t firstWord, std::uint32_t 
         }
     });
     return 0;
-}
-
-void IntelHexWriter::putFullRecords(std::uint32_t offset, const std::uint8_t* data, std::size_t records)
-{
-    // The characters before the address and after it, as they lie in memory: ":10", the
-    // address's four digits, "00".
-    constexpr std::uint64_t kHead = std::uint64_t{':'} | std::uint64_t{'1'} << 8 | std::uint64_t{'0'} << 16
-                                    | std::uint64_t{'0'} << 56;
-    while (records != 0) {
-        char* out = reserve();
-        const std::size_t now = std::min(records, kMaxLine / kFullRecordChars);
-        for (std::size_t r = 0; r < now; ++r, offset += kRecordBytes, data += kRecordBytes) {
-            const auto high = static_cast<std::uint8_t>(offset >> 8);
-            const auto low = static_cast<std::uint8_t>(offset);
-            std::uint16_t highDigits;
-            std::uint16_t lowDigits;
-            std::memcpy(&highDigits, NumGeneral::digitPairChars(high), 2);
-            std::memcpy(&lowDigits, NumGeneral::digitPairChars(low), 2);
-            const std::uint64_t head = kHead | std::uint64_t{highDigits} << 24 | std::uint64_t{lowDigits} << 40;
-            std::memcpy(out, &head, sizeof head);
-            out[8] = '0';
-            const unsigned sum = unsigned{high} + low + HexCodec::encodeSixteen(out + 9, data) + kRecordBytes;
-            out = putHexByte(out + 41, static_cast<std::uint8_t>(0x100 - (sum & 0xFF)));
-            *out++ = '\n';
-        }
-        advance(out);
-        records -= now;
-    }
 }
 
 void IntelHexWriter::writeTail(std::uint64_t)

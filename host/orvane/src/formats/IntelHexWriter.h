@@ -19,10 +19,6 @@ protected:
 
 private:
     void putRecord(std::uint8_t type, std::uint32_t offset, const std::uint8_t* data, std::size_t count);
-    // records data records of sixteen bytes from offset on, inside one 64 KiB segment, on the
-    // wide path: the digits and the sum of each record's data from one load, several records
-    // to each room asked for.
-    void putFullRecords(std::uint32_t offset, const std::uint8_t* data, std::size_t records);
 };
 
 } // namespace OrvaneCascade

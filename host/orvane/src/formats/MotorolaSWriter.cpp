@@ -73,9 +73,18 @@ void MotorolaSWriter::writeHead()
 std::uint64_t MotorolaSWriter::writeSlice(std::uint32_t firstWord, std::uint32_t endWord)
 {
     const AddressSize& size = addressSizeFor(highestAddress());
+    const std::array<char, 2> mark{'S', size.dataType};
+    const bool wide = HexCodec::simd();
     std::uint64_t records = 0;
     forEachByteBlock(kRecordBytes, firstWord, endWord, [&](std::uint64_t first, const std::uint8_t* bytes, std::size_t count) {
-        for (std::size_t done = 0; done < count; done += kRecordBytes, ++records)
+        std::size_t done = 0;
+        if (const std::size_t full = wide ? count / kRecordBytes : 0) {
+            putFullRecords<kRecordBytes>(std::string_view(mark.data(), mark.size()), RecordFrame::motorolaS(size.bytes),
+                                         first, kRecordBytes, bytes, full);
+            done = full * kRecordBytes;
+            records += full;
+        }
+        for (; done < count; done += kRecordBytes, ++records)
             putRecord(size.dataType, size.bytes, first + done, bytes + done, std::min(kRecordBytes, count - done));
     });
     return records;
