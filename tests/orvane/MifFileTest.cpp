@@ -160,8 +160,11 @@ const std::vector<RejectedCase>& rejectedCases()
          "the word '400' at 1 does not fit WIDTH = 8"},
         {"signed_word_below_its_range", header(8, 16, "HEX", "DEC") + "0 : -129;\nEND;\n", C::FILE_WORD_TOO_WIDE, 6,
          "the word '-129' at 0 does not fit WIDTH = 8"},
+        // Named in the file's own address radix.
         {"two_values_for_one_address", h + "0 : 1;\n[0..1] : 2;\nEND;\n", C::FILE_MALFORMED, 7,
-         "two different values for word address @0"},
+         "two different values for address 0"},
+        {"two_values_for_one_decimal_address", header(8, 16, "DEC", "HEX") + "12 : 1;\n[11..12] : 2;\nEND;\n",
+         C::FILE_MALFORMED, 7, "two different values for address 12"},
         {"not_a_digit_of_the_radix", h + "0 : 1G;\nEND;\n", C::FILE_MALFORMED, 6,
          "'1G' is no word of DATA_RADIX = HEX: 'G' is not one of its digits"},
         {"minus_in_an_unsigned_radix", header(8, 16, "HEX", "UNS") + "0 : -1;\nEND;\n", C::FILE_MALFORMED, 6,

@@ -73,7 +73,7 @@ void ContentFileReader::setProgressObserver(FileProgressObserver* observer, std:
 void ContentFileReader::read()
 {
     if (wordAddressed()) {
-        m_sink.setWordAddressed();
+        m_sink.setWordAddressed([this](std::uint64_t word) { return wordAddressName(word); });
         m_addressEnd = std::numeric_limits<std::uint64_t>::max();
     }
     try {

@@ -113,6 +113,8 @@ protected:
     virtual bool lineBreakFailsRecord() const noexcept { return false; }
     // True where the file's addresses count words, not bytes.
     virtual bool wordAddressed() const noexcept { return false; }
+    // Where they do: a word's address as a message names it, in the file's own notation.
+    virtual std::string wordAddressName(std::uint64_t word) const { return wordAddressText(hexDigits(word)); }
     // True when every line must be one record, so that a line far longer than any record
     // can be refused before all of it is in memory.
     virtual bool linesAreRecords() const noexcept { return true; }

@@ -135,8 +135,8 @@ void ContentImageSink::putByte(std::uint64_t address, std::uint8_t value)
 
 std::string ContentImageSink::addressText(std::uint64_t address) const
 {
-    if (m_wordAddressed)
-        return ContentFileReader::wordAddressText(ContentFileReader::hexDigits(address / m_wordBytes));
+    if (m_wordText)
+        return m_wordText(address / m_wordBytes);
     return "byte address " + std::to_string(address);
 }
 

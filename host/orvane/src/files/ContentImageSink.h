@@ -29,7 +29,7 @@ public:
     const CopyOnWriteBytes& image() const noexcept { return m_image; }
     std::uint64_t byteCount() const override { return m_totalBytes; }
     void setBaseAddress(std::uint64_t base) override { m_base = base; }
-    void setWordAddressed() override { m_wordAddressed = true; }
+    void setWordAddressed(std::function<std::string(std::uint64_t)> wordText) override { m_wordText = std::move(wordText); }
     // From byte address 0: data beyond the memory do not stop the read while a base could
     // still take all of the file's data in; the read goes on for their span, writing nothing.
     void keepSpanPastMemory() { m_keepSpan = true; }
@@ -88,7 +88,8 @@ private:
     std::size_t m_wordBytes;
     std::uint64_t m_totalBytes;
     std::uint64_t m_base = 0;
-    bool m_wordAddressed = false;
+    // Where the file gives word addresses: a word's address as the file writes it.
+    std::function<std::string(std::uint64_t)> m_wordText;
     CopyOnWriteBytes m_covered;
     std::vector<std::uint32_t> m_coveredInPage;
     std::uint64_t m_coveredCount = 0;

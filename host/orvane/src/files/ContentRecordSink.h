@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace OrvaneCascade {
@@ -23,9 +24,10 @@ public:
     virtual std::uint64_t byteCount() const = 0;
     // The file's byte address that lands on byte 0 of the memory; data below it are refused.
     virtual void setBaseAddress(std::uint64_t base) = 0;
-    // The file gives word addresses: a refusal names the word as the file writes its address,
-    // not its byte. Sinks that refuse nothing ignore it.
-    virtual void setWordAddressed() {}
+    // The file gives word addresses: a refusal names the word by wordText(word), as the file
+    // writes its address, not by its byte; wordText is called only during the read that set
+    // it. Sinks that refuse nothing ignore it.
+    virtual void setWordAddressed(std::function<std::string(std::uint64_t word)>) {}
     // A refusal of the sink's, its line filled in: true when the sink keeps it and the reader
     // goes on handing it the rest of the file; the sink throws it again when it stops.
     virtual bool deferRefusal(const ContentFileError&) { return false; }

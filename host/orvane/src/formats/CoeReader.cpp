@@ -45,8 +45,7 @@ bool CoeReader::startsCoe(std::string_view start)
 {
     // No other format starts with a ';': a start of comment lines only is a COE's.
     const std::string_view rest = pastComments(start, ";", 0);
-    const auto wordEnd = std::find_if_not(rest.begin(), rest.end(), isWordChar);
-    const std::string_view word = rest.substr(0, static_cast<std::size_t>(wordEnd - rest.begin()));
+    const std::string_view word = TokenText::leadingRun(rest, isWordChar);
     return rest.empty() || isKeyword(word, kRadixKey) || isKeyword(word, kVectorKey);
 }
 

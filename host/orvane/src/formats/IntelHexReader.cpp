@@ -1,5 +1,7 @@
 #include "IntelHexReader.h"
 
+#include "IntelHexRecordType.h"
+
 #include <algorithm>
 #include <array>
 
@@ -7,14 +9,7 @@ namespace OrvaneCascade {
 
 namespace {
 
-enum RecordType : std::uint8_t {
-    DATA = 0,
-    END = 1,
-    EXTENDED_SEGMENT_ADDRESS = 2,
-    START_SEGMENT_ADDRESS = 3,
-    EXTENDED_LINEAR_ADDRESS = 4,
-    START_LINEAR_ADDRESS = 5,
-};
+using namespace IntelHexRecord;
 
 constexpr std::array<std::string_view, 6> kRecordKinds{
     "data", "end", "extended segment address", "start segment address", "extended linear address",

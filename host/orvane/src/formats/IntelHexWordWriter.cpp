@@ -1,17 +1,11 @@
 #include "IntelHexWordWriter.h"
 
+#include "IntelHexRecordType.h"
+
 #include <algorithm>
 #include <array>
 
 namespace OrvaneCascade {
-
-namespace {
-
-constexpr std::uint8_t kData = 0x00;
-constexpr std::uint8_t kEnd = 0x01;
-constexpr std::uint8_t kExtendedLinearAddress = 0x04;
-
-} // namespace
 
 void IntelHexWordWriter::writeBody()
 {
@@ -36,10 +30,10 @@ std::uint64_t IntelHexWordWriter::writeSlice(std::uint32_t firstWord, std::uint3
                 upper = address >> 16;
                 const std::array<std::uint8_t, 2> high{static_cast<std::uint8_t>(upper >> 8),
                                                        static_cast<std::uint8_t>(upper)};
-                putRecord(kExtendedLinearAddress, 0, high.data(), high.size());
+                putRecord(IntelHexRecord::EXTENDED_LINEAR_ADDRESS, 0, high.data(), high.size());
             }
             std::reverse_copy(next, next + bytesPerWord, word.begin());
-            putRecord(kData, static_cast<std::uint32_t>(address & 0xFFFF), word.data(), bytesPerWord);
+            putRecord(IntelHexRecord::DATA, static_cast<std::uint32_t>(address & 0xFFFF), word.data(), bytesPerWord);
         }
     });
     return 0;
@@ -47,7 +41,7 @@ std::uint64_t IntelHexWordWriter::writeSlice(std::uint32_t firstWord, std::uint3
 
 void IntelHexWordWriter::writeTail(std::uint64_t)
 {
-    putRecord(kEnd, 0, nullptr, 0);
+    putRecord(IntelHexRecord::END, 0, nullptr, 0);
 }
 
 void IntelHexWordWriter::putRecord(std::uint8_t type, std::uint32_t offset, const std::uint8_t* data, std::size_t count)

@@ -1,5 +1,7 @@
 #include "IntelHexWriter.h"
 
+#include "IntelHexRecordType.h"
+
 #include <algorithm>
 #include <array>
 
@@ -8,11 +10,6 @@ namespace OrvaneCascade {
 namespace {
 
 constexpr std::size_t kRecordBytes = 16;
-constexpr std::uint8_t kData = 0x00;
-constexpr std::uint8_t kEnd = 0x01;
-constexpr std::uint8_t kStartSegmentAddress = 0x03;
-constexpr std::uint8_t kExtendedLinearAddress = 0x04;
-constexpr std::uint8_t kStartLinearAddress = 0x05;
 
 } // namespace
 
@@ -44,20 +41,21 @@ std::uint64_t IntelHexWriter::writeSlice(std::uint32_t firstWord, std::uint32_t 
                 upper = address >> 16;
                 const std::array<std::uint8_t, 2> high{static_cast<std::uint8_t>(upper >> 8),
                                                        static_cast<std::uint8_t>(upper)};
-                putRecord(kExtendedLinearAddress, 0, high.data(), high.size());
+                putRecord(IntelHexRecord::EXTENDED_LINEAR_ADDRESS, 0, high.data(), high.size());
             }
             // A record ends at a 64 KiB boundary, which a base address need not be aligned to:
             // readers that wrap the offset inside its segment then read it as we meant it.
             const auto offset = static_cast<std::uint32_t>(address & 0xFFFF);
             const std::size_t run = std::min(count - done, std::size_t{0x10000 - offset});
             if (const std::size_t full = wide ? run / kRecordBytes : 0) {
-                putFullRecords<kRecordBytes>(":", RecordFrame::intelHex(), std::uint64_t{offset} << 8 | kData,
-                                             kRecordBytes << 8, bytes + done, full);
+                putFullRecords<kRecordBytes>(":", RecordFrame::intelHex(),
+                                             std::uint64_t{offset} << 8 | IntelHexRecord::DATA, kRecordBytes << 8,
+                                             bytes + done, full);
                 done += full * kRecordBytes;
                 continue;
             }
             const std::size_t part = std::min(kRecordBytes, run);
-            putRecord(kData, offset, bytes + done, part);
+            putRecord(IntelHexRecord::DATA, offset, bytes + done, part);
             done += part;
         }
     });
@@ -70,9 +68,10 @@ void IntelHexWriter::writeTail(std::uint64_t)
         const std::array<std::uint8_t, 4> value{
             static_cast<std::uint8_t>(start->value >> 24), static_cast<std::uint8_t>(start->value >> 16),
             static_cast<std::uint8_t>(start->value >> 8), static_cast<std::uint8_t>(start->value)};
-        putRecord(start->segmented ? kStartSegmentAddress : kStartLinearAddress, 0, value.data(), value.size());
+        putRecord(start->segmented ? IntelHexRecord::START_SEGMENT_ADDRESS : IntelHexRecord::START_LINEAR_ADDRESS, 0,
+                  value.data(), value.size());
     }
-    putRecord(kEnd, 0, nullptr, 0);
+    putRecord(IntelHexRecord::END, 0, nullptr, 0);
 }
 
 void IntelHexWriter::putRecord(std::uint8_t type, std::uint32_t offset, const std::uint8_t* data, std::size_t count)

@@ -84,8 +84,7 @@ bool MifReader::startsMif(std::string_view start)
 {
     // No other format starts with a comment of these: a start of comments only is a MIF's.
     const std::string_view rest = pastComments(start, "--", '%');
-    const auto wordEnd = std::find_if_not(rest.begin(), rest.end(), isWordChar);
-    const std::string_view word = rest.substr(0, static_cast<std::size_t>(wordEnd - rest.begin()));
+    const std::string_view word = TokenText::leadingRun(rest, isWordChar);
     return rest.empty()
            || std::any_of(kKeyNames.begin(), kKeyNames.end(), [&](std::string_view key) { return isKeyword(word, key); });
 }
@@ -355,6 +354,11 @@ void MifReader::require(std::string_view token, std::string_view expected) const
 void MifReader::unexpected(std::string_view token) const
 {
     fail(quoted(token) + " where " + std::string(kExpected[static_cast<std::size_t>(m_step)]) + " was expected");
+}
+
+std::string MifReader::wordAddressName(std::uint64_t word) const
+{
+    return "address " + addressText(word);
 }
 
 std::string MifReader::addressText(std::uint64_t address) const

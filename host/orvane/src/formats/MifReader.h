@@ -26,6 +26,8 @@ public:
 protected:
     std::size_t takeTokens(std::string_view text, bool atLineEnd) override;
     [[noreturn]] void refuseUnfinished() const override;
+    // "address 12", in ADDRESS_RADIX as the file writes it.
+    std::string wordAddressName(std::uint64_t word) const override;
 
 private:
     // What the next token must be.

@@ -1,7 +1,9 @@
 #pragma once
 // The pieces of text the keyword-and-word formats (MIF, COE) are cut into: blanks, words of
-// letters, digits and '_', keywords in any case, and tokens as refusals quote them.
+// letters, digits and '_', keywords in any case, and tokens as refusals quote them; also the
+// start of a line no format takes, as its refusal quotes it.
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <string_view>
@@ -28,6 +30,13 @@ public:
     static bool isKeyword(std::string_view token, std::string_view keyword) noexcept;
     // The token in quotes, a long one cut.
     static std::string quoted(std::string_view token);
+    // The characters at text's start that take(c) accepts, up to the first it refuses.
+    template <typename Take>
+    static std::string_view leadingRun(std::string_view text, Take take)
+    {
+        const auto end = std::find_if_not(text.begin(), text.end(), take);
+        return text.substr(0, static_cast<std::size_t>(end - text.begin()));
+    }
 };
 
 } // namespace OrvaneCascade
