@@ -1,8 +1,9 @@
 // The editor's rules that need no window, as tables: the radix lists, the RAM configuration's
-// warning, the shape fields, and how an address is written.
+// warning, the shape fields, the default-data edit, and how an address is written.
 
 #include "AddressText.h"
 #include "CascadeWarningText.h"
+#include "DefaultDataRule.h"
 #include "RadixTable.h"
 #include "RamShapeField.h"
 
@@ -21,6 +22,9 @@ using NumGeneral::DECIMAL;
 using NumGeneral::HEXADECIMAL;
 using ZoziriEditor::AddressText;
 using ZoziriEditor::CascadeWarningText;
+using ZoziriEditor::DefaultDataRule;
+using ZoziriEditor::WordCodec;
+using OrvaneCascade::CascadeConverter;
 using ZoziriEditor::RadixTable;
 using ZoziriEditor::RamShapeField;
 using UserLayerConfig = CascadeWarningText::UserLayerConfig;
@@ -149,5 +153,79 @@ TEST_P(RamShapeFieldValue, IsKeptOrRefusedAsTheShapeRulesSay)
 
 INSTANTIATE_TEST_SUITE_P(Values, RamShapeFieldValue, testing::ValuesIn(kShapeValues),
                          [](const testing::TestParamInfo<ShapeValue>& p) { return std::string(p.param.name); });
+
+// Write 32 x 8, read 8 x 32: the write port's word is the default unit.
+struct DefaultOffer {
+    const char* name;
+    UserLayerConfig shape;
+    CascadeConverter::MemoryPort port;
+    CascadeConverter::MemoryPort shown;
+    NumGeneral::NumFormat radix;
+    bool offered;
+};
+
+constexpr CascadeConverter::MemoryPort kWritePort = CascadeConverter::WRITE_PORT;
+constexpr CascadeConverter::MemoryPort kReadPort = CascadeConverter::READ_PORT;
+constexpr UserLayerConfig kNarrowWrite{8, 32, 32, 8, 0, 0};
+constexpr UserLayerConfig kEqualWide{16, 40, 16, 40, 0, 0};
+
+const DefaultOffer kDefaultOffers[] = {
+    {"the_narrower_port_shown", kNarrowWrite, kWritePort, kWritePort, HEXADECIMAL, true},
+    {"the_wider_port_shown", kNarrowWrite, kReadPort, kReadPort, HEXADECIMAL, false},
+    {"a_port_not_shown", kNarrowWrite, kWritePort, kReadPort, HEXADECIMAL, false},
+    {"equal_widths_either_port", kEqualWide, kReadPort, kReadPort, BINARY, true},
+    {"too_wide_for_decimal", kEqualWide, kWritePort, kWritePort, DECIMAL, false},
+};
+
+class DefaultDataEditOffer : public testing::TestWithParam<DefaultOffer> {};
+
+TEST_P(DefaultDataEditOffer, OnlyInTheViewOfTheNarrowerPortThatShowsItsWords)
+{
+    const DefaultOffer& c = GetParam();
+    const CascadeConverter converter(c.shape);
+    const WordCodec codec(c.radix, converter.getMemory(c.port).getDataWidth());
+    EXPECT_EQ(DefaultDataRule::offered(converter, c.port, c.shown, codec), c.offered);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, DefaultDataEditOffer, testing::ValuesIn(kDefaultOffers),
+                         [](const testing::TestParamInfo<DefaultOffer>& p) { return std::string(p.param.name); });
+
+struct TypedDefault {
+    const char* name;
+    CascadeConverter::MemoryPort port;
+    const char* text;
+    const char* typed;        // hexadecimal; null: refused
+    const char* typedOrZero;  // hexadecimal; null: refused
+};
+
+const TypedDefault kTypedDefaults[] = {
+    {"a_unit", kWritePort, "5a", "5A", "5A"},
+    {"a_unit_repeated_through_the_wider_port", kReadPort, "5A5A5A5A", "5A5A5A5A", "5A5A5A5A"},
+    {"no_repeated_unit", kReadPort, "5A5A5A5B", nullptr, nullptr},
+    {"no_digit_of_the_radix", kWritePort, "5G", nullptr, nullptr},
+    {"too_large", kWritePort, "100", nullptr, nullptr},
+    {"emptied", kWritePort, "", nullptr, "00"},
+};
+
+class DefaultDataEditText : public testing::TestWithParam<TypedDefault> {};
+
+TEST_P(DefaultDataEditText, MeansAValidDefaultOrNothing)
+{
+    const TypedDefault& c = GetParam();
+    const CascadeConverter converter(kNarrowWrite);
+    const WordCodec codec(HEXADECIMAL, converter.getMemory(c.port).getDataWidth());
+    const auto hex = [](const std::optional<OrvaneUtils::UnlimitedVoid>& word) {
+        std::string text = "refused";
+        if (word)
+            OrvaneUtils::uvoidToNumString(*word, HEXADECIMAL, text);
+        return text;
+    };
+    EXPECT_EQ(hex(DefaultDataRule::typed(converter, c.port, codec, c.text)), c.typed ? c.typed : "refused");
+    EXPECT_EQ(hex(DefaultDataRule::typedOrZero(converter, c.port, codec, c.text)),
+              c.typedOrZero ? c.typedOrZero : "refused");
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, DefaultDataEditText, testing::ValuesIn(kTypedDefaults),
+                         [](const testing::TestParamInfo<TypedDefault>& p) { return std::string(p.param.name); });
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "CustomDrawingAndFormatting.h"
 #include "ContentChangeCommand.h"
 #include "CascadeWarningText.h"
+#include "DefaultDataRule.h"
 #include "ContentFileCommands.h"
 #include "EditCommands.h"
 #include "EditStatusText.h"
@@ -904,11 +905,8 @@ void CMemEditDlg::updateCascWarn()
 void CMemEditDlg::Setup_editDefaultData(MemoryPort port)
 {
     const PortView& view = portView(port, "EXCEPTION: Unknown memory port encountered!");
-    const MemoryPort other = port == CascadeConverter::WRITE_PORT ? CascadeConverter::READ_PORT
-                                                                  : CascadeConverter::WRITE_PORT;
     const WordCodec codec = dataCodec(port);
-    const bool visible = port == getActiveMemory() && codec.canShow() &&
-                         codec.width() <= memoryOf(other).getDataWidth();
+    const bool visible = DefaultDataRule::offered(*m_converter, port, getActiveMemory(), codec);
     RadixDataEdit* edit = getDefaultDataEdit(port);
     QWidget* label = GetDlgItem(view.defaultDataLabel);
     if (visible) {
@@ -937,28 +935,22 @@ void CMemEditDlg::DtoU_editDefaultData(MemoryPort port)
 
 CMemEditDlg::ExchangeStat CMemEditDlg::UtoD_editDefaultData(MemoryPort port)
 {
-    UnlimitedVoid word;
-    if (!typedDefaultWord(port, word))
+    const std::optional<UnlimitedVoid> word =
+        DefaultDataRule::typed(*m_converter, port, dataCodec(port), toStd(getDefaultDataEdit(port)->GetWindowText()));
+    if (!word)
         return EXCHANGE_REFUSED;
-    m_converter->setDefaultWord(word, port);
+    m_converter->setDefaultWord(*word, port);
     return EXCHANGE_DONE;
-}
-
-bool CMemEditDlg::typedDefaultWord(MemoryPort port, UnlimitedVoid& word) const
-{
-    return dataCodec(port).decode(toStd(getDefaultDataEdit(port)->GetWindowText()), word) == WordCodec::WORD_VALID &&
-           m_converter->validateDefaultWord(word, port) == CascadeConverter::DEFAULT_VALID;
 }
 
 void CMemEditDlg::onDefaultDataChanged(MemoryPort port)
 {
     // Only an empty edit means zero: an undo leaves its restored text selected.
-    UnlimitedVoid word(0, memoryOf(port).getDataWidth());
-    if (getDefaultDataEdit(port)->GetWindowTextLength() != 0 && !typedDefaultWord(port, word))
+    const std::optional<UnlimitedVoid> word = DefaultDataRule::typedOrZero(
+        *m_converter, port, dataCodec(port), toStd(getDefaultDataEdit(port)->GetWindowText()));
+    if (!word || *word == m_converter->getDefaultWord(port))
         return;
-    if (word == m_converter->getDefaultWord(port))
-        return;
-    m_state->edit->changeDefault(port, word);
+    m_state->edit->changeDefault(port, *word);
     getMemoryGrid(port)->Redraw(kLayoutFlags, TRUE);
     DtoU_inspector();
 }

@@ -189,8 +189,6 @@ private:
     void Setup_defaultDataEdits();
     void DtoU_editDefaultData(MemoryPort port);
     ExchangeStat UtoD_editDefaultData(MemoryPort port);
-    // The default edit's word, as typed in the data radix: false unless it is a valid default.
-    bool typedDefaultWord(MemoryPort port, OrvaneUtils::UnlimitedVoid& word) const;
     void onDefaultDataChanged(MemoryPort port);
     // Applies the active default data edit, as a Return handler would; no edit calls it.
     CRetAbleEdit::HandlerStat OnEnterDefaultData();
