@@ -1,9 +1,11 @@
 // libFuzzer target: every fast path of the content files against its portable path, and the
-// output written on several threads against one thread's, byte for byte. The input is read by
-// each reader on both paths (same image, same written bytes, or the same fault at the same line
-// with the same text), taken as a memory's content and written in each format on both paths and
-// on three threads (same text), and given to the digit codec itself.
+// files read and written on several threads against one thread's, byte for byte. The input is
+// read by each reader on both paths (same image, same written bytes, or the same fault at the
+// same line with the same text), read from a file by the record readers on one thread and in
+// pieces on three (same memory, same report), taken as a memory's content and written in each
+// format on both paths and on three threads (same text), and given to the digit codec itself.
 
+#include "ContentFileOutput.h"
 #include "ContentFileReader.h"
 #include "ContentFileThreads.h"
 #include "ContentImageSink.h"
@@ -81,6 +83,39 @@ const std::string& scratchDirectory()
     static const bool removedAtExit = std::atexit([] { std::filesystem::remove_all(scratchDirectory()); }) == 0;
     (void)removedAtExit;
     return directory;
+}
+
+// threads: 1 reads on the calling thread; more cut the file as finely as its lines allow.
+std::pair<CascadeConverter, CascadeConverter::FileStatusInfo> readFileOn(unsigned threads, const std::string& path,
+                                                                         CascadeConverter::FileFormat format,
+                                                                         std::uint32_t depth, std::uint32_t width)
+{
+    ContentFileThreads::use(threads);
+    ContentFileThreads::usePieceBytes(1);
+    CascadeConverter converter({depth, width, depth, width, 0, 0});
+    converter.readAll({path, format, 0}, CascadeConverter::WRITE_PORT);
+    ContentFileThreads::use(0);
+    ContentFileThreads::usePieceBytes(ContentFileThreads::kPieceBytes);
+    return {converter, CascadeConverter::getLastFileStatus()};
+}
+
+void checkPieces(const std::string& text)
+{
+    if (text.empty())
+        return;
+    const std::string path = scratchDirectory() + "in";
+    std::ofstream(path, std::ios::binary) << text;
+    for (const auto format : {CascadeConverter::INTEL_HEX, CascadeConverter::MOTOROLA_S})
+        for (const auto& [depth, width] : {std::pair<std::uint32_t, std::uint32_t>{4096, 8}, {1024, 12}}) {
+            const auto [one, oneStatus] = readFileOn(1, path, format, depth, width);
+            const auto [three, threeStatus] = readFileOn(3, path, format, depth, width);
+            if (oneStatus.status != threeStatus.status || oneStatus.line != threeStatus.line
+                || oneStatus.text != threeStatus.text || oneStatus.ignoredFromLine != threeStatus.ignoredFromLine
+                || oneStatus.startAddress != threeStatus.startAddress || oneStatus.spanKnown != threeStatus.spanKnown
+                || oneStatus.spanLowest != threeStatus.spanLowest || oneStatus.spanHighest != threeStatus.spanHighest
+                || !holdSameContent(one, three))
+                std::abort();
+        }
 }
 
 // threads: 1 writes on the calling thread; more cut the output as finely as its blocks allow.
@@ -187,6 +222,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace OrvaneCascade;
     checkCodec(data, size);
     checkReaders(std::string(reinterpret_cast<const char*>(data), size));
+    checkPieces(std::string(reinterpret_cast<const char*>(data), size));
     checkWriters(data, size);
     HexCodec::usePath(HexCodec::Path::FAST);
     return 0;

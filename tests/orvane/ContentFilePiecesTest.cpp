@@ -173,6 +173,15 @@ const std::vector<PieceCase>& pieceCases()
              }
              return text + srec('7', 0x1234);
          }()},
+        {"hex_every_piece_all_over_the_memory",
+         [] {
+             std::string text;
+             for (std::uint16_t offset = 0; offset < 0x1000; offset += 16)
+                 for (std::uint8_t page = 0; page < 4; ++page)
+                     text += ihex(0, 4, {0, page}) + ihex(offset, 0, bytesAt(std::uint32_t{page} << 16 | offset, 16));
+             return text;
+         }(),
+         false},
         {"hex_bad_checksum_late", badChecksumAt(dense, 0.93), true},
         {"hex_two_faults_the_first_wins", badChecksumAt(badChecksumAt(dense, 0.85), 0.3)},
         {"hex_fault_after_the_end_record_ignored", headOf(dense, 0.5) + ihexEnd() + badChecksumAt(dense, 0.5)},

@@ -83,8 +83,9 @@ struct Piece {
     std::unique_ptr<std::istream> stream;
     std::unique_ptr<ContentFileReader> reader;
     std::optional<ContentFileError> fault;
-    // The text before it did not tell the state it starts in.
-    bool unresolved = false;
+    // The file is to be read whole: the text before the piece did not tell the state it starts
+    // in, or the pieces would have taken too many pages.
+    bool handBack = false;
 };
 
 // The whole file's reader's outcome, built from the pieces in file order.
@@ -102,7 +103,7 @@ public:
     {
         if (finished())
             return;
-        if (piece.unresolved || !m_sink.absorb(*piece.sink)) {
+        if (piece.handBack || !m_sink.absorb(*piece.sink)) {
             needWholeFile();
             return;
         }
@@ -202,17 +203,18 @@ bool resume(const ContentInputFile& file, ContentFileReader& reader, std::uint64
 }
 
 void readPiece(const ContentInputFile& file, CascadeConverter::FileFormat format, std::uint64_t base,
-               const Shape& shape, Piece& piece)
+               const Shape& shape, std::atomic<std::int64_t>& newPages, Piece& piece)
 {
     piece.image = CopyOnWriteBytes(shape.imageBytes, shape.pageBytes);
     piece.sink = std::make_unique<ContentImageSink>(piece.image, shape.depth, shape.width);
     piece.sink->setBaseAddress(base);
+    piece.sink->drawNewPagesFrom(newPages);
     piece.buffer = std::make_unique<ContentInputPiece>(file, piece.begin);
     piece.stream = std::make_unique<std::istream>(piece.buffer.get());
     piece.stream->exceptions(std::ios::badbit);
     piece.reader = ContentFileReader::create(format, *piece.stream, *piece.sink);
     if (piece.begin != 0 && !resume(file, *piece.reader, piece.begin)) {
-        piece.unresolved = true;
+        piece.handBack = true;
         return;
     }
     piece.reader->limitContent(piece.end - piece.begin);
@@ -221,6 +223,8 @@ void readPiece(const ContentInputFile& file, CascadeConverter::FileFormat format
         piece.reader->read();
     } catch (const ContentFileError& error) {
         piece.fault = error;
+    } catch (const ContentImageSink::OutOfPages&) {
+        piece.handBack = true;
     }
 }
 
@@ -251,11 +255,15 @@ std::optional<ContentFileIO::ReadReport> ContentFilePieces::read(const ContentIn
     }
     const Shape shape{sink.image().size(), sink.image().pageBytes(), sink.depth(), sink.wordWidth()};
     PieceJoin join(sink, sink.keepsSpanPastMemory());
+    // The pieces together take the memory's pages once, those two pieces share at their
+    // boundary twice, and a quarter more for data given again out of order.
+    const auto imagePages = static_cast<std::int64_t>(sink.image().pageCount());
+    std::atomic<std::int64_t> newPages{imagePages + imagePages / 4 + 2 * static_cast<std::int64_t>(pieces.size())};
     ContentFileThreads::runOrdered(
         pieces.size(), threads, pieces.size(),
         [&](unsigned, std::size_t, std::size_t item) {
             if (!join.finished())
-                readPiece(file, format, base, shape, pieces[item]);
+                readPiece(file, format, base, shape, newPages, pieces[item]);
         },
         [&](std::size_t, std::size_t item) {
             join.join(pieces[item], item == 0 ? nullptr : &pieces[item - 1]);

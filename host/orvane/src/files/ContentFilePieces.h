@@ -21,7 +21,9 @@ public:
     // Reads file, of format, into sink, which holds nothing yet, where the file is large, there
     // are threads to read it on and the format can be read in pieces. nullopt, sink holding
     // nothing, where the file is to be read whole instead: also where the pieces cannot tell
-    // the state they start in, or where a fault needs the whole file's reader to tell its line
+    // the state they start in, where they would take much more memory than the whole file's
+    // reader (data all over the memory in every piece), or where a fault needs the whole
+    // file's reader to tell its line
     // (a byte address given different values in two pieces, data beyond the memory while the
     // sink looks for a base that takes them). Throws ContentFileError for the file's first fault.
     static std::optional<ContentFileIO::ReadReport> read(const ContentInputFile& file, CascadeConverter::FileFormat format,

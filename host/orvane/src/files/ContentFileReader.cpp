@@ -100,9 +100,11 @@ inline bool ContentFileReader::handleLine(std::string_view line)
         m_contentEnded = true;
         return false;
     }
-    m_endRecordRead = !parseLine(line);
-    m_contentEnded = m_endRecordRead;
-    return !m_endRecordRead;
+    if (parseLine(line))
+        return true;
+    m_endRecordRead = true;
+    m_contentEnded = true;
+    return false;
 }
 
 void ContentFileReader::readContent()

@@ -48,6 +48,8 @@ void ContentImageSink::putBytes(std::uint64_t address, const std::uint8_t* bytes
     address -= m_base;
     if (address >= m_totalBytes || count > m_totalBytes - address)
         beyondMemory(address >= m_totalBytes ? address : m_totalBytes);
+    if (m_newPages)
+        drawNewPages(address, count);
     // With whole-byte words the byte address is the image's byte index.
     if (m_width % 8 == 0 && claimNew(address, count)) {
         BitImage::copyBits(m_image, 8 * address, std::span<const std::uint8_t>(bytes, count), 0, 8 * std::uint64_t{count});
@@ -56,6 +58,16 @@ void ContentImageSink::putBytes(std::uint64_t address, const std::uint8_t* bytes
     }
     for (std::size_t i = 0; i < count; ++i)
         putByte(address + i, bytes[i]);
+}
+
+void ContentImageSink::drawNewPages(std::uint64_t address, std::size_t count)
+{
+    const std::uint64_t pageBits = 8 * std::uint64_t{m_image.pageBytes()};
+    const auto first = static_cast<std::size_t>(imageBitOf(address) / pageBits);
+    const auto last = static_cast<std::size_t>(imageBitOf(address + count - 1) / pageBits);
+    for (std::size_t page = first; page <= last; ++page)
+        if (!m_image.takePage(page).data && m_newPages->fetch_sub(1, std::memory_order_relaxed) <= 0)
+            throw OutOfPages{};
 }
 
 bool ContentImageSink::spanCanBeOffered() const

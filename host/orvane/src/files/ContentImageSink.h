@@ -9,6 +9,7 @@
 
 #include "ContentFileError.h"
 
+#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -45,6 +46,13 @@ public:
     // by byte where it does. False where the two gave a byte address different values; this
     // sink is then changed in part, and the file is read whole instead, for the fault's line.
     bool absorb(ContentImageSink& piece);
+    // Thrown by putBytes where the pages it would take first exceed the budget given.
+    struct OutOfPages {};
+    // Pages of the image taken first draw on budget, shared with other sinks: a piece of a
+    // file whose data lie all over the memory would take the memory's pages once more in each
+    // piece.
+    void drawNewPagesFrom(std::atomic<std::int64_t>& budget) noexcept { m_newPages = &budget; }
+
     // Back to holding nothing, the image cleared: for a sink over an image that held nothing.
     void discard();
     bool keepsSpanPastMemory() const noexcept { return m_keepSpan; }
@@ -65,6 +73,8 @@ private:
     // Marks bits not set before; a page of them wholly set takes no memory of its own.
     void markCovered(std::uint64_t address, std::size_t count);
     void putByte(std::uint64_t address, std::uint8_t value);
+    // Charges the budget for the pages of [address, address + count) not yet taken.
+    void drawNewPages(std::uint64_t address, std::size_t count);
     // Where a byte address's bits lie in the image, and how many there are (the last byte of a
     // word may hold fewer than 8).
     std::uint64_t imageBitOf(std::uint64_t address) const noexcept;
@@ -97,6 +107,7 @@ private:
     std::optional<ContentFileError> m_keptRefusal;
     std::uint64_t m_spanLowest = ~std::uint64_t{0};
     std::uint64_t m_spanHighest = 0;
+    std::atomic<std::int64_t>* m_newPages = nullptr;
 };
 
 } // namespace OrvaneCascade
