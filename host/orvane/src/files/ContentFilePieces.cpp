@@ -213,13 +213,13 @@ void readPiece(const ContentInputFile& file, CascadeConverter::FileFormat format
     piece.stream = std::make_unique<std::istream>(piece.buffer.get());
     piece.stream->exceptions(std::ios::badbit);
     piece.reader = ContentFileReader::create(format, *piece.stream, *piece.sink);
-    if (piece.begin != 0 && !resume(file, *piece.reader, piece.begin)) {
-        piece.handBack = true;
-        return;
-    }
     piece.reader->limitContent(piece.end - piece.begin);
     const FirstTouchHere firstTouch;
     try {
+        if (piece.begin != 0 && !resume(file, *piece.reader, piece.begin)) {
+            piece.handBack = true;
+            return;
+        }
         piece.reader->read();
     } catch (const ContentFileError& error) {
         piece.fault = error;
