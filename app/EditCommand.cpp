@@ -178,6 +178,7 @@ constexpr HostMessage kLinesIgnored{"LinesAfterEndIgnored", 4,
                                     "change leaves the file as it is; OK after a change writes it without them."};
 
 constexpr HostMessage kFileChanged{"FileChangedOnDisk", 3, "%s has changed on disk since it was opened. Overwrite it?"};
+constexpr HostMessage kFileDeleted{"FileDeletedOnDisk", 5, "%s was deleted since it was opened. Write it again?"};
 
 // The message service's answer: class 1 an error (OK), class 2 a question (Yes or No).
 int askUser(const HostMessage& message, std::initializer_list<std::string> arguments, HWND owner, int messageClass,
@@ -191,11 +192,27 @@ int askUser(const HostMessage& message, std::initializer_list<std::string> argum
                     defaultAnswer, 0, 0, 0, "");
 }
 
+// A FILE that was read and is gone now.
+bool wasDeleted(const std::string& file, const FileStamp& read)
+{
+    return read.exists && !FileStamp::of(file).exists;
+}
+
+// Yes by default: writing a deleted FILE again takes nothing of another program's.
+bool writeAgain(const std::string& file, HWND dialog)
+{
+    return askUser(kFileDeleted, {file}, dialog, 2, MdbYES) == MdbYES;
+}
+
 // OK may write FILE back when it is still the file that was read, as it was read, or when
-// the user says another program's change may go.
+// the user says another program's change may go, or that a FILE deleted meanwhile is written again.
 bool mayOverwrite(const std::string& file, const FileStamp& read, HWND dialog)
 {
-    return read.stillAt(file) || askUser(kFileChanged, {file}, dialog, 2, MdbNO) == MdbYES;
+    if (read.stillAt(file))
+        return true;
+    if (wasDeleted(file, read))
+        return writeAgain(file, dialog);
+    return askUser(kFileChanged, {file}, dialog, 2, MdbNO) == MdbYES;
 }
 
 // OK ends the editor once FILE holds what the editor shows: content that is still as it was
@@ -204,10 +221,13 @@ bool mayOverwrite(const std::string& file, const FileStamp& read, HWND dialog)
 bool writeBackOnOk(const std::string& file, ContentFile& content, const CascadeConverter& converter,
                    const CascadeConverter& read, HWND dialog, std::ostream& err)
 {
-    if (content.read.exists && OrvaneCascade::holdSameContent(converter, read))
-        return true;
-    if (!mayOverwrite(file, content.read, dialog))
+    // Content as it was read needs no write, unless FILE went meanwhile and the user has it again.
+    if (content.read.exists && OrvaneCascade::holdSameContent(converter, read)) {
+        if (!wasDeleted(file, content.read) || !writeAgain(file, dialog))
+            return true;
+    } else if (!mayOverwrite(file, content.read, dialog)) {
         return false;
+    }
     const FileStamp before = FileStamp::of(file);
     content.writeFailed =
         OrvaneCascade::writeContentFile(converter, content.output, CascadeConverter::WRITE_PORT, content.startAddress)

@@ -808,10 +808,10 @@ bool CGXGridWnd::eventFilter(QObject* watched, QEvent* event)
 }
 
 // The grid and its editors are one for the focus: moving between them loses nothing, and
-// neither does a popup menu or a message box raised while an edit is stored.
+// neither does a menu, from the bar or a popup, or a message box raised while an edit is stored.
 void CGXGridWnd::noteFocusOut(const QFocusEvent& event)
 {
-    if (m_storing || event.reason() == Qt::PopupFocusReason)
+    if (m_storing || CWnd::isMenuFocusReason(event.reason()))
         return;
     QWidget* next = QApplication::focusWidget();
     if (next && (next == this || isAncestorOf(next)))

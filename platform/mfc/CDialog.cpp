@@ -225,7 +225,24 @@ bool CDialog::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_client && event->type() == QEvent::Resize)
         followAnchors();
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        if (auto* popup = qobject_cast<QMenu*>(watched)) {
+            closeMenuBarPopup(*popup, *event);
+            return true;
+        }
+    }
     return QDialog::eventFilter(watched, event);
+}
+
+// Escape in a menu bar's popup closes the menu, as in Win32: Qt would leave the bar lit with
+// the focus, so that the control that had it would seem to have lost it.
+void CDialog::closeMenuBarPopup(QMenu& popup, QEvent& escape)
+{
+    static_cast<QObject&>(popup).event(&escape);
+    if (QWidget* bar = m_layout->menuBar()) {
+        QKeyEvent leave(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QCoreApplication::sendEvent(bar, &leave);
+    }
 }
 
 void CDialog::followAnchors()
@@ -434,8 +451,13 @@ void CDialog::attachMenu()
         previous->deleteLater();
     QMenuBar* bar = m_menu ? m_menu->takeMenuBar() : nullptr;
     m_layout->setMenuBar(bar);
-    if (bar)
-        connectMenu(bar);
+    if (!bar)
+        return;
+    connectMenu(bar);
+    for (QAction* action : bar->actions()) {
+        if (QMenu* popup = action->menu())
+            popup->installEventFilter(this);
+    }
 }
 
 void CDialog::connectMenu(QWidget* menu)

@@ -20,6 +20,7 @@
 
 #include <vector>
 
+class QMenu;
 class QVBoxLayout;
 class CDataExchange;
 class CDC;
@@ -98,6 +99,7 @@ private:
     // The controls in layout order (see mfc::DialogTemplate::layoutOrder).
     std::vector<const Control*> layoutOrdered() const;
     void followAnchors();
+    void closeMenuBarPopup(QMenu& popup, QEvent& escape);
     void restoreKeptSize();
     void keepSize() const;
     void attachMenu();

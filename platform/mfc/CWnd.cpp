@@ -138,9 +138,14 @@ BOOL CWnd::OnChildNotify(UINT, WPARAM, LPARAM, LRESULT*)
     return FALSE;
 }
 
+bool CWnd::isMenuFocusReason(Qt::FocusReason reason)
+{
+    return reason == Qt::PopupFocusReason || reason == Qt::MenuBarFocusReason;
+}
+
 bool CWnd::isFocusLoss(const QWidget* control, const QFocusEvent* event)
 {
-    if (event->reason() == Qt::PopupFocusReason)
+    if (isMenuFocusReason(event->reason()))
         return false;
     const QWidget* next = QApplication::focusWidget();
     return !(next && next != control && control->isAncestorOf(next));

@@ -64,6 +64,9 @@ public:
     // Win32's focus-loss rule: a focus-out caused by opening a menu or popup, or focus moving
     // into one of control's own children, is no loss of the focus.
     static bool isFocusLoss(const QWidget* control, const QFocusEvent* event);
+    // Whether the focus moved for a menu: a popup opening, or the menu bar entered from the
+    // keyboard (Alt, F10) or left again. Win32 keeps the focus where it was for both.
+    static bool isMenuFocusReason(Qt::FocusReason reason);
 
     // The key message (WM_KEYDOWN or WM_KEYUP) of a Qt key event: the virtual key in wParam,
     // repeat count and key state in lParam.

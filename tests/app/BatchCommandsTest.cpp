@@ -97,7 +97,7 @@ TEST(BatchCommands, FailedConvertNamesFileAndLineAndLeavesTheOutputAlone)
 
     const CommandRun tooBig = convert({"convert", dir.write("big.hex", ihex(0x400, 0, {1})), out});
     EXPECT_EQ(tooBig.status, 1);
-    EXPECT_NE(tooBig.err.find("line 1: data at byte address 1024 lies beyond the memory of 1024 words of 8 bits"),
+    EXPECT_NE(tooBig.err.find("line 1: data at byte address 0x00000400 lies beyond the memory of 1024 words of 8 bits"),
               std::string::npos)
         << tooBig.err;
     const CommandRun beyondOne = convert({"convert", dir.path("big.hex"), out, "--ram", "1x32"});

@@ -142,6 +142,8 @@ struct ChangedOnDiskCase {
     int answer;            // to the question, when it is asked
     bool asked;
     std::string afterOk;   // the words FILE holds; empty: FILE is gone
+    const char* question = "FileChangedOnDisk";
+    int defaultAnswer = MdbNO;  // No keeps the other program's file
 };
 
 // A touch one nanosecond later: only the time tells the change.
@@ -193,7 +195,11 @@ TEST(EditContent, AFileChangedOnDiskSinceItWasReadIsOverwrittenOnlyWhenTheUserSa
              fs::rename(dir.path("copy.hex"), dir.path("ram.hex"));
          },
          MdbNO, true, "07 00"},
-        {"removed", "ram.hex", [](const ScratchDir& dir) { fs::remove(dir.path("ram.hex")); }, MdbNO, true, ""},
+        // A file deleted is told so; writing it again takes nothing of another's.
+        {"removed_kept_gone", "ram.hex", [](const ScratchDir& dir) { fs::remove(dir.path("ram.hex")); }, MdbNO, true, "",
+         "FileDeletedOnDisk", MdbYES},
+        {"removed_written_again", "ram.hex", [](const ScratchDir& dir) { fs::remove(dir.path("ram.hex")); }, MdbYES,
+         true, "07 5A", "FileDeletedOnDisk", MdbYES},
         {"created", "new.hex", [](const ScratchDir& dir) { dir.write("new.hex", ihex(0, 0, {1, 2})); }, MdbNO, true,
          "01 02"},
     };
@@ -202,7 +208,7 @@ TEST(EditContent, AFileChangedOnDiskSinceItWasReadIsOverwrittenOnlyWhenTheUserSa
         ScratchDir dir;
         dir.write("ram.hex", kRam);
         QueryRecorder queries;
-        queries.answers["FileChangedOnDisk"] = c.answer;
+        queries.answers[c.question] = c.answer;
         const std::string file = dir.path(c.file);
         bool keptOpen = false;
         std::string shown;
@@ -215,8 +221,8 @@ TEST(EditContent, AFileChangedOnDiskSinceItWasReadIsOverwrittenOnlyWhenTheUserSa
         EXPECT_EQ(run.status, 0) << run.err;
         ASSERT_EQ(queries.queries.size(), c.asked ? 1u : 0u);
         if (c.asked) {
-            EXPECT_EQ(queries.queries[0].identifier, "FileChangedOnDisk");
-            EXPECT_EQ(queries.queries[0].defaultAnswer, MdbNO) << "Return keeps the other program's file";
+            EXPECT_EQ(queries.queries[0].identifier, c.question);
+            EXPECT_EQ(queries.queries[0].defaultAnswer, c.defaultAnswer);
             EXPECT_EQ(queries.queries[0].arguments, std::vector<MdbArgument>{file});
         }
         // No: the editor stays, with the edit.
@@ -226,6 +232,32 @@ TEST(EditContent, AFileChangedOnDiskSinceItWasReadIsOverwrittenOnlyWhenTheUserSa
             EXPECT_FALSE(fs::exists(file));
         else
             EXPECT_EQ(firstWords(file), c.afterOk);
+    }
+}
+
+// OK without an edit writes nothing, unless the file was deleted meanwhile: then the user is
+// asked, and Yes writes the content that was read again.
+TEST(EditContent, OkWithoutAnEditOffersToWriteADeletedFileAgain)
+{
+    for (const int answer : {MdbYES, MdbNO}) {
+        SCOPED_TRACE(answer == MdbYES ? "Yes" : "No");
+        ScratchDir dir;
+        const std::string file = dir.write("ram.hex", kRam);
+        QueryRecorder queries;
+        queries.answers["FileDeletedOnDisk"] = answer;
+        bool keptOpen = true;
+        const EditRun run = edit(file, [&](CMemEditDlg& dialog) {
+            fs::remove(file);
+            click(dialog.GetDlgItem(IDC_BUTTON_SAVE));
+            keptOpen = dialog.isVisible();
+        });
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_FALSE(keptOpen) << "nothing to keep: the content is the file's";
+        EXPECT_EQ(queries.identifiers(), std::vector<std::string>{"FileDeletedOnDisk"});
+        if (answer == MdbYES)
+            EXPECT_EQ(firstWords(file), "07 00");
+        else
+            EXPECT_FALSE(fs::exists(file));
     }
 }
 

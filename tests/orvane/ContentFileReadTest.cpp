@@ -418,16 +418,16 @@ TEST(ContentFileRead, ARefusalBeyondTheMemoryCarriesTheSpanForTheOfferedBase)
         std::optional<std::uint32_t> offered;
     };
     const std::string linked = ihex(0, 4, {0x80, 0x00}) + ihex(0x0004, 0, {1, 2}) + ihex(0x000C, 0, {3});
-    const std::string beyond = "line 2: data at byte address 2147483652 lies beyond the memory of 16 words of 8 bits";
+    const std::string beyond = "line 2: data at byte address 0x80000004 lies beyond the memory of 16 words of 8 bits";
     const std::vector<Case> cases = {
         {"linked_intel_hex", linked + ihexEnd(), 0, C::FILE_BEYOND_MEMORY, beyond, 0x80000000},
         {"linked_s_records", srec('3', 0x80000004, {1, 2}) + srec('3', 0x8000000C, {3}), 0, C::FILE_BEYOND_MEMORY,
-         "line 1: data at byte address 2147483652 lies beyond the memory of 16 words of 8 bits", 0x80000000},
+         "line 1: data at byte address 0x80000004 lies beyond the memory of 16 words of 8 bits", 0x80000000},
         {"data_past_the_memory_after_the_refusal", linked + ihex(0x0010, 0, {4}), 0, C::FILE_BEYOND_MEMORY, beyond,
          std::nullopt},
         {"a_later_fault_after_the_refusal", linked + ":zz\n", 0, C::FILE_BEYOND_MEMORY, beyond, std::nullopt},
         {"data_from_0_past_the_memory", ihex(0x000E, 0, {1, 2, 3}), 0, C::FILE_BEYOND_MEMORY,
-         "line 1: data at byte address 16 lies beyond the memory of 16 words of 8 bits", std::nullopt},
+         "line 1: data at byte address 0x00000010 lies beyond the memory of 16 words of 8 bits", std::nullopt},
         {"verilog_words", "@20 AA\n", 0, C::FILE_BEYOND_MEMORY, "", std::nullopt},
         {"read_from_a_base_already", linked, 0x70000000, C::FILE_BEYOND_MEMORY, "", std::nullopt},
     };
@@ -479,7 +479,7 @@ TEST(ContentFileRead, BaseAddressMovesTheFileOntoTheRam)
          "line 3: data at byte address 0x80000010 lies beyond the memory of 16 words of 8 bits from base address "
          "0x80000000"},
         {"linked_file_without_a_base", linked, C::UNKNOWN_FORMAT, 0, C::FILE_BEYOND_MEMORY,
-         "line 2: data at byte address 2147483652 lies beyond the memory of 16 words of 8 bits"},
+         "line 2: data at byte address 0x80000004 lies beyond the memory of 16 words of 8 bits"},
     };
     ScratchDir dir;
     for (const Case& c : cases) {
@@ -521,7 +521,7 @@ TEST(ContentFileRead, RawBinaryFillsTheRamFromItsFirstByte)
         {"longer_than_the_ram", std::string(5, '\0'), 8, C::FILE_BEYOND_MEMORY,
          "the file's 5 bytes do not fit the memory's 4 bytes"},
         {"unused_bit_set", std::string("\x7F\x80", 2), 7, C::FILE_WORD_TOO_WIDE,
-         "the byte at byte address 1 sets bits above bit 6 of word 1"},
+         "the byte at byte address 0x00000001 sets bits above bit 6 of word 1"},
         {"empty", "", 8, C::FILE_MALFORMED, "the file is empty"},
     };
     ScratchDir dir;

@@ -171,6 +171,43 @@ TEST_F(ExportContentTest, AMifAndACoeCarryTheWordsOfEitherPort)
     EXPECT_TRUE(recorder.queries.empty());
 }
 
+// Only the byte-addressed files with address records take a base: for the others the field is
+// greyed with its label, and the typed base stays in it for the next type that takes one.
+TEST_F(ExportContentTest, TheBaseAddressIsGreyedAndKeptForTypesWithoutOne)
+{
+    CascadeConverter converter = smallRam();
+    CMemEditDlg::ConfigStruct config;
+    CMemEditDlg dialog(&converter, &config, nullptr);
+    runModal(dialog, [&] {
+        onNextModal<CDialog>([&](CDialog& exporter) {
+            QWidget* base = control(exporter, IDC_EDIT_BASE_ADDRESS);
+            retype(base, "80000100");
+            const std::pair<const char*, bool> types[] = {
+                {"Intel-Hex (hex)", true},          {"Motorola-S (s)", true},
+                {"Verilog Memory (mem)", false},    {"Raw Binary (bin)", false},
+                {"MIF (mif)", false},               {"COE (coe)", false},
+                {"Binary Verilog Memory (mem)", false}, {"Word-Addressed Intel-Hex (hex)", false},
+            };
+            for (const auto& [type, takesBase] : types) {
+                EXPECT_EQ(fieldsOf(exporter).fileType, type);
+                EXPECT_EQ(base->isEnabled(), takesBase) << type;
+                EXPECT_EQ(control(exporter, IDC_STATIC_BASE_ADDRESS)->isEnabled(), takesBase) << type;
+                EXPECT_EQ(base->property("text").toString(), "80000100") << type;
+                chooseFileType(exporter, 1);
+            }
+            QTest::keyClick(control(exporter, IDC_COMBO_FILE_TYPE), Qt::Key_Home);
+            EXPECT_TRUE(base->isEnabled());
+            click(control(exporter, IDC_BUTTON_EXPORT));
+        });
+        triggerCommand(dialog, ID_EXPORTMEMORYCONTENT_THROUGHWRITEPORT);
+    });
+    CascadeConverter back(ram(16, 8, 4, 32));
+    ASSERT_EQ(back.readAll({folder.path("file.hex"), CascadeConverter::UNKNOWN_FORMAT, 0x80000100}, kWrite),
+              CascadeConverter::FILE_SUCCESS)
+        << CascadeConverter::getLastFileStatus().text;
+    EXPECT_EQ(stateOf(back).words[kWrite], stateOf(converter).words[kWrite]);
+}
+
 TEST_F(ExportContentTest, ChecksTheFolderThenDirectoriesThenAsksBeforeOverwriting)
 {
     CascadeConverter converter = smallRam();
@@ -348,6 +385,41 @@ TEST_F(ExportContentTest, AFailedWriteIsToldAndTheDialogOpensAgainWithTheUsersCh
     EXPECT_EQ(settings.directory, other + "/");
     EXPECT_EQ(settings.filePrefix, "chip");
     EXPECT_EQ(settings.fileFormat, CascadeConverter::MOTOROLA_S);
+}
+
+// A base from which the port's last byte lies past the highest file address is refused as
+// such, with the highest base that fits; the dialog opens again with it as typed.
+TEST_F(ExportContentTest, ABaseBeyondTheFilesAddressesIsRefusedWithTheHighestThatFits)
+{
+    CascadeConverter converter = smallRam();
+    CMemEditDlg::ConfigStruct config;
+    CMemEditDlg dialog(&converter, &config, nullptr);
+    runModal(dialog, [&] {
+        ExportDialogs dialogs({[&](CDialog& exporter) {
+                                   retype(control(exporter, IDC_EDIT_BASE_ADDRESS), "FFFFFFF1");
+                                   click(control(exporter, IDC_BUTTON_EXPORT));
+                               },
+                               [&](CDialog& exporter) {
+                                   QWidget* base = control(exporter, IDC_EDIT_BASE_ADDRESS);
+                                   EXPECT_EQ(base->property("text").toString(), "FFFFFFF1");
+                                   retype(base, "FFFFFFF0");
+                                   click(control(exporter, IDC_BUTTON_EXPORT));
+                               }});
+        triggerCommand(dialog, ID_EXPORTMEMORYCONTENT_THROUGHWRITEPORT);
+        EXPECT_EQ(dialogs.opened, 2u);
+    });
+    ASSERT_EQ(recorder.identifiers(), std::vector<std::string>{"BAD_RANGE"});
+    EXPECT_EQ(recorder.queries[0].arguments,
+              (std::vector<MdbArgument>{std::string("Base address"), std::string("0xFFFFFFF1"),
+                                        std::string("0x00000000"), std::string("0xFFFFFFF0")}));
+    EXPECT_NE(recorder.queries[0].details.find("16 bytes from base address 0xFFFFFFF1 end past 0xFFFFFFFF"),
+              std::string::npos)
+        << recorder.queries[0].details;
+    CascadeConverter back(ram(16, 8, 4, 32));
+    ASSERT_EQ(back.readAll({folder.path("file.hex"), CascadeConverter::UNKNOWN_FORMAT, 0xFFFFFFF0}, kWrite),
+              CascadeConverter::FILE_SUCCESS)
+        << CascadeConverter::getLastFileStatus().text;
+    EXPECT_EQ(stateOf(back).words[kWrite], stateOf(converter).words[kWrite]);
 }
 
 // A prefix that names no file in the folder is refused in the dialog, which stays open with

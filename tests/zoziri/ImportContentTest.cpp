@@ -435,8 +435,9 @@ TEST_F(ImportContentTest, AFileLinkedElsewhereIsOfferedItsBaseAndExportsBackTher
                 EXPECT_EQ(cellText(gridOf(dialog, kWrite), 5, 1), "11");
             }
         });
-        EXPECT_EQ(asked.text, "The file's data start at 80000000. Import it with that address as the RAM's first byte?");
-        EXPECT_NE(asked.details.find(path + ", line 2: data at byte address 2147483652 lies beyond the memory"),
+        EXPECT_EQ(asked.text,
+                  "The file's data start at 0x80000004. Import it with 0x80000000 as the RAM's first byte?");
+        EXPECT_NE(asked.details.find(path + ", line 2: data at byte address 0x80000004 lies beyond the memory"),
                   std::string::npos)
             << asked.details;
         EXPECT_NE(asked.details.find("IMPORT_FROM_BASE"), std::string::npos) << asked.details;
@@ -458,6 +459,44 @@ TEST_F(ImportContentTest, AFileLinkedElsewhereIsOfferedItsBaseAndExportsBackTher
         EXPECT_EQ(stateOf(back).words[kWrite], expected);
     }
     MdbSetQueryHandler(recording);
+}
+
+// The base an import was read from is where the port's next export goes, as long as that
+// import's content is in the memory: undo and redo give the base back with the content.
+TEST_F(ImportContentTest, UndoAndRedoOfAnImportGiveBackTheBaseTheNextExportOffers)
+{
+    const std::string linked = folder.write("linked.hex", kLinkedFile);
+    const std::string plain = folder.write("plain.hex", kIntelHexFile);
+    recorder.answers["IMPORT_FROM_BASE"] = MdbYES;
+    CascadeConverter converter = smallRam();
+    CMemEditDlg::ConfigStruct config;
+    CMemEditDlg dialog(&converter, &config, nullptr);
+    runModal(dialog, [&] {
+        const QList<QAction*> edit = dialog.findChild<QMenuBar*>()->actions()[1]->menu()->actions();
+        QAction* undo = edit[0];
+        QAction* redo = edit[1];
+        const auto offeredBase = [&] {
+            std::string base;
+            onNextModal<CDialog>([&](CDialog& exporter) {
+                base = exporter.GetDlgItem(IDC_EDIT_BASE_ADDRESS)->property("text").toString().toStdString();
+            });
+            triggerCommand(dialog, ID_EXPORTMEMORYCONTENT_THROUGHWRITEPORT);
+            return base;
+        };
+        importThroughButton(dialog, linked);
+        EXPECT_EQ(offeredBase(), "80000000");
+        importThroughButton(dialog, plain);
+        EXPECT_EQ(offeredBase(), "0");
+        const struct {
+            QAction* step;
+            const char* base;
+        } steps[] = {{undo, "80000000"}, {undo, "0"}, {redo, "80000000"}, {redo, "0"}, {undo, "80000000"}};
+        for (const auto& [step, base] : steps) {
+            step->trigger();
+            EXPECT_EQ(offeredBase(), base) << step->text().toStdString();
+        }
+    });
+    EXPECT_EQ(recorder.identifiers(), std::vector<std::string>{"IMPORT_FROM_BASE"});
 }
 
 // A .bin file is read as raw binary, never by its content: text bytes too.

@@ -7,6 +7,10 @@
 #include <QKeySequence>
 #include <QLabel>
 
+#include <QClipboard>
+#include <QMenu>
+
+#include <functional>
 #include <map>
 
 using namespace contentfile;
@@ -182,6 +186,56 @@ TEST_F(MemEditDlgKeyboardTest, TheExportDialogsLettersReachEachFieldAndAMissingF
         });
         triggerCommand(dialog, ID_EXPORTMEMORYCONTENT_THROUGHWRITEPORT);
     });
+}
+
+// The Edit menu acts on the word the grid had when the menu opened, however it was opened, and
+// Escape gives the focus back to the grid, whose word and commands are still there.
+TEST_F(MemEditDlgKeyboardTest, TheEditMenuFromKeysOrMouseActsOnTheWordAndEscapeGivesTheFocusBack)
+{
+    CascadeConverter converter = smallRam();
+    CMemEditDlg::ConfigStruct config;
+    CMemEditDlg dialog(&converter, &config, nullptr);
+    runModal(dialog, [&] {
+        CGridHexEditor* grid = gridOf(dialog, kWrite);
+        auto* bar = dialog.findChild<QMenuBar*>();
+        const struct {
+            const char* how;
+            std::function<void()> open;
+        } ways[] = {
+            {"Alt+E", [] { pressAlt(Qt::Key_E); }},
+            {"Alt, Right, Down",
+             [] {
+                 for (const Qt::Key key : {Qt::Key_Alt, Qt::Key_Right, Qt::Key_Down})
+                     QTest::keyClick(QApplication::focusWidget(), key);
+             }},
+            {"a click on Edit",
+             [bar] { QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(bar->actions()[1]).center()); }},
+        };
+        std::uint32_t address = 2;
+        for (const auto& [how, open] : ways) {
+            clickCell(grid, address);
+            open();
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            ASSERT_NE(menu, nullptr) << how;
+            ASSERT_EQ(menu->menuAction(), bar->actions()[1]) << how;
+            for (QAction* action : menu->actions()) {
+                const int id = action->data().toInt();
+                if (id == ID_EDIT_COPY || id == ID_EDIT_FILL || id == ID_EDIT_CLEAR) {
+                    EXPECT_TRUE(action->isEnabled()) << how << ": " << action->text().toStdString();
+                }
+            }
+            QTest::keyClick(menu, Qt::Key_Escape);
+            EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << how;
+            EXPECT_EQ(QApplication::focusWidget(), grid) << how;
+            EXPECT_EQ(editStatus(dialog), "Address " + std::to_string(address)) << how;
+            QGuiApplication::clipboard()->setText("C3");
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+            EXPECT_EQ(wordAt(converter, kWrite, address), "C3") << how;
+            ++address;
+        }
+        EXPECT_TRUE(dialog.isVisible());
+    });
+    EXPECT_TRUE(recorder.queries.empty());
 }
 
 } // namespace

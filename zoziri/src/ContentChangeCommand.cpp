@@ -118,6 +118,8 @@ void ContentChangeCommand::exchange(bool undone)
         setObsolete(true);
         return;
     }
+    if (m_exchangeAlso)
+        m_exchangeAlso();
     if (m_observer)
         m_observer->exchanged(*this, undone);
 }
@@ -139,6 +141,7 @@ std::unique_ptr<ContentChangeCommand> ContentChangeCommand::takeOver()
 {
     auto successor = std::make_unique<ContentChangeCommand>(m_converter, m_port, m_kind, m_first, m_last,
                                                             std::move(m_saved), m_visit);
+    successor->m_exchangeAlso = std::move(m_exchangeAlso);
     successor->m_observer = m_observer;
     return successor;
 }

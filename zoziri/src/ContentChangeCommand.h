@@ -24,6 +24,8 @@ public:
 
     enum Kind : int { EDIT, PASTE, FILL, CLEAR, IMPORT, RESET, DEFAULT_VALUE, FILE_WORDS };
     using Action = std::function<void()>;
+    // Exchanges a value outside the memory that the change set with the one it replaced.
+    using Exchange = std::function<void()>;
 
     // Who pushed the step, and is told of each of its undos and redos.
     class Observer {
@@ -47,6 +49,10 @@ public:
     // taken as the other constructor would; the first redo() does nothing.
     ContentChangeCommand(CascadeConverter& converter, MemoryPort port, Kind kind, std::uint32_t first,
                          std::uint32_t last, OrvaneCascade::ContentSnapshot before, int visit = 0);
+
+    // A value beside the content that undo and redo give back with it (an import's base):
+    // exchange runs at every undo and every later redo.
+    void exchangeAlso(Exchange exchange) { m_exchangeAlso = std::move(exchange); }
 
     // What the change replaces, as the first constructor takes it.
     static OrvaneCascade::ContentSnapshot takeBefore(CascadeConverter& converter, MemoryPort port, Kind kind,
@@ -90,6 +96,7 @@ private:
     bool m_applied;
     bool m_pushed = false;
     OrvaneCascade::ContentSnapshot m_saved;
+    Exchange m_exchangeAlso;
     Observer* m_observer = nullptr;  // set by the history that pushed it
 };
 

@@ -20,6 +20,7 @@
 #include <QFileInfo>
 
 #include "ContentFileFormats.h"
+#include "ContentFileOutput.h"
 #include "ContentFileSummary.h"
 #include "OrvaneUtils.h"
 
@@ -93,12 +94,20 @@ FileFaultRaiser importFaultRaiser(int status)
     return ZoziriMsgUnableToOpen;
 }
 
-// Eight upper-case hexadecimal digits, as a linker map shows an address.
-std::string hexAddressText(std::uint32_t address)
+// "0x" and eight upper-case hexadecimal digits, as a linker map shows an address.
+std::string hexAddressText(std::uint64_t address)
 {
     std::string text;
-    OrvaneUtils::uvoidToNumString(OrvaneUtils::UnlimitedVoid(address, 32), NumGeneral::HEXADECIMAL, text);
-    return text;
+    OrvaneUtils::uvoidToNumString(OrvaneUtils::UnlimitedVoid(std::uint32_t(address), 32), NumGeneral::HEXADECIMAL, text);
+    return "0x" + text;
+}
+
+// The highest base from which every byte of the port still has an address in a file.
+std::uint32_t highestExportBase(const OrvaneMemory::MemoryInterface& memory)
+{
+    constexpr std::uint64_t kHighestFileAddress = 0xFFFFFFFF;
+    const std::uint64_t bytes = std::uint64_t{memory.getDataDepth()} * ((memory.getDataWidth() + 7) / 8);
+    return std::uint32_t(kHighestFileAddress + 1 - bytes);
 }
 
 // Where exports go first: the design folder, else the working folder, else the root.
@@ -155,10 +164,8 @@ ContentFileCommands::Outcome ContentFileCommands::importContent(MemoryPort port)
     m_lastImport.baseAddress = 0;
     for (;;) {
         const int status = readStaged(port, dialog.GetPathName());
-        if (status == CascadeConverter::FILE_SUCCESS) {
-            m_importBase.at(port) = m_lastImport.baseAddress;
+        if (status == CascadeConverter::FILE_SUCCESS)
             return Outcome::DONE;
-        }
         const FileStatusInfo refusal = CascadeConverter::getLastFileStatus();
         if (!askToRetry(port, refusal))
             return Outcome::REFUSED;
@@ -190,8 +197,13 @@ int ContentFileCommands::readStaged(MemoryPort port, const QString& shownName)
     OrvaneCascade::ContentSnapshot before =
         ContentChangeCommand::takeBefore(m_converter, port, ContentChangeCommand::IMPORT, 0, last);
     m_converter = staged;
-    m_history.push(std::make_unique<ContentChangeCommand>(m_converter, port, ContentChangeCommand::IMPORT, 0, last,
-                                                          std::move(before)));
+    auto step = std::make_unique<ContentChangeCommand>(m_converter, port, ContentChangeCommand::IMPORT, 0, last,
+                                                       std::move(before));
+    // The next export goes where the content came from: an undone import's base goes with it.
+    std::uint32_t& base = m_importBase.at(port);
+    step->exchangeAlso([&base, other = base]() mutable { std::swap(base, other); });
+    base = m_lastImport.baseAddress;
+    m_history.push(std::move(step));
     return status;
 }
 
@@ -222,8 +234,9 @@ ContentFileCommands::Answer ContentFileCommands::offerBase(MemoryPort port, cons
     if (!base)
         return Answer::NOT_ASKED;
     // No by default: Return alone does not put the data at other addresses than the file's.
-    if (ZoziriMsgImportFromBase(m_owner->GetSafeHwnd(), MdbNO, hexAddressText(*base).c_str(), refusal.text.c_str()) !=
-        MdbYES)
+    // The file's own first address, and the RAM-sized block's start that it lies in.
+    if (ZoziriMsgImportFromBase(m_owner->GetSafeHwnd(), MdbNO, hexAddressText(refusal.spanLowest).c_str(),
+                                hexAddressText(*base).c_str(), refusal.text.c_str()) != MdbYES)
         return Answer::DECLINED;
     m_lastImport.baseAddress = *base;
     return Answer::RETRY;
@@ -271,6 +284,13 @@ bool ContentFileCommands::writeExport(const OutputFileDescription& settings, Mem
 {
     const std::vector<std::string> names = CExportContentFileDlg::predictedFileNames(m_converter, settings);
     const std::string shownName = names.empty() ? settings.filePrefix : names.front();
+    if (OrvaneCascade::checkContentFileAddressable(m_converter, port, settings.fileFormat, settings.baseAddress,
+                                                   shownName) != CascadeConverter::FILE_SUCCESS) {
+        ZoziriMsgBadRangeTexts(m_owner->GetSafeHwnd(), MdbOK, "Base address", hexAddressText(settings.baseAddress).c_str(),
+                               hexAddressText(0).c_str(), hexAddressText(highestExportBase(m_converter.getMemory(port))).c_str(),
+                               CascadeConverter::getLastFileStatus().text.c_str());
+        return false;
+    }
     int status = CascadeConverter::FILE_SUCCESS;
     {
         ContentFileProgress progress(m_owner->GetSafeHwnd(),

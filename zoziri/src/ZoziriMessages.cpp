@@ -62,10 +62,16 @@ constexpr CatalogueEntry kCatalogue[] = {
     {16, "BAD_FILE_PREFIX",
      "The file prefix \"%s\" cannot name a file: it must not be empty, \".\" or \"..\", nor hold a \"/\".\n", 1,
      {Text}, kError},
-    {17, "IMPORT_FROM_BASE", "The file's data start at %s. Import it with that address as the RAM's first byte?\n", 1,
-     {Text}, kQuestion},
+    {17, "IMPORT_FROM_BASE", "The file's data start at %s. Import it with %s as the RAM's first byte?\n", 2,
+     {Text, Text}, kQuestion},
     {18, "IMPORT_AS_FORMAT", "The file may be a %s file. Import it as one?\n", 1, {Text}, kQuestion},
     {19, "DISCARD_CHANGES", "Discard the changes to the RAM content?\n", 0, {}, kQuestion},
+    // One file or directory is told in the singular.
+    {20, "FILES_ARE_DIRS",
+     "The following %d file cannot be written since a directory of the same name already exists:\n%s\n", 2,
+     {Integer, Text}, kError},
+    {21, "CONFIRM_OVERWRITE", "The following %d file already exists. Would you like to overwrite it?\n%s.\n", 2,
+     {Integer, Text}, kQuestion},
 };
 
 consteval const CatalogueEntry& entryOf(int number)
@@ -155,9 +161,9 @@ int ZoziriMsgBadRangeNumbers(HWND owner, int defaultAnswer, const char* label, c
 }
 
 int ZoziriMsgBadRangeTexts(HWND owner, int defaultAnswer, const char* label, const char* value, const char* lower,
-                           const char* upper)
+                           const char* upper, const char* details)
 {
-    return raise<5>(owner, defaultAnswer, label, value, lower, upper);
+    return raiseWithDetails<5>(owner, defaultAnswer, details, label, value, lower, upper);
 }
 
 int ZoziriMsgInvalidParameter(HWND owner, int defaultAnswer, const char* given, const char* details)
@@ -187,7 +193,7 @@ int ZoziriMsgUnknownFormat(HWND owner, int defaultAnswer, const char* what, cons
 
 int ZoziriMsgFilesAreDirs(HWND owner, int defaultAnswer, int count, const char* list)
 {
-    return raise<12>(owner, defaultAnswer, count, list);
+    return count == 1 ? raise<20>(owner, defaultAnswer, count, list) : raise<12>(owner, defaultAnswer, count, list);
 }
 
 int ZoziriMsgWdxwwMustEqualRdxrw(HWND owner, int defaultAnswer)
@@ -202,7 +208,7 @@ int ZoziriMsgWwAndRwNotMultiples(HWND owner, int defaultAnswer)
 
 int ZoziriMsgConfirmOverwrite(HWND owner, int defaultAnswer, int count, const char* list)
 {
-    return raise<15>(owner, defaultAnswer, count, list);
+    return count == 1 ? raise<21>(owner, defaultAnswer, count, list) : raise<15>(owner, defaultAnswer, count, list);
 }
 
 int ZoziriMsgBadFilePrefix(HWND owner, int defaultAnswer, const char* prefix)
@@ -210,9 +216,9 @@ int ZoziriMsgBadFilePrefix(HWND owner, int defaultAnswer, const char* prefix)
     return raise<16>(owner, defaultAnswer, prefix);
 }
 
-int ZoziriMsgImportFromBase(HWND owner, int defaultAnswer, const char* base, const char* details)
+int ZoziriMsgImportFromBase(HWND owner, int defaultAnswer, const char* start, const char* base, const char* details)
 {
-    return raiseWithDetails<17>(owner, defaultAnswer, details, base);
+    return raiseWithDetails<17>(owner, defaultAnswer, details, start, base);
 }
 
 int ZoziriMsgImportAsFormat(HWND owner, int defaultAnswer, const char* format, const char* details)

@@ -14,7 +14,7 @@ int ZoziriMsgTooLargeForDec(HWND owner, int defaultAnswer, const char* given, co
 int ZoziriMsgCantDisplayAsDec(HWND owner, int defaultAnswer, const char* subject);
 int ZoziriMsgBadRangeNumbers(HWND owner, int defaultAnswer, const char* label, const char* value, int lower, int upper);
 int ZoziriMsgBadRangeTexts(HWND owner, int defaultAnswer, const char* label, const char* value, const char* lower,
-                           const char* upper);
+                           const char* upper, const char* details = nullptr);
 int ZoziriMsgInvalidParameter(HWND owner, int defaultAnswer, const char* given, const char* details = nullptr);
 int ZoziriMsgCouldNotCascade(HWND owner, int defaultAnswer);
 int ZoziriMsgUnableToFind(HWND owner, int defaultAnswer, const char* what);
@@ -25,7 +25,8 @@ int ZoziriMsgWdxwwMustEqualRdxrw(HWND owner, int defaultAnswer);
 int ZoziriMsgWwAndRwNotMultiples(HWND owner, int defaultAnswer);
 int ZoziriMsgConfirmOverwrite(HWND owner, int defaultAnswer, int count, const char* list);
 int ZoziriMsgBadFilePrefix(HWND owner, int defaultAnswer, const char* prefix);
-int ZoziriMsgImportFromBase(HWND owner, int defaultAnswer, const char* base, const char* details = nullptr);
+int ZoziriMsgImportFromBase(HWND owner, int defaultAnswer, const char* start, const char* base,
+                            const char* details = nullptr);
 int ZoziriMsgImportAsFormat(HWND owner, int defaultAnswer, const char* format, const char* details = nullptr);
 int ZoziriMsgDiscardChanges(HWND owner, int defaultAnswer);
 }

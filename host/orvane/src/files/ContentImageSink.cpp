@@ -130,7 +130,7 @@ void ContentImageSink::putByte(std::uint64_t address, std::uint8_t value)
     const unsigned bits = bitsAt(address);
     if (bits < 8 && (value >> bits) != 0)
         throw ContentFileError{CascadeConverter::FILE_WORD_TOO_WIDE, 0,
-                               "the byte at byte address " + std::to_string(address) + " sets bits above bit "
+                               "the byte at byte address " + hexAddress(address) + " sets bits above bit "
                                    + std::to_string(m_width - 1) + " of word " + std::to_string(word)};
     const std::uint64_t imageBit = imageBitOf(address);
     if (BitImage::testBit(m_covered, address)) {
@@ -149,7 +149,7 @@ std::string ContentImageSink::addressText(std::uint64_t address) const
 {
     if (m_wordText)
         return m_wordText(address / m_wordBytes);
-    return "byte address " + std::to_string(address);
+    return "byte address " + hexAddress(address);
 }
 
 void ContentImageSink::beyondMemory(std::uint64_t address) const
