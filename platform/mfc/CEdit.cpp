@@ -1,5 +1,7 @@
 #include "CEdit.h"
 
+#include "Win32Functions.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -13,6 +15,7 @@
 #include <QRegularExpression>
 #include <QSignalBlocker>
 #include <QTextDocument>
+#include <QValidator>
 
 #include <limits>
 #include <utility>
@@ -463,8 +466,19 @@ void CEdit::insertLimited(const QString& text)
                 c = QChar(c.unicode() - 'a' + 'A');
         }
     }
-    if (!fitting.isEmpty())
-        insert(fitting);
+    if (fitting.isEmpty())
+        return;
+    // A validator judges the text as it would read: one it calls invalid is refused with the
+    // beep, as a masked edit refuses a character.
+    if (const QValidator* rule = validator()) {
+        QString candidate = textWith(fitting);
+        int position = int(candidate.size());
+        if (rule->validate(candidate, position) == QValidator::Invalid) {
+            MessageBeep(MB_ICONEXCLAMATION);
+            return;
+        }
+    }
+    insert(fitting);
 }
 
 void CEdit::enterChar(UINT ch)

@@ -12,6 +12,8 @@
 //   context menu alike, so a derived edit can take them over;
 // - text that the window system hands over (a middle click's primary selection, a drop) is a
 //   WM_PASTE of that text at the point, so a derived edit judges it as any other paste.
+// With a validator, a character, paste or drop that would leave a text the validator calls
+// invalid changes nothing and beeps (MessageBeep); text set from code is kept as it is.
 // With the upper-case style the letters a user types or pastes are entered in upper case, as
 // Win32's ES_UPPERCASE does; text set from code is kept as it is.
 // With the multi-line style the text shows on several lines ("\r\n" or "\n" separated) in a

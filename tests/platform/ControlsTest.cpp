@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMessageBox>
+#include <QRegularExpressionValidator>
 
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
@@ -86,6 +87,36 @@ TEST_F(ControlsTest, LimitTextLimitsTypingAndPastingButKeepsTextSetFromCode)
         edit->SetSel(3, 3);
         edit->Paste();
         EXPECT_EQ(edit->GetWindowText(), "1a3abcdef") << "one line of the clipboard";
+    });
+}
+
+// Typing, pasting and dropping are judged on the whole text they would leave, the selection
+// replaced; a refusal beeps and changes nothing. Code sets any text.
+TEST_F(ControlsTest, AValidatorRefusesWithABeepWhatWouldMakeTheTextInvalid)
+{
+    TestDialog dialog;
+    runModal(dialog, [&] {
+        auto* edit = dialog.item<CEdit>(11);
+        QRegularExpressionValidator threeDigits(QRegularExpression(QStringLiteral("[0-9]{0,3}")));
+        edit->setValidator(&threeDigits);
+        edit->setFocus();
+        mfc::resetBeepCount();
+        QTest::keyClicks(edit, "12x3");
+        EXPECT_EQ(edit->GetWindowText(), "123");
+        EXPECT_EQ(mfc::beepCount(), 1);
+        QTest::keyClick(edit, Qt::Key_4);
+        EXPECT_EQ(edit->GetWindowText(), "123") << "a fourth digit";
+        edit->SetSel(1, 3);
+        QApplication::clipboard()->setText("99");
+        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(edit->GetWindowText(), "199") << "the selection's place taken";
+        edit->SetSel(0, 0);
+        edit->Paste();
+        EXPECT_EQ(edit->GetWindowText(), "199") << "a paste that would leave five digits";
+        EXPECT_EQ(mfc::beepCount(), 3);
+        edit->SetWindowText("set from code");
+        EXPECT_EQ(edit->GetWindowText(), "set from code");
+        edit->setValidator(nullptr);
     });
 }
 

@@ -701,7 +701,18 @@ private:
             std::transform(typed.begin(), typed.end(), typed.begin(), [](char c) { return char(std::tolower(c)); });
         retype(edit, QString::fromStdString(typed));
         leaveGrid();
-        m_goToText = typed.substr(0, m_goToLimit);
+        // A key that cannot make an address (another radix's digit, one digit too many) beeps
+        // and changes nothing.
+        m_goToText.clear();
+        for (const char c : typed) {
+            const std::string digits = withoutPrefix(m_goToText + c, m_addressFormat);
+            if (digits.size() <= m_goToLimit && std::all_of(digits.begin(), digits.end(), [this](char d) {
+                    return isDigitOf(d, m_addressFormat);
+                }))
+                m_goToText += c;
+            else
+                ++m_expectedBeeps;
+        }
         const bool byReturn = m_rng.percent(50);
         note("go to \"" + typed + "\" by " + (byReturn ? "Return" : "Go"));
         if (byReturn)

@@ -3,6 +3,8 @@
 
 #include "MemEditDlgTestSupport.h"
 
+#include "AddressText.h"
+
 #include "CComboBox.h"
 #include "CEdit.h"
 #include "CGroupBox.h"
@@ -11,6 +13,7 @@
 #include "Win32Functions.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -24,6 +27,7 @@
 #include <stdexcept>
 
 using namespace memedit;
+using ZoziriEditor::AddressText;
 
 namespace {
 
@@ -966,10 +970,13 @@ TEST_F(MemEditDlgTest, TheGoToEditFollowsTheAddressRadix)
         address->setFocus();
         QTest::keyClick(address, Qt::Key_End);
         EXPECT_EQ(goTo->GetWindowText(), "26");
-        EXPECT_EQ(goTo->GetLimitText(), 3);
         QTest::keyClick(address, Qt::Key_Up);
         EXPECT_EQ(goTo->GetWindowText(), "11010");
-        EXPECT_EQ(goTo->GetLimitText(), 8);
+        // Binary now: the last address, 11000111, has eight digits, and 2 is none.
+        mfc::resetBeepCount();
+        retype(goTo, "1210000011");
+        EXPECT_EQ(goTo->GetWindowText(), "11000001");
+        EXPECT_EQ(mfc::beepCount(), 2);
     });
     EXPECT_TRUE(recorder.queries.empty());
 }
@@ -982,7 +989,6 @@ TEST_F(MemEditDlgTest, GoJumpsToTheLastAddressAndRefusesTheDepth)
     runModal(dialog, [&] {
         CGridHexEditor* grid = gridOf(dialog, kWrite);
         auto* goTo = item<CEdit>(dialog, IDC_EDIT_GOTO_ADDRESS);
-        EXPECT_EQ(goTo->GetLimitText(), 2);
         retype(goTo, "c7");
         click(dialog.GetDlgItem(IDC_BUTTON_GO));
         ROWCOL row = 0;
@@ -1001,7 +1007,7 @@ TEST_F(MemEditDlgTest, GoJumpsToTheLastAddressAndRefusesTheDepth)
 
         retype(goTo, "c8");
         click(dialog.GetDlgItem(IDC_BUTTON_GO));
-        retype(goTo, "1g");
+        retype(goTo, "");
         click(dialog.GetDlgItem(IDC_BUTTON_GO));
         // Go checks against the port shown when it runs.
         selectTab(dialog, 1);
@@ -1020,6 +1026,60 @@ TEST_F(MemEditDlgTest, GoJumpsToTheLastAddressAndRefusesTheDepth)
     EXPECT_EQ(recorder.queries[2].arguments,
               (std::vector<MdbArgument>{std::string("The specified address"), std::string("32"), std::string("0"),
                                         std::string("31")}));
+}
+
+// A first and a last address, or a first address and a count, select the range: its first word
+// current, the status line naming it. A range that does not fit is refused with its bounds.
+TEST_F(MemEditDlgTest, GoSelectsARangeAndRefusesOneThatDoesNotFit)
+{
+    CascadeConverter converter = goToRam();
+    CMemEditDlg::ConfigStruct config;
+    CMemEditDlg dialog(&converter, &config, nullptr);
+    runModal(dialog, [&] {
+        CGridHexEditor* grid = gridOf(dialog, kWrite);
+        auto* goTo = item<CEdit>(dialog, IDC_EDIT_GOTO_ADDRESS);
+        const auto selected = [&] {
+            std::uint32_t first = 0;
+            std::uint32_t last = 0;
+            std::uint32_t current = 0;
+            if (!grid->getSelectedAddresses(first, last) || !grid->getCurrentAddress(current))
+                return std::string("none");
+            return AddressText::of(first, NumGeneral::HEXADECIMAL) + "-" + AddressText::of(last, NumGeneral::HEXADECIMAL) +
+                   " at " + AddressText::of(current, NumGeneral::HEXADECIMAL);
+        };
+        retype(goTo, "10-1f");
+        QTest::keyClick(goTo, Qt::Key_Return);
+        EXPECT_EQ(selected(), "10-1F at 10");
+        EXPECT_EQ(editStatus(dialog), "Selected 10–1F (16 words)");
+        EXPECT_EQ(QApplication::focusWidget(), grid);
+
+        retype(goTo, "0x20+8");
+        click(dialog.GetDlgItem(IDC_BUTTON_GO));
+        EXPECT_EQ(selected(), "20-27 at 20");
+        EXPECT_EQ(editStatus(dialog), "Selected 20–27 (8 words)");
+
+        // A paste that could only be cut short is refused whole.
+        mfc::resetBeepCount();
+        retype(goTo, "5");
+        QApplication::clipboard()->setText("100");
+        QTest::keyClick(goTo, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(goTo->GetWindowText(), "5");
+        EXPECT_EQ(mfc::beepCount(), 1);
+
+        for (const char* refused : {"c7-c8", "1f-10", "20+0", "20+a9"}) {
+            retype(goTo, refused);
+            click(dialog.GetDlgItem(IDC_BUTTON_GO));
+        }
+        EXPECT_EQ(selected(), "20-27 at 20") << "a refused range leaves the selection";
+    });
+    const auto range = [](const char* label, const char* value, const char* lower, const char* upper) {
+        return std::vector<MdbArgument>{std::string(label), std::string(value), std::string(lower), std::string(upper)};
+    };
+    ASSERT_EQ(recorder.identifiers(), (std::vector<std::string>(4, "BAD_RANGE")));
+    EXPECT_EQ(recorder.queries[0].arguments, range("The last address", "c8", "C7", "C7"));
+    EXPECT_EQ(recorder.queries[1].arguments, range("The last address", "10", "1F", "C7"));
+    EXPECT_EQ(recorder.queries[2].arguments, range("The word count", "0", "1", "A8"));
+    EXPECT_EQ(recorder.queries[3].arguments, range("The word count", "a9", "1", "A8"));
 }
 
 // Every key-down of Return runs the handler, an auto-repeated one too; the release does not.

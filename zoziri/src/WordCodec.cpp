@@ -96,7 +96,12 @@ std::string_view WordCodec::radixPrefix(NumGeneral::NumFormat format) noexcept
 
 std::string_view WordCodec::withoutPrefix(std::string_view text) const noexcept
 {
-    const std::string_view prefix = radixPrefix(m_format);
+    return withoutPrefix(text, m_format);
+}
+
+std::string_view WordCodec::withoutPrefix(std::string_view text, NumGeneral::NumFormat format) noexcept
+{
+    const std::string_view prefix = radixPrefix(format);
     if (prefix.empty() || text.size() < prefix.size() || text[0] != prefix[0] || (text[1] | 0x20) != prefix[1])
         return text;
     return text.substr(prefix.size());

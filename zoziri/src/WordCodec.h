@@ -46,6 +46,7 @@ public:
     static std::string_view radixPrefix(NumGeneral::NumFormat format) noexcept;
     // The text without the radix's prefix, where it starts with one.
     std::string_view withoutPrefix(std::string_view text) const noexcept;
+    static std::string_view withoutPrefix(std::string_view text, NumGeneral::NumFormat format) noexcept;
     // Whether a field that takes a word may hold this text while it is typed: the radix's
     // prefix, then digits of the radix, no more of them than the largest value has. Whether
     // the value fits is judged when the text is stored.

@@ -12,10 +12,12 @@
 #include "EditCommands.h"
 #include "EditStatusText.h"
 #include "EditStatusView.h"
+#include "GoToText.h"
 #include "RadixDataEdit.h"
 #include "RamShapeField.h"
 #include "RadixTable.h"
 #include "StdText.h"
+#include "TypingRuleValidator.h"
 #include "WordCodec.h"
 #include "WordInspectorView.h"
 #include "ZoziriMessages.h"
@@ -86,6 +88,17 @@ constexpr AccessibleName kAccessibleNames[] = {
     {IDC_GRID_READ_PORT, "Read port data"},
 };
 
+// The go-to edit's text against a port of that depth; its first address, when it has one,
+// goes to goToAddress.
+GoToText::Parsed readGoTo(const CEdit& edit, NumGeneral::NumFormat format, std::uint32_t depth,
+                          std::uint32_t& goToAddress)
+{
+    const GoToText::Parsed parsed = GoToText(format, depth).parse(toStd(edit.GetWindowText()));
+    if (parsed.firstRead)
+        goToAddress = parsed.first;
+    return parsed;
+}
+
 constexpr char kHelpBook[] = "quillet";
 constexpr int kHelpTopic = 1310;
 
@@ -109,6 +122,8 @@ struct CMemEditDlg::State {
     // Import and export, with the descriptions of the dialog's last import and export.
     std::unique_ptr<ContentFileCommands> files;
     std::unique_ptr<EditStatusView> status;
+    // The go-to edit's rules, for the radix and the port of its last refresh.
+    GoToText goTo{NumGeneral::HEXADECIMAL, 1};
     std::unique_ptr<WordInspectorView> inspector;
 };
 
@@ -267,6 +282,9 @@ CMemEditDlg::CMemEditDlg(CascadeConverter* const converter, ConfigStruct* const 
     m_state->files->setComparisonChanged([this] { DtoU_editView(); });
     m_state->status = std::make_unique<EditStatusView>([this] { return m_state->files->comparisonNote(); });
     m_state->inspector = std::make_unique<WordInspectorView>(*m_state->files);
+    // The go-to edit takes only what can still become an address or a range.
+    m_editGoToAddress.setValidator(new TypingRuleValidator(
+        [this](const std::string& text) { return m_state->goTo.admitsTyping(text); }, &m_editGoToAddress));
 }
 
 CMemEditDlg::~CMemEditDlg()
@@ -1002,49 +1020,50 @@ CMemEditDlg::ExchangeStat CMemEditDlg::DtoU_updateAll()
 
 void CMemEditDlg::UtoD_editGoToAddress()
 {
-    m_goToAddress = NumGeneral::numStringToULong(toStd(m_editGoToAddress.GetWindowText()),
-                                                 NumGeneral::numFormatToNumBase(m_config->addressFormat));
+    readGoTo(m_editGoToAddress, m_config->addressFormat, memoryOf(m_activePort).getDataDepth(), m_goToAddress);
 }
 
 void CMemEditDlg::DtoU_editGotoAddress()
 {
-    m_editGoToAddress.LimitText(int(getMaxAddressFieldWidth(m_activePort)));
+    m_state->goTo = GoToText(m_config->addressFormat, memoryOf(m_activePort).getDataDepth());
     m_editGoToAddress.SetWindowText(fromStd(AddressText::of(m_goToAddress, m_config->addressFormat)));
 }
 
 void CMemEditDlg::OnBnClickedButtonGo()
 {
-    try {
-        UtoD_editGoToAddress();
-    } catch (const std::out_of_range&) {
-        ZoziriMsgTooLarge(GetSafeHwnd(), MdbOK, "address");
-        return;
-    } catch (const std::invalid_argument&) {
-        ZoziriMsgBadNumberString(GetSafeHwnd(), MdbOK, "address",
+    const GoToText::Parsed parsed =
+        readGoTo(m_editGoToAddress, m_config->addressFormat, memoryOf(m_activePort).getDataDepth(), m_goToAddress);
+    const HWND owner = GetSafeHwnd();
+    switch (parsed.status) {
+    case GoToText::VALID:
+        break;
+    case GoToText::NOT_A_NUMBER:
+        ZoziriMsgBadNumberString(owner, MdbOK, parsed.label.c_str(),
                                  NumGeneral::numFormatToFormatName(m_config->addressFormat).c_str());
         return;
-    }
-    const std::uint32_t depth = memoryOf(m_activePort).getDataDepth();
-    if (m_goToAddress < depth) {
-        CGridHexEditor* grid = getActiveGrid();
-        grid->goToAddress(m_goToAddress);
-        // A move ends the selection: the commands then act on the word shown.
-        grid->SelectRange(CGXRange(), FALSE, kLayoutFlags);
-        SetFocus();
-        grid->setFocus(Qt::OtherFocusReason);
+    case GoToText::TOO_LARGE:
+        ZoziriMsgTooLarge(owner, MdbOK, parsed.label.c_str());
+        return;
+    default:
+        ZoziriMsgBadRangeTexts(owner, MdbOK, parsed.label.c_str(), parsed.value.c_str(), parsed.lower.c_str(),
+                               parsed.upper.c_str());
         return;
     }
-    ZoziriMsgBadRangeTexts(GetSafeHwnd(), MdbOK, "The specified address", toStd(m_editGoToAddress.GetWindowText()).c_str(),
-                           "0", AddressText::of(depth - 1, m_config->addressFormat).c_str());
+    CGridHexEditor* grid = getActiveGrid();
+    grid->goToAddress(parsed.first);
+    // A range is selected; a move to one word ends the selection: the commands then act on
+    // the words shown.
+    if (parsed.range)
+        grid->selectAddresses(parsed.first, parsed.last);
+    else
+        grid->SelectRange(CGXRange(), FALSE, kLayoutFlags);
+    SetFocus();
+    grid->setFocus(Qt::OtherFocusReason);
 }
 
 void CMemEditDlg::OnEnKillfocusEditGotoAddress()
 {
-    try {
-        UtoD_editGoToAddress();
-    } catch (const std::invalid_argument&) {
-    } catch (const std::out_of_range&) {
-    }
+    UtoD_editGoToAddress();
 }
 
 CRetAbleEdit::HandlerStat CMemEditDlg::OnEnterGotoAddress()

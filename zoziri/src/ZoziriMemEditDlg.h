@@ -194,7 +194,8 @@ private:
     CRetAbleEdit::HandlerStat OnEnterDefaultData();
     ExchangeStat DtoU_updateAll();
 
-    // Go to address.
+    // Go to address: an address, or a range that Go selects. UtoD keeps the text's first
+    // address, when it has one, in m_goToAddress.
     void UtoD_editGoToAddress();
     void DtoU_editGotoAddress();
 
