@@ -5,6 +5,7 @@
 #include "CGXGridWnd.h"
 #include "CGXPainterDevice.h"
 #include "CGXStyle.h"
+#include "GXTextContrast.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -18,15 +19,27 @@ void clipTo(QPainter& painter, const QRect& rect)
     painter.setClipRect(rect, painter.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
 }
 
+GXRgb rgbOf(const QColor& colour)
+{
+    return {static_cast<std::uint8_t>(colour.red()), static_cast<std::uint8_t>(colour.green()),
+            static_cast<std::uint8_t>(colour.blue())};
+}
+
+// Quiet text is a shade of the text toward its background that still reads (4.5:1), in a
+// selection too, where it keeps apart from the selection's own text.
 QColor textColorOf(const QStyleOptionViewItem& cell, const CGXStyle& style)
 {
     const QPalette::ColorGroup group = (cell.state & QStyle::State_Enabled) ? QPalette::Normal : QPalette::Disabled;
-    if (cell.state & QStyle::State_Selected)
-        return cell.palette.color(group, QPalette::HighlightedText);
-    return cell.palette.color(group, style.GetQuietText() ? QPalette::PlaceholderText : QPalette::Text);
+    const bool selected = cell.state & QStyle::State_Selected;
+    const QColor text = cell.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text);
+    if (!style.GetQuietText())
+        return text;
+    const QColor background = cell.palette.color(group, selected ? QPalette::Highlight : QPalette::Base);
+    const GXRgb quiet = GXQuietTextColour(rgbOf(text), rgbOf(background));
+    return QColor(quiet.red, quiet.green, quiet.blue);
 }
 
-// The mark is amber, a hue no palette role takes, so that it reads beside the quiet text's grey
+// The mark is amber, a hue no palette role takes, so that it reads beside the quiet text's shade
 // and the selection's highlight: a tint of the base behind the text, which keeps the text's
 // contrast, and a full-strength edge that still shows in a selected cell.
 QColor markEdgeColor()

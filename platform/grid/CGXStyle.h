@@ -40,7 +40,8 @@ public:
     WORD GetControl() const { return m_control.value_or(0); }
     bool GetIncludeControl() const { return m_control.has_value(); }
 
-    // Quiet text is drawn in the palette's placeholder colour: a value the cell only follows.
+    // Quiet text is drawn in a shade of the text colour that still reads: a value the cell
+    // only follows.
     // A screen reader hears it described by the grid's property of this name, where it has one.
     CGXStyle& SetQuietText(BOOL quiet);
     BOOL GetQuietText() const { return m_quietText.value_or(FALSE); }

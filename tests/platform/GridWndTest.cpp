@@ -6,6 +6,7 @@
 #include "CGXDrawingAndFormatting.h"
 #include "CGXEditControl.h"
 #include "CGXGridAccessible.h"
+#include "GXTextContrast.h"
 #include "CGXGridWnd.h"
 
 #include <QAbstractItemModelTester>
@@ -29,6 +30,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <set>
 #include <ostream>
 #include <string>
@@ -704,32 +706,72 @@ int pixelsNear(const QImage& image, const QRect& rect, const QColor& colour)
     return count;
 }
 
-// What the user sees: selected rows in the highlight, quiet text in the placeholder colour,
-// other text in the text colour.
+// The colours of a cell's text: those of its pixels other than the background's (the most
+// common one). Drawn without antialiasing, they are the pens the text was drawn with.
+struct CellColours {
+    QColor background;
+    std::set<QRgb> ink;
+};
+
+CellColours coloursOf(const QImage& image, const QRect& rect)
+{
+    std::map<QRgb, int> counts;
+    for (int y = rect.top(); y <= rect.bottom(); ++y) {
+        for (int x = rect.left(); x <= rect.right(); ++x)
+            ++counts[image.pixel(x, y)];
+    }
+    const auto most = std::max_element(counts.begin(), counts.end(),
+                                       [](const auto& a, const auto& b) { return a.second < b.second; });
+    CellColours colours{QColor(most->first), {}};
+    for (const auto& [rgb, count] : counts) {
+        if (rgb != most->first)
+            colours.ink.insert(rgb);
+    }
+    return colours;
+}
+
+double contrastOf(QRgb first, const QColor& second)
+{
+    const auto rgb = [](const QColor& c) {
+        return GXRgb{std::uint8_t(c.red()), std::uint8_t(c.green()), std::uint8_t(c.blue())};
+    };
+    return GXContrastRatio(rgb(QColor(first)), rgb(second));
+}
+
+// What the user sees, in the style's own colours: selected rows in the highlight, written text
+// in the text colour, quiet text in a colour of its own that reads at 4.5:1 or better, also
+// inside the selection, where it still differs from the written words' text.
 TEST_F(GridEditing, SelectedRowsAndQuietTextArePaintedSo)
 {
-    QPalette palette = grid->palette();
-    palette.setColor(QPalette::Text, Qt::blue);
-    palette.setColor(QPalette::PlaceholderText, Qt::red);
-    palette.setColor(QPalette::Base, Qt::white);
-    palette.setColor(QPalette::Highlight, Qt::darkGreen);
-    palette.setColor(QPalette::HighlightedText, Qt::yellow);
-    grid->setPalette(palette);
-    grid->quietRows = {2};
+    QFont font = grid->font();
+    font.setStyleStrategy(QFont::NoAntialias);
+    grid->setFont(font);
+    const QPalette& palette = grid->palette();
+    grid->quietRows = {2, 5};
     grid->SelectRange(CGXRange().SetRows(5, 6));
     grid->SetTopRow(1);
     const QImage image = grid->viewport()->grab().toImage();
-    const auto cell = [&](ROWCOL row) { return grid->CalcRectFromRowCol(row, 1).adjusted(1, 1, -1, -1); };
-    EXPECT_GT(pixelsNear(image, cell(2), Qt::red), 0) << "quiet text";
-    EXPECT_EQ(pixelsNear(image, cell(2), Qt::blue), 0);
-    EXPECT_GT(pixelsNear(image, cell(3), Qt::blue), 0) << "written text";
-    EXPECT_EQ(pixelsNear(image, cell(3), Qt::red), 0);
-    for (const ROWCOL row : {ROWCOL(5), ROWCOL(6)}) {
-        EXPECT_GT(pixelsNear(image, cell(row), Qt::darkGreen), cell(row).width() * cell(row).height() / 2) << row;
-        EXPECT_GT(pixelsNear(image, cell(row), Qt::yellow), 0) << row;
-    }
-    EXPECT_EQ(pixelsNear(image, cell(4), Qt::darkGreen), 0);
-    EXPECT_EQ(pixelsNear(image, cell(7), Qt::darkGreen), 0);
+    const auto cell = [&](ROWCOL row) { return coloursOf(image, grid->CalcRectFromRowCol(row, 1).adjusted(1, 1, -1, -1)); };
+    const CellColours written = cell(3);
+    const CellColours quiet = cell(2);
+    const CellColours selectedQuiet = cell(5);
+    const CellColours selectedWritten = cell(6);
+
+    EXPECT_EQ(written.background, palette.color(QPalette::Base));
+    EXPECT_EQ(written.ink, std::set<QRgb>{palette.color(QPalette::Text).rgb()});
+    EXPECT_EQ(quiet.background, palette.color(QPalette::Base));
+    ASSERT_EQ(quiet.ink.size(), 1u);
+    EXPECT_NE(quiet.ink, written.ink) << "quiet text stands apart";
+    EXPECT_GE(contrastOf(*quiet.ink.begin(), quiet.background), kGXReadableContrast);
+
+    EXPECT_EQ(selectedQuiet.background, palette.color(QPalette::Highlight));
+    EXPECT_EQ(selectedWritten.background, palette.color(QPalette::Highlight));
+    EXPECT_EQ(selectedWritten.ink, std::set<QRgb>{palette.color(QPalette::HighlightedText).rgb()});
+    ASSERT_EQ(selectedQuiet.ink.size(), 1u);
+    EXPECT_NE(selectedQuiet.ink, selectedWritten.ink) << "quiet text stands apart in the selection too";
+    EXPECT_GE(contrastOf(*selectedQuiet.ink.begin(), selectedQuiet.background), kGXReadableContrast);
+    EXPECT_NE(cell(4).background, palette.color(QPalette::Highlight));
+    EXPECT_NE(cell(7).background, palette.color(QPalette::Highlight));
 }
 
 // A marked cell stands out on an amber tint, quiet or not, keeps an amber edge when selected,

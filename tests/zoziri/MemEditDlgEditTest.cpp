@@ -323,10 +323,13 @@ TEST_F(MemEditDlgEditTest, FindLooksFromTheCurrentWordBothWaysAroundTheEnds)
         EXPECT_TRUE(grid->hasFocus() || grid->isAncestorOf(QApplication::focusWidget()));
         QTest::keyClick(grid, Qt::Key_F3);
         EXPECT_EQ(current(), 1u) << "around the end";
+        EXPECT_EQ(editStatus(dialog), "Found at 1, searching from the start");
         QTest::keyClick(grid, Qt::Key_F3, Qt::ShiftModifier);
         EXPECT_EQ(current(), 12u) << "around the start";
+        EXPECT_EQ(editStatus(dialog), "Found at C, searching from the end");
         QTest::keyClick(grid, Qt::Key_F3, Qt::ShiftModifier);
         EXPECT_EQ(current(), 9u);
+        EXPECT_EQ(editStatus(dialog), "Selected 9 (1 word)");
 
         onNextModal<CDialog>([](CDialog& find) {
             retype(find.GetDlgItem(IDC_EDIT_FIND_WORD), "77");
@@ -358,12 +361,15 @@ TEST_F(MemEditDlgEditTest, FindFromTheOnlyMatchAndFromNoCurrentWord)
         triggerCommand(dialog, ID_EDIT_FIND);
         EXPECT_EQ(current(), 0u) << "no current word: from the first";
         converter.getMemory(kWrite)[9] = word(0x11, 8);
+        // The keys reach the editor's window once it is active again.
+        dialog.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
         QTest::keyClick(grid, Qt::Key_F3);
         EXPECT_EQ(current(), 0u) << "the only match, found again round the end";
-        EXPECT_EQ(editStatus(dialog), "Selected 0 (1 word)");
+        EXPECT_EQ(editStatus(dialog), "Found at 0, searching from the start");
         QTest::keyClick(grid, Qt::Key_F3, Qt::ShiftModifier);
         EXPECT_EQ(current(), 0u);
-        EXPECT_EQ(editStatus(dialog), "Selected 0 (1 word)");
+        EXPECT_EQ(editStatus(dialog), "Found at 0, searching from the end");
     });
     EXPECT_TRUE(recorder.queries.empty());
 }
@@ -658,6 +664,12 @@ TEST_F(MemEditDlgEditTest, KeysGoToTheAddressEditAndSwitchThePortViews)
             EXPECT_TRUE(gridOf(dialog, shown)->isVisible());
             EXPECT_EQ(QApplication::focusWidget(), gridOf(dialog, shown)) << key;
         }
+        // F10 opens the first menu; Escape closes it.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F10);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr) << "no menu opened";
+        EXPECT_EQ(menu->title(), "&File");
+        QTest::keyClick(menu, Qt::Key_Escape);
     });
 }
 

@@ -227,7 +227,7 @@ TEST_F(RangesEndToEndTest, PasteFillClearFindUndoRedoAndOkLeaveTheFileAsTheScree
         reactivate(editor);
         EXPECT_EQ(current(grid), kFound);
         EXPECT_TRUE(grid->IsRowSelected(kFound + 1) && !grid->IsRowSelected(kFound) && !grid->IsRowSelected(kFound + 2));
-        EXPECT_EQ(editStatus(editor), "Selected 8 (1 word)");
+        EXPECT_EQ(editStatus(editor), "Found at 8, searching from the start");
         EXPECT_EQ(inspectorTexts(editor)[0], "C0FFEE00");
 
         // The found word, changed.

@@ -365,7 +365,8 @@ void EditCommands::find(const Target& target)
     findAgain(target, true);
 }
 
-// The found word becomes current and selected, with the focus in its grid.
+// The found word becomes current and selected, with the focus in its grid; the status line
+// tells when the search came round the end.
 void EditCommands::findAgain(const Target& target, bool forward)
 {
     if (!m_findWord)
@@ -384,6 +385,9 @@ void EditCommands::findAgain(const Target& target, bool forward)
     }
     grid->showWord(*found);
     grid->setFocus(Qt::OtherFocusReason);
+    // Round the end: the word lies on the side already passed, or is the one looked from.
+    if (placed && (forward ? *found <= from : *found >= from))
+        emit note(EditStatusText::foundAroundTheEnd(*found, forward, target.addressFormat));
 }
 
 } // namespace ZoziriEditor

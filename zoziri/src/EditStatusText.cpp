@@ -50,6 +50,11 @@ std::string EditStatusText::notFound()
     return "Not found";
 }
 
+std::string EditStatusText::foundAroundTheEnd(std::uint32_t address, bool forward, NumGeneral::NumFormat addressFormat)
+{
+    return "Found at " + AddressText::of(address, addressFormat) + ", searching from the " + (forward ? "start" : "end");
+}
+
 std::string EditStatusText::spoken(const std::string& shown)
 {
     return shown.empty() ? "No current word" : shown;

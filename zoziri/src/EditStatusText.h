@@ -30,6 +30,8 @@ public:
     static std::string step(bool undone, const std::string& what, std::uint32_t first, std::uint32_t count,
                             NumGeneral::NumFormat addressFormat);
     static std::string notFound();
+    // "Found at 12, searching from the start" (forward, round the end), "... from the end".
+    static std::string foundAroundTheEnd(std::uint32_t address, bool forward, NumGeneral::NumFormat addressFormat);
     // What a reader is told of the line showing shown: an empty line says there is no place.
     static std::string spoken(const std::string& shown);
     // "Imported counter.hex through the write port"

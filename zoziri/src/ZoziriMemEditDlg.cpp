@@ -30,6 +30,7 @@
 #include "Win32Functions.h"
 
 #include <QKeySequence>
+#include <QMenuBar>
 #include <QScopedValueRollback>
 #include <QShortcut>
 
@@ -264,6 +265,7 @@ CMemEditDlg::CMemEditDlg(CascadeConverter* const converter, ConfigStruct* const 
         {QKeyCombination(Qt::ControlModifier, Qt::Key_Tab), &CMemEditDlg::showOtherPort},
         {QKeyCombination(Qt::ControlModifier, Qt::Key_PageDown), &CMemEditDlg::showOtherPort},
         {QKeyCombination(Qt::ControlModifier, Qt::Key_PageUp), &CMemEditDlg::showOtherPort},
+        {QKeyCombination(Qt::NoModifier, Qt::Key_F10), &CMemEditDlg::openMenuBar},
     };
     for (const auto& [key, run] : keys)
         QObject::connect(new QShortcut(QKeySequence(key), this), &QShortcut::activated, this, run);
@@ -475,6 +477,13 @@ void CMemEditDlg::showOtherPort()
     // The hidden grid's focus goes to the one shown.
     if (gridHadFocus)
         getActiveGrid()->setFocus(Qt::TabFocusReason);
+}
+
+void CMemEditDlg::openMenuBar()
+{
+    auto* bar = findChild<QMenuBar*>();
+    if (bar && !bar->actions().isEmpty())
+        bar->setActiveAction(bar->actions().constFirst());
 }
 
 void CMemEditDlg::focusGoToAddress()

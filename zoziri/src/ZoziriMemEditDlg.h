@@ -151,6 +151,8 @@ private:
     // The keys' commands: the other port's view, the go-to edit with its text selected.
     void showOtherPort();
     void focusGoToAddress();
+    // F10: the menu bar's first menu, as other editors open it.
+    void openMenuBar();
     // Runs step for each port, the write port first.
     void forEachPort(void (CMemEditDlg::*step)(MemoryPort));
     void DtoU_comboFamily();

@@ -59,11 +59,12 @@ public:
     // The same bytes, whatever the pages; pages the two share are not read.
     friend bool operator==(const CopyOnWriteBytes& a, const CopyOnWriteBytes& b) noexcept;
 
-    // Whether a run of first writes made on the calling thread has its memory prefaulted ahead
-    // on a thread of its own (the default). Threads that each fill a part of a large buffer at
-    // once touch their memory first themselves instead: one prefault thread per part would
-    // only compete with them for the cores, and touch memory past each part.
-    static void prefaultOnThisThread(bool on) noexcept;
+    // The calling thread fills a part of a large buffer of its own while other threads fill
+    // the other parts of buffers like it, their pages to be put together later: its memory is
+    // touched first by its own writes, neither prefaulted ahead on a thread of its own (which
+    // would compete with the filling threads for the cores and touch memory past the part) nor
+    // taken in large pages (which would take memory past the part's ends in every buffer).
+    static void fillPartsOnThisThread(bool on) noexcept;
 
 private:
     std::size_t pageSize(std::size_t index) const noexcept

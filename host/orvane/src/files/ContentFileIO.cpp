@@ -262,19 +262,7 @@ int ContentFileIO::checkWritable(const std::string& fileName)
 
 bool ContentFileIO::sameContent(const Converter& a, const Converter& b)
 {
-    const auto samePages = [](const CopyOnWriteBytes& x, const CopyOnWriteBytes& y) {
-        if (x.pageCount() != y.pageCount())
-            return false;
-        for (std::size_t i = 0; i < x.pageCount(); ++i) {
-            const auto p = x.page(i);
-            const auto q = y.page(i);
-            if (p.data() != q.data() && !std::equal(p.begin(), p.end(), q.begin(), q.end()))
-                return false;
-        }
-        return true;
-    };
-    return a.m_requirements == b.m_requirements && a.m_unitWidth == b.m_unitWidth && a.m_defaultUnit == b.m_defaultUnit
-           && samePages(a.m_written, b.m_written) && samePages(a.m_image, b.m_image);
+    return a == b;
 }
 
 int ContentFileIO::predictOutputFiles(const Converter::OutputFileDescriptionStruct& output,

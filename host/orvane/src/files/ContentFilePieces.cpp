@@ -174,11 +174,11 @@ private:
 };
 
 // The memory of a piece's pages is first touched on the thread that reads the piece, as it
-// fills them.
+// fills them, and in small pages, so that no piece takes memory past its own data.
 class FirstTouchHere {
 public:
-    FirstTouchHere() noexcept { CopyOnWriteBytes::prefaultOnThisThread(false); }
-    ~FirstTouchHere() { CopyOnWriteBytes::prefaultOnThisThread(true); }
+    FirstTouchHere() noexcept { CopyOnWriteBytes::fillPartsOnThisThread(true); }
+    ~FirstTouchHere() { CopyOnWriteBytes::fillPartsOnThisThread(false); }
     FirstTouchHere(const FirstTouchHere&) = delete;
     FirstTouchHere& operator=(const FirstTouchHere&) = delete;
 };
@@ -205,6 +205,7 @@ bool resume(const ContentInputFile& file, ContentFileReader& reader, std::uint64
 void readPiece(const ContentInputFile& file, CascadeConverter::FileFormat format, std::uint64_t base,
                const Shape& shape, std::atomic<std::int64_t>& newPages, Piece& piece)
 {
+    const FirstTouchHere firstTouch;
     piece.image = CopyOnWriteBytes(shape.imageBytes, shape.pageBytes);
     piece.sink = std::make_unique<ContentImageSink>(piece.image, shape.depth, shape.width);
     piece.sink->setBaseAddress(base);
@@ -213,13 +214,12 @@ void readPiece(const ContentInputFile& file, CascadeConverter::FileFormat format
     piece.stream = std::make_unique<std::istream>(piece.buffer.get());
     piece.stream->exceptions(std::ios::badbit);
     piece.reader = ContentFileReader::create(format, *piece.stream, *piece.sink);
-    if (piece.begin != 0 && !resume(file, *piece.reader, piece.begin)) {
-        piece.handBack = true;
-        return;
-    }
     piece.reader->limitContent(piece.end - piece.begin);
-    const FirstTouchHere firstTouch;
     try {
+        if (piece.begin != 0 && !resume(file, *piece.reader, piece.begin)) {
+            piece.handBack = true;
+            return;
+        }
         piece.reader->read();
     } catch (const ContentFileError& error) {
         piece.fault = error;

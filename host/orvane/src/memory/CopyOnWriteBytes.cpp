@@ -43,7 +43,8 @@ constexpr std::size_t kReserveFromBytes = std::size_t{2} << 20;
 constexpr std::size_t kRunPagesToPrefault = 4;
 constexpr std::size_t kPrefaultAheadBytes = std::size_t{8} << 20;
 
-thread_local bool t_prefault = true;
+// Set while the calling thread fills a part of a buffer (fillPartsOnThisThread).
+thread_local bool t_fillingParts = false;
 
 // Address space for bytes, memory only where written; madvise is a hint that may fail.
 std::shared_ptr<std::uint8_t> reserveBytes(std::size_t bytes)
@@ -51,7 +52,8 @@ std::shared_ptr<std::uint8_t> reserveBytes(std::size_t bytes)
     void* const data = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
     if (data == MAP_FAILED)
         throw std::bad_alloc();
-    ::madvise(data, bytes, MADV_HUGEPAGE);
+    if (!t_fillingParts)
+        ::madvise(data, bytes, MADV_HUGEPAGE);
     return {static_cast<std::uint8_t*>(data), [bytes](std::uint8_t* reserved) { ::munmap(reserved, bytes); }};
 }
 
@@ -164,7 +166,7 @@ void CopyOnWriteBytes::takenFromReserve(std::size_t index)
     if (index != m_nextInRun)
         m_runStart = index;
     m_nextInRun = index + 1;
-    if (!t_prefault || m_nextInRun - m_runStart < kRunPagesToPrefault)
+    if (t_fillingParts || m_nextInRun - m_runStart < kRunPagesToPrefault)
         return;
     if (!m_prefault)
         m_prefault = std::make_unique<ReservePrefault>(m_reserve.get(), m_size);
@@ -172,9 +174,9 @@ void CopyOnWriteBytes::takenFromReserve(std::size_t index)
     m_prefault->request(m_runStart * m_pageBytes, m_nextInRun * m_pageBytes + kPrefaultAheadBytes);
 }
 
-void CopyOnWriteBytes::prefaultOnThisThread(bool on) noexcept
+void CopyOnWriteBytes::fillPartsOnThisThread(bool on) noexcept
 {
-    t_prefault = on;
+    t_fillingParts = on;
 }
 
 void CopyOnWriteBytes::fillPageWithOnes(std::size_t index)
