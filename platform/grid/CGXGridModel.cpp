@@ -58,6 +58,8 @@ Qt::ItemFlags CGXGridModel::flags(const QModelIndex& index) const
     m_grid.ComposeStyleRowCol(gridRow(index.row()), gridCol(index), style);
     if (!style.GetEnabled())
         return Qt::NoItemFlags;
+    if (style.GetControl() == GX_IDS_CTRL_STATIC)
+        return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable;
 }
 

@@ -18,6 +18,10 @@ inline constexpr UINT GX_INVALIDATE = 1;    // repaint later
 inline constexpr UINT GX_UPDATENOW = 2;     // repaint at once
 inline constexpr UINT GX_SCROLLINVIEW = 8;  // bring the current cell into view
 
+// The control of a cell that shows its value and takes no edit; unlike a disabled cell, it
+// can be current and selected. No registered cell editor has this id.
+inline constexpr WORD GX_IDS_CTRL_STATIC = 0xFFFF;
+
 // How a style changes another one.
 enum GXModifyType : int {
     gxOverride = 0,  // the attributes set in the source replace those of the target

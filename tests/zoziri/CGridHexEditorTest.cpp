@@ -181,14 +181,14 @@ TEST_P(GridData, ShowsTheWordInTheDataRadix)
 INSTANTIATE_TEST_SUITE_P(Radixes, GridData, testing::ValuesIn(kDataCases),
                          [](const testing::TestParamInfo<DataCase>& p) { return std::string(p.param.name); });
 
-TEST_F(GridHexEditor, WordsWiderThan32BitsShowThePlaceholderInDecimalAndCannotBeEntered)
+TEST_F(GridHexEditor, WordsWiderThan32BitsShowThePlaceholderInDecimalAndCannotBeEdited)
 {
     HexGrid h(16, 33, DECIMAL);
     for (std::uint32_t address : {0u, 15u}) {
         EXPECT_EQ(h.cell(address, 1), "Too large to display as decimal #");
-        EXPECT_EQ(h.grid.model()->flags(h.index(address, 1)), Qt::NoItemFlags);
+        EXPECT_EQ(h.grid.model()->flags(h.index(address, 1)), Qt::ItemIsEnabled | Qt::ItemIsSelectable);
     }
-    EXPECT_FALSE(h.grid.SetCurrentCell(1, 1));
+    EXPECT_TRUE(h.grid.SetCurrentCell(1, 1)) << "current and selected, but not edited";
 }
 
 struct StoreCase {

@@ -675,6 +675,38 @@ TEST_F(MemEditDlgEditTest, KeysGoToTheAddressEditAndSwitchThePortViews)
 
 // The history's bound follows the shape in use: after Apply of a larger RAM it is that memory's
 // size, so that as many of its steps stay as it holds, not the bound of the shape it opened with.
+// A port too wide for decimal still has a current word and a selection: the status line and the
+// inspector tell them, Clear acts, and the commands that need the words as text
+// say why they cannot.
+TEST_F(MemEditDlgEditTest, AWidePortShownInDecimalStillTellsItsWordsAndSaysWhatItCannotDo)
+{
+    CascadeConverter wide(ram(8, 16, 2, 64));
+    for (std::uint32_t a = 0; a < 8; ++a)
+        wide.getMemory(kWrite)[a] = word(0x1111 * (a + 1), 16);
+    config.dataFormat = NumGeneral::DECIMAL;
+    CMemEditDlg dialog(&wide, &config, nullptr);
+    runModal(dialog, [&] {
+        selectTab(dialog, 1);
+        CGridHexEditor* grid = gridOf(dialog, kRead);
+        ASSERT_EQ(cellText(grid, 2, 1), "Too large to display as decimal #");
+        clickCell(grid, 1);
+        EXPECT_EQ(editStatus(dialog), "Address 1");
+        EXPECT_EQ(inspectorTexts(dialog)[0], "8888777766665555");
+        for (const int id : {ID_EDIT_COPY, ID_EDIT_FILL, ID_EDIT_CLEAR, ID_EDIT_FIND})
+            EXPECT_TRUE(menuCommand(dialog, id)->isEnabled()) << id;
+        QGuiApplication::clipboard()->setText("1");
+        for (const int id : {ID_EDIT_COPY, ID_EDIT_PASTE, ID_EDIT_FILL, ID_EDIT_FIND})
+            triggerCommand(dialog, id);
+        ASSERT_EQ(recorder.identifiers(), std::vector<std::string>(4, "CANT_DISPLAY_AS_DEC"));
+        EXPECT_EQ(recorder.queries[0].arguments, std::vector<MdbArgument>{std::string("A word of 64 bits")});
+        EXPECT_NE(recorder.queries[0].details.find("Copy"), std::string::npos) << recorder.queries[0].details;
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), "1") << "nothing copied";
+        EXPECT_EQ(wordAt(wide, kRead, 1), "8888777766665555") << "nothing pasted";
+        triggerCommand(dialog, ID_EDIT_CLEAR);
+        EXPECT_EQ(wordAt(wide, kRead, 1), "0000000000000000");
+    });
+}
+
 TEST_F(MemEditDlgEditTest, TheHistorysBoundFollowsTheShapeApplied)
 {
     CMemEditDlg dialog(&converter, &config, nullptr);

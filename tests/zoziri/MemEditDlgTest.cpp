@@ -512,7 +512,7 @@ TEST_F(MemEditDlgTest, TheBadNumberMessageNamesTheValueAndTheRadix)
               (std::vector<MdbArgument>{std::string("data value"), std::string("hexadecimal")}));
 }
 
-TEST_F(MemEditDlgTest, DecimalWordsWiderThan32BitsShowThePlaceholderAndCannotBeEntered)
+TEST_F(MemEditDlgTest, DecimalWordsWiderThan32BitsShowThePlaceholderAndCannotBeEdited)
 {
     CascadeConverter converter(ram(32, 33, 16, 66));
     CMemEditDlg::ConfigStruct config;
@@ -523,9 +523,11 @@ TEST_F(MemEditDlgTest, DecimalWordsWiderThan32BitsShowThePlaceholderAndCannotBeE
         for (const ROWCOL row : {ROWCOL(1), ROWCOL(32)})
             EXPECT_EQ(cellText(grid, row, 1), "Too large to display as decimal #");
         clickCell(grid, 2);
+        EXPECT_TRUE(hasCurrentCell(grid)) << "the word is current, for the inspector and the commands";
         QTest::keyClick(grid, Qt::Key_F2);
-        EXPECT_FALSE(hasCurrentCell(grid));
+        QTest::keyClicks(grid, "12");
         EXPECT_EQ(grid->GetEditingControl(), nullptr);
+        EXPECT_EQ(cellText(grid, 3, 1), "Too large to display as decimal #");
         auto* edit = item<CEdit>(dialog, IDC_EDIT_DEFAULT_DATA_WRITE);
         EXPECT_FALSE(edit->isVisible());
         EXPECT_EQ(edit->GetWindowText(), "Too large to display as decimal #");

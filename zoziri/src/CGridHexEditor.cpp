@@ -195,10 +195,12 @@ BOOL CGridHexEditor::GetStyleRowCol(ROWCOL row, ROWCOL col, CGXStyle& style, GXM
         style.SetValue(AddressText::of(address, m_addressNumFormat));
     } else if (col == 1) {
         const WordCodec codec = dataCodec();
+        // A word the radix cannot show can still be current, for the inspector and the status
+        // line, and selected, for the commands; it cannot be edited.
         if (codec.canShow())
             style.SetValue(codec.encode(m_memory[address])).SetEnabled(TRUE);
         else
-            style.SetValue(WordCodec::kDecimalPlaceholder).SetEnabled(FALSE);
+            style.SetValue(WordCodec::kDecimalPlaceholder).SetEnabled(TRUE).SetControl(GX_IDS_CTRL_STATIC);
         // A word never written shows the default and follows it: quieter than one the file fixes.
         style.SetQuietText(m_contentRange && !m_contentRange->isWritten(address));
     }

@@ -41,15 +41,6 @@ bool hasTargetWords(const EditCommands&, const Target& target)
     return target.grid->getTargetAddresses(first, last);
 }
 
-bool showsWords(const EditCommands&, const Target& target)
-{
-    return target.grid->showsWords();
-}
-
-bool showsTargetWords(const EditCommands& commands, const Target& target)
-{
-    return hasTargetWords(commands, target) && showsWords(commands, target);
-}
 
 // The clipboard's text as UTF-8 bytes: a copy of ours is held once, as those bytes, and read
 // without a conversion; another program's text is converted once.
@@ -67,7 +58,7 @@ QByteArray clipboardText()
 
 bool canPaste(const EditCommands& commands, const Target& target)
 {
-    return showsTargetWords(commands, target) && !clipboardText().isEmpty();
+    return hasTargetWords(commands, target) && !clipboardText().isEmpty();
 }
 
 std::string decimalText(std::size_t value)
@@ -82,15 +73,18 @@ struct EditCommand {
     bool (*canAct)(const EditCommands&, const Target&);
 };
 
-bool canFindAgain(const EditCommands& commands, const Target& target)
+// Find again looks for a word, whatever radix the view shows it in.
+bool canFindAgain(const EditCommands& commands, const Target&)
 {
-    return showsWords(commands, target) && commands.hasFindWord();
+    return commands.hasFindWord();
 }
 
+// Commands that take or give words as text act in the view's radix too; where it cannot show
+// the port's words, they say so (canTellWords), so that they are never dead for no reason.
 constexpr EditCommand kEditCommands[] = {
-    {ID_EDIT_COPY, &showsTargetWords},  {ID_EDIT_PASTE, &canPaste},
-    {ID_EDIT_FILL, &showsTargetWords},  {ID_EDIT_CLEAR, &hasTargetWords},
-    {ID_EDIT_SELECT_ALL, nullptr},      {ID_EDIT_FIND, &showsWords},
+    {ID_EDIT_COPY, &hasTargetWords},    {ID_EDIT_PASTE, &canPaste},
+    {ID_EDIT_FILL, &hasTargetWords},    {ID_EDIT_CLEAR, &hasTargetWords},
+    {ID_EDIT_SELECT_ALL, nullptr},      {ID_EDIT_FIND, nullptr},
     {ID_EDIT_FIND_NEXT, &canFindAgain}, {ID_EDIT_FIND_PREVIOUS, &canFindAgain},
 };
 
@@ -243,11 +237,21 @@ void EditCommands::changeTargetWords(const Target& target, Kind kind, std::uint3
     emit wordsChanged();
 }
 
+bool EditCommands::canTellWords(const Target& target, const char* command)
+{
+    if (target.grid->showsWords())
+        return true;
+    const std::string subject = "A word of " + decimalText(target.codec.width()) + " bits";
+    const std::string details = std::string(command) + " takes the words as text: choose HEX or BIN data to use it.";
+    ZoziriMsgCantDisplayAsDec(m_owner->GetSafeHwnd(), MdbOK, subject.c_str(), details.c_str());
+    return false;
+}
+
 void EditCommands::copy(const Target& target)
 {
     std::uint32_t first = 0;
     std::uint32_t last = 0;
-    if (!target.grid->showsWords() || !target.grid->getTargetAddresses(first, last))
+    if (!target.grid->getTargetAddresses(first, last) || !canTellWords(target, "Copy"))
         return;
     try {
         QByteArray text;
@@ -271,7 +275,7 @@ void EditCommands::paste(const Target& target)
 {
     std::uint32_t first = 0;
     std::uint32_t last = 0;
-    if (!target.grid->showsWords() || !target.grid->getTargetAddresses(first, last))
+    if (!target.grid->getTargetAddresses(first, last) || !canTellWords(target, "Paste"))
         return;
     const std::uint32_t depth = m_converter.getMemory(target.port).getDataDepth();
     const QByteArray text = clipboardText();
@@ -322,7 +326,7 @@ void EditCommands::fill(const Target& target)
 {
     std::uint32_t first = 0;
     std::uint32_t last = 0;
-    if (!target.grid->getTargetAddresses(first, last))
+    if (!target.grid->getTargetAddresses(first, last) || !canTellWords(target, "Fill Selection"))
         return;
     CFillSelectionDlg dialog(target.codec, EditStatusText::selection(first, last, target.addressFormat), m_fillTexts,
                              m_owner);
@@ -351,6 +355,8 @@ void EditCommands::selectAll(const Target& target)
 
 void EditCommands::find(const Target& target)
 {
+    if (!canTellWords(target, "Find"))
+        return;
     CFindWordDlg dialog(target.codec, m_findText, m_owner);
     if (dialog.DoModal() != IDOK)
         return;

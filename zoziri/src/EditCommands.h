@@ -111,6 +111,9 @@ signals:
     void clipboardChanged();
 
 private:
+    // Whether the target's radix can give its words as text; if not, the user is told why
+    // command cannot act.
+    bool canTellWords(const Target& target, const char* command);
     // A change of the target's words [first, last], which its grid then shows.
     void changeTargetWords(const Target& target, Kind kind, std::uint32_t first, std::uint32_t last,
                            const ContentChangeCommand::Action& action);

@@ -150,9 +150,9 @@ int ZoziriMsgTooLargeForDec(HWND owner, int defaultAnswer, const char* given, co
     return raiseWithDetails<2>(owner, defaultAnswer, details, given);
 }
 
-int ZoziriMsgCantDisplayAsDec(HWND owner, int defaultAnswer, const char* subject)
+int ZoziriMsgCantDisplayAsDec(HWND owner, int defaultAnswer, const char* subject, const char* details)
 {
-    return raise<3>(owner, defaultAnswer, subject);
+    return raiseWithDetails<3>(owner, defaultAnswer, details, subject);
 }
 
 int ZoziriMsgBadRangeNumbers(HWND owner, int defaultAnswer, const char* label, const char* value, int lower, int upper)

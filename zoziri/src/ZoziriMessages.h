@@ -11,7 +11,7 @@ int ZoziriMsgBadNumberString(HWND owner, int defaultAnswer, const char* given, c
                              const char* details = nullptr);
 int ZoziriMsgTooLarge(HWND owner, int defaultAnswer, const char* given, const char* details = nullptr);
 int ZoziriMsgTooLargeForDec(HWND owner, int defaultAnswer, const char* given, const char* details = nullptr);
-int ZoziriMsgCantDisplayAsDec(HWND owner, int defaultAnswer, const char* subject);
+int ZoziriMsgCantDisplayAsDec(HWND owner, int defaultAnswer, const char* subject, const char* details = nullptr);
 int ZoziriMsgBadRangeNumbers(HWND owner, int defaultAnswer, const char* label, const char* value, int lower, int upper);
 int ZoziriMsgBadRangeTexts(HWND owner, int defaultAnswer, const char* label, const char* value, const char* lower,
                            const char* upper, const char* details = nullptr);
