@@ -115,7 +115,8 @@ const std::vector<Expected> kCatalogue = {
      "The file prefix \"%s\" cannot name a file: it must not be empty, \".\" or \"..\", nor hold a \"/\".\n",
      Args{string("../%s")},
      "The file prefix \"../%s\" cannot name a file: it must not be empty, \".\" or \"..\", nor hold a \"/\".\n", 1,
-     203, MdbOK},    {"DiscardChanges", [](HWND o, int a) { return ZoziriMsgDiscardChanges(o, a); }, "DISCARD_CHANGES", 0x05140013,
+     203, MdbOK},
+    {"DiscardChanges", [](HWND o, int a) { return ZoziriMsgDiscardChanges(o, a); }, "DISCARD_CHANGES", 0x05140013,
      "Discard the changes to the RAM content?\n", Args{}, "Discard the changes to the RAM content?\n", 2, 205, MdbNO},
 };
 
