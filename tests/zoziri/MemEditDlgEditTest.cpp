@@ -711,14 +711,17 @@ TEST_F(MemEditDlgEditTest, TheHistorysBoundFollowsTheShapeApplied)
 {
     CMemEditDlg dialog(&converter, &config, nullptr);
     runModal(dialog, [&] {
+        QAction* undo = dialog.findChild<QMenuBar*>()->actions()[1]->menu()->actions()[0];
+        typeIntoCell(gridOf(dialog, kWrite), 3, "5A", dialog.GetDlgItem(IDC_EDIT_GOTO_ADDRESS));
+        ASSERT_TRUE(undo->isEnabled());
         const std::pair<int, const char*> shape[] = {{IDC_EDIT_WRITE_DEPTH, "1048575"}, {IDC_EDIT_WRITE_WIDTH, "256"},
                                                      {IDC_EDIT_READ_DEPTH, "1048575"}, {IDC_EDIT_READ_WIDTH, "256"}};
         for (const auto& [id, text] : shape)
             item<CEdit>(dialog, id)->SetWindowText(text);
         dialog.OnBnClickedButtonApply();
         ASSERT_EQ(converter.getMemory(kWrite).getDataDepth(), 1048575u);
+        EXPECT_FALSE(undo->isEnabled()) << "a step of the old shape is not undone into the new one";
         CGridHexEditor* grid = gridOf(dialog, kWrite);
-        QAction* undo = dialog.findChild<QMenuBar*>()->actions()[1]->menu()->actions()[0];
         const auto fillSequence = [&](std::uint32_t first, std::uint32_t last) {
             grid->selectAddresses(first, last);
             onNextModal<CDialog>([](CDialog& fill) {
