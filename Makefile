@@ -8,7 +8,8 @@ CMAKE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZOZIRI_WERROR=$(WERR
 # tables only, which halves the build, with assertions on.
 SANITIZE_FLAGS := -G Ninja -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1" -DZOZIRI_SANITIZE=ON \
   -DZOZIRI_WERROR=$(WERROR)
-# Also for the build, which runs the test programs to list their tests.
+# For the build, which runs the test programs to list their tests; the tests themselves get
+# their sanitizer options from CMake (tests/CMakeLists.txt), whoever starts ctest.
 SANITIZE_ENV := ASAN_OPTIONS=halt_on_error=1:detect_stack_use_after_return=1 \
   UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp
 FUZZ_FLAGS := -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DZOZIRI_FUZZ=ON -DZOZIRI_TESTS=OFF -DZOZIRI_WERROR=$(WERROR)
@@ -65,7 +66,7 @@ fuzz-build: deps
 # The suite, the suite under the sanitizers, then a short run of every fuzz target.
 test: build sanitize-build fuzz-build
 	@cd $(BUILD) && $(CTEST)
-	@cd $(BUILD)-asan && $(SANITIZE_ENV) $(CTEST)
+	@cd $(BUILD)-asan && $(CTEST)
 	@FUZZ_SECONDS=$(TEST_FUZZ_SECONDS) bash fuzz/run $(BUILD)-fuzz
 
 # The same build as make and make install, so that its figures are the ones a user gets.
