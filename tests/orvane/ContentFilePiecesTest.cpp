@@ -268,6 +268,8 @@ const std::vector<PieceCase>& pieceCases()
          false, 32},
         {"mem_words_given_again_alike_across_pieces", memRun(0, 0x2000, 32) + memAt(0) + memRun(0, 0x2000, 32), true, 32},
         {"mem_ctrl_z_in_the_middle", memRun(0, 0x1000, 32) + "\x1A" + memRun(0x1000, 0x2000, 32) + "bad\n", true, 32},
+        {"mem_ctrl_z_inside_a_comment_left_open", memRun(0, 0x1000, 32) + "/* open\n\x1A" + memRun(0x1000, 0x2000, 32),
+         true, 32},
         {"mem_bad_token_late", memRun(0, 0x3000, 32) + "12x4\n" + memRun(0x3001, 0x3100, 32), true, 32},
         {"mem_two_faults_the_first_wins",
          memRun(0, 0x1000, 32) + "@1_g\n" + memRun(0x1000, 0x3000, 32) + "zz\n", true, 32},
