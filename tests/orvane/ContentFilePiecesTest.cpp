@@ -12,6 +12,7 @@
 #include "ContentInputFile.h"
 #include "ContentRecords.h"
 #include "OrvaneTestPrinters.h"
+#include "VerilogMemSurvey.h"
 
 #include <gtest/gtest.h>
 
@@ -28,6 +29,7 @@ using OrvaneCascade::ContentFilePieces;
 using OrvaneCascade::ContentImageSink;
 using OrvaneCascade::ContentInputFile;
 using OrvaneCascade::CopyOnWriteBytes;
+using OrvaneCascade::VerilogMemSurvey;
 namespace Threads = OrvaneCascade::ContentFileThreads;
 using C = CascadeConverter;
 
@@ -284,7 +286,13 @@ const std::vector<PieceCase>& pieceCases()
          true, 12, 0x40000, 0, C::VERILOG_MEM_BINARY},
         {"memb_bad_digit_late", memRun(0, 0x1000, 12, 1) + "0000_0000_0002\n", true, 12, 0x40000, 0,
          C::VERILOG_MEM_BINARY},
-        {"mem_binary_looking_words_but_one_late", memRun(0, 0x1000, 12, 1) + "000000000002\n", true, 12},
+        {"mem_binary_looking_words_but_one_late", [] {
+             std::string text;
+             for (unsigned address = 0; address < 0x1000; ++address)
+                 text += "000000000" + std::string(address % 2 ? "1" : "0") + (address % 3 ? "1" : "0") + "1\n";
+             return text + "000000000002\n";
+         }(),
+         true, 12},
     };
     return cases;
 }
@@ -456,6 +464,44 @@ TEST(ContentFilePieces, ExtendedAddressFarBeforeAPieceHandsTheFileBack)
     ASSERT_FALSE(whole.fault);
     EXPECT_TRUE(readOn(c, path, 2).inPieces) << "the look back reaches the file's start";
     EXPECT_FALSE(readOn(c, path, 16).inPieces);
+}
+
+// The first pass over a .mem piece counts the words the reader takes, notes the last address, and
+// tells a comment left open, the same wherever the text it is given in parts is cut.
+TEST(ContentFilePieces, MemSurveyTakesTokensAsTheReaderInAnyCut)
+{
+    using Scan = VerilogMemSurvey::Scan;
+    constexpr std::uint64_t kBeyond = std::uint64_t{1} << 40;
+    struct SurveyCase {
+        const char* text;
+        bool inBlockComment;
+        Scan expected;
+    };
+    const std::string mixed = "@10 AB CD\n12//x */\n/* @99\n*/34 /*/ 56 */ 78\r\n";
+    const SurveyCase cases[] = {
+        {mixed.c_str(), false, {5, true, 0x10, 0, false}},
+        {mixed.c_str(), true, {2, false, 0, 0, false}},
+        {"1/2 a//b\n", false, {2, false, 0, 0, false}},
+        {"E @1_0000000000_0\nF\n", false, {2, true, kBeyond, 1, false}},
+        {"AB/*x*\n/ CD */EF\n@2\t", false, {2, true, 2, 2, false}},
+        {"/**/GH /*/ X\n", false, {1, false, 0, 0, true}},
+        {"@3\f@4\v9/", false, {1, true, 4, 0, false}},
+    };
+    for (const SurveyCase& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::string_view text = c.text;
+        const std::string_view whole[] = {text};
+        const Scan scan = VerilogMemSurvey::scanParts(whole, c.inBlockComment);
+        EXPECT_EQ(scan.words, c.expected.words);
+        EXPECT_EQ(scan.addressGiven, c.expected.addressGiven);
+        EXPECT_EQ(scan.address, c.expected.address);
+        EXPECT_EQ(scan.wordsBeforeAddress, c.expected.wordsBeforeAddress);
+        EXPECT_EQ(scan.endsInBlockComment, c.expected.endsInBlockComment);
+        for (std::size_t cut = 0; cut <= text.size(); ++cut) {
+            const std::string_view parts[] = {text.substr(0, cut), text.substr(cut)};
+            EXPECT_TRUE(VerilogMemSurvey::scanParts(parts, c.inBlockComment) == scan) << "cut at " << cut;
+        }
+    }
 }
 
 } // namespace

@@ -195,6 +195,14 @@ void VerilogMemSurvey::survey(const ContentInputFile& file, std::uint64_t begin,
     m_fromOutside = scan(false);
 }
 
+VerilogMemSurvey::Scan VerilogMemSurvey::scanParts(std::span<const std::string_view> parts, bool inBlockComment)
+{
+    Scanner scanner(inBlockComment);
+    for (const std::string_view part : parts)
+        scanner.take(part.data(), part.size());
+    return scanner.finish();
+}
+
 VerilogMemSurvey::Scan VerilogMemSurvey::scan(bool inBlockComment) const
 {
     Scanner scanner(inBlockComment);

@@ -7,6 +7,8 @@
 #include "ContentPieceSurvey.h"
 
 #include <cstdint>
+#include <span>
+#include <string_view>
 
 namespace OrvaneCascade {
 
@@ -27,7 +29,11 @@ public:
         std::uint64_t address = 0;
         std::uint64_t wordsBeforeAddress = 0;
         bool endsInBlockComment = false;
+        bool operator==(const Scan&) const = default;
     };
+
+    // The scan of a text given in parts, one after another, from a line start: the same in any cut.
+    static Scan scanParts(std::span<const std::string_view> parts, bool inBlockComment);
 
     void survey(const ContentInputFile& file, std::uint64_t begin, std::uint64_t end) override;
     // False where the piece starts at an address beyond every memory: only the whole file's
