@@ -59,7 +59,7 @@ bool MotorolaSReader::parseLine(std::string_view line)
     const std::uint64_t addressMask = (std::uint64_t{1} << (8 * type.addressBytes)) - 1;
     const Record record =
         readRecord(line, RecordFrame::motorolaS(type.addressBytes), [&](std::uint64_t head, std::size_t count) -> std::uint8_t* {
-            return type.kind == Kind::DATA ? runSpace(head & addressMask, count + 1) : nullptr;
+            return type.kind == Kind::DATA ? runSpace(head & addressMask, count) : nullptr;
         });
     const std::uint64_t address = record.head & addressMask;
     const std::size_t dataBytes = record.dataBytes;
