@@ -49,9 +49,10 @@ bool MotorolaSReader::parseLine(std::string_view line)
     if (line.size() < 2)
         fail("truncated record");
     const char typeChar = line[1];
-    if (typeChar < '0' || typeChar > '9' || kRecordTypes[static_cast<std::size_t>(typeChar - '0')].kind == Kind::RESERVED)
-        fail("unknown record type 'S" + std::string(1, typeChar) + "'");
+    // A character below '0' wraps round above the table.
     const auto typeIndex = static_cast<std::size_t>(typeChar - '0');
+    if (typeIndex >= kRecordTypes.size() || kRecordTypes[typeIndex].kind == Kind::RESERVED)
+        fail("unknown record type 'S" + std::string(1, typeChar) + "'");
     const RecordType type = kRecordTypes[typeIndex];
     const auto name = [typeChar] { return std::string{'S', typeChar}; };
 
