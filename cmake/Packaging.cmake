@@ -61,6 +61,8 @@ set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${PROJECT_SOURCE_DIR}/cmake/triggers ${PR
 # unstripped files only, and strips them itself.
 set(CPACK_STRIP_FILES OFF)
 set(CPACK_DEBIAN_DEBUGINFO_PACKAGE ON)
+# So the install that CPack runs leaves the files unstripped (cmake/SeparateDebugInfo.cmake).
+set(CPACK_CUSTOM_INSTALL_VARIABLES ZOZIRI_CPACK_INSTALL=ON)
 set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/DebugSymbolsPackage.cmake)
 
 # Debian's policy: every package carries its copyright and a change log in its doc folder.
