@@ -148,11 +148,6 @@ private:
     static MemoryPort tabNumToMemoryPort(int tab);
     static int memoryPortToTabNum(MemoryPort port);
     void switchToPort(MemoryPort port);
-    // The keys' commands: the other port's view, the go-to edit with its text selected.
-    void showOtherPort();
-    void focusGoToAddress();
-    // F10: the menu bar's first menu, as other editors open it.
-    void openMenuBar();
     // Runs step for each port, the write port first.
     void forEachPort(void (CMemEditDlg::*step)(MemoryPort));
     void DtoU_comboFamily();
@@ -166,6 +161,9 @@ private:
     void Setup_radixCombos();
     void setAddressRadix(NumFormat format);
     void setDataRadix(NumFormat format);
+    // After a radix changed: the grids, and the go-to address or the default data, show it.
+    void showAddressRadix();
+    void showDataRadix();
     std::uint32_t getMaxAddressFieldWidth(MemoryPort port) const;
     std::uint32_t getMaxDataFieldWidth(MemoryPort port) const;
     // The data radix's text rules at the port's width.
