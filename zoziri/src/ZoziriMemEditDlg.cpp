@@ -204,34 +204,17 @@ CMemEditDlg::CMemEditDlg(CascadeConverter* const converter, ConfigStruct* const 
 {
     // The application's icon: the program's own resources come first on the chain.
     m_icon = mfc::loadIcon(IDR_MAINFRAME);
-
     // Both grids work on the live converter; the saved copy is only for Cancel.
     m_gridReadPort = std::make_unique<CGridHexEditor>(m_converter->getMemory(CascadeConverter::READ_PORT),
                                                       HEXADECIMAL, HEXADECIMAL);
     m_gridWritePort = std::make_unique<CGridHexEditor>(m_converter->getMemory(CascadeConverter::WRITE_PORT),
                                                        HEXADECIMAL, HEXADECIMAL);
-
     m_state->edit = std::make_unique<EditCommands>(*m_converter, this);
-    for (const PortView& view : kPortViews)
-        m_state->edit->attachGrid(view.port, *(this->*view.grid));
     QObject::connect(m_state->edit.get(), &EditCommands::stepped, this, &CMemEditDlg::showStep);
     QObject::connect(m_state->edit.get(), &EditCommands::note, this, &CMemEditDlg::showEditNote);
     QObject::connect(m_state->edit.get(), &EditCommands::wordsChanged, this, [this] { DtoU_inspector(); });
     QObject::connect(m_state->edit.get(), &EditCommands::clipboardChanged, this, [this] { updateEditCommands(); });
-    for (CGridHexEditor* grid : {m_gridWritePort.get(), m_gridReadPort.get()}) {
-        QObject::connect(grid, &CGXGridWnd::selectedRowsChanged, this, [this] { DtoU_editView(); });
-        QObject::connect(grid, &CGXGridWnd::currentCellMoved, this, [this] { DtoU_editView(); });
-        QObject::connect(grid, &CGridHexEditor::wordStored, this, [this] { DtoU_inspector(); });
-    }
-
     EditorKeys::install(*this, [this] { m_state->goTo->focus(); }, [this] { m_state->tabs->showOther(); });
-    m_state->okCancel = std::make_unique<OkCancelCommands>(*m_converter, m_savedConverter, *this);
-    PortTabs::Views tabs{};
-    std::transform(std::begin(kPortViews), std::end(kPortViews), tabs.begin(), [this](const PortView& view) {
-        return PortTabs::View{view.port, view.tab, view.tabText, (this->*view.grid).get()};
-    });
-    m_state->tabs = std::make_unique<PortTabs>(m_tabMemPort, tabs, [this](MemoryPort port) { switchToPort(port); });
-
     // The kit owns the drawing object from here on.
     GXSetDrawingAndFormatting(new CustomDrawingAndFormatting);
 
@@ -239,35 +222,58 @@ CMemEditDlg::CMemEditDlg(CascadeConverter* const converter, ConfigStruct* const 
         throw std::invalid_argument("EXCEPTION: Created dialog with invalid cascade requirements!");
 
     m_state->files = std::make_unique<ContentFileCommands>(*m_converter, m_state->edit->history(), m_inputFileDescription,
-                                                    m_outputFileDescription, this);
+                                                           m_outputFileDescription, this);
     m_state->files->setExportDefaults();
-    for (const PortView& view : kPortViews)
-        m_state->files->attachGrid(view.port, *(this->*view.grid));
     m_state->files->setComparisonChanged([this] { DtoU_editView(); });
+    DefaultDataCommands::PortEdits defaults{};
+    PortTabs::Views tabs{};
+    RadixCommands::Grids grids{};
+    for (std::size_t i = 0; i < std::size(kPortViews); ++i) {
+        const PortView& view = kPortViews[i];
+        CGridHexEditor* grid = (this->*view.grid).get();
+        m_state->edit->attachGrid(view.port, *grid);
+        m_state->files->attachGrid(view.port, *grid);
+        QObject::connect(grid, &CGXGridWnd::selectedRowsChanged, this, [this] { DtoU_editView(); });
+        QObject::connect(grid, &CGXGridWnd::currentCellMoved, this, [this] { DtoU_editView(); });
+        QObject::connect(grid, &CGridHexEditor::wordStored, this, [this] { DtoU_inspector(); });
+        defaults[i] = {view.port, (this->*view.defaultDataEdit).get(), view.defaultDataLabel};
+        tabs[i] = {view.port, view.tab, view.tabText, grid};
+        grids[i] = grid;
+    }
+    m_state->okCancel = std::make_unique<OkCancelCommands>(*m_converter, m_savedConverter, *this);
+    m_state->tabs = std::make_unique<PortTabs>(m_tabMemPort, tabs, [this](MemoryPort port) { switchToPort(port); });
     m_state->status = std::make_unique<EditStatusView>([this] { return m_state->files->comparisonNote(); });
     m_state->inspector = std::make_unique<WordInspectorView>(*m_state->files);
     m_state->goTo = std::make_unique<GoToCommands>(m_editGoToAddress, m_goToAddress, m_config->addressFormat, *this);
     m_state->layout = std::make_unique<PortGridLayout>(m_groupAddress, m_groupData);
-    m_state->radix = std::make_unique<RadixCommands>(
-        m_comboAddressRadix, m_comboDataRadix, m_config->addressFormat, m_config->dataFormat, *this,
-        [this](RadixCommands::Kind kind) { kind == RadixCommands::Kind::ADDRESS ? showAddressRadix() : showDataRadix(); });
-    DefaultDataCommands::PortEdits defaults{};
-    std::transform(std::begin(kPortViews), std::end(kPortViews), defaults.begin(), [this](const PortView& view) {
-        return DefaultDataCommands::PortEdit{view.port, (this->*view.defaultDataEdit).get(), view.defaultDataLabel};
-    });
     m_state->defaults = std::make_unique<DefaultDataCommands>(*m_converter, *m_state->edit, m_config->dataFormat,
                                                               defaults, *this, [this](MemoryPort port) {
                                                                   getMemoryGrid(port)->Redraw(kLayoutFlags, TRUE);
                                                                   DtoU_inspector();
                                                               });
-
+    m_state->radix = std::make_unique<RadixCommands>(m_comboAddressRadix, m_comboDataRadix, m_config->addressFormat,
+                                                     m_config->dataFormat, grids, *this, [this](RadixCommands::Kind kind) {
+                                                         if (kind == RadixCommands::Kind::ADDRESS) {
+                                                             DtoU_editGotoAddress();
+                                                         } else {
+                                                             forEachPort(&CMemEditDlg::Setup_gridHexEditor);
+                                                             Setup_defaultDataEdits();
+                                                             m_state->defaults->showAll();
+                                                         }
+                                                         DtoU_editView();
+                                                     });
     RamConfigurationCommands::Fields fields{};
-    std::transform(std::begin(kConfigFields), std::end(kConfigFields), fields.begin(), [this](const ConfigField& field) {
-        return RamConfigurationCommands::Field{&(this->*field.edit), field.value, field.isDepth, field.rangeLabel,
-                                               field.parameterName};
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        const ConfigField& field = kConfigFields[i];
+        fields[i] = {&(this->*field.edit), field.value, field.isDepth, field.rangeLabel, field.parameterName};
+    }
+    m_state->ramConfig = std::make_unique<RamConfigurationCommands>(*m_converter, fields, m_staticCascWarn, *this, [this] {
+        // A new shape leaves no step that could be given back, and no go-to address beyond it.
+        m_state->edit->clearHistory();
+        m_state->goTo->keepWithin(memoryOf(getActiveMemory()).getDataDepth());
+        DtoU_updateAll();
+        RedrawWindow(RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
     });
-    m_state->ramConfig = std::make_unique<RamConfigurationCommands>(*m_converter, fields, m_staticCascWarn, *this,
-                                                                    [this] { showNewShape(); });
 }
 
 CMemEditDlg::~CMemEditDlg()
@@ -458,15 +464,10 @@ void CMemEditDlg::OnBnClickedButtonCancel()
 
 void CMemEditDlg::OnCancel()
 {
-    if (!mayDiscardChanges())
+    if (!m_state->okCancel->mayDiscard())
         return;
     restoreSavedState();
     CDialog::OnCancel();
-}
-
-bool CMemEditDlg::mayDiscardChanges()
-{
-    return m_state->okCancel->mayDiscard();
 }
 
 void CMemEditDlg::restoreSavedState()
@@ -539,32 +540,6 @@ void CMemEditDlg::setAddressRadix(NumFormat format)
 void CMemEditDlg::setDataRadix(NumFormat format)
 {
     m_state->radix->setData(format, memoryOf(getActiveMemory()).getDataWidth());
-}
-
-void CMemEditDlg::showAddressRadix()
-{
-    for (const PortView& view : kPortViews) {
-        getMemoryGrid(view.port)->setAddressNumFormat(m_config->addressFormat);
-        getMemoryGrid(view.port)->Redraw(kLayoutFlags, TRUE);
-    }
-    DtoU_editGotoAddress();
-    DtoU_editView();
-}
-
-void CMemEditDlg::showDataRadix()
-{
-    for (const PortView& view : kPortViews) {
-        getMemoryGrid(view.port)->setDataNumFormat(m_config->dataFormat);
-        Setup_gridHexEditor(view.port);
-    }
-    Setup_defaultDataEdits();
-    m_state->defaults->showAll();
-    // An open cell editor shows its word in the new radix.
-    for (const PortView& view : kPortViews) {
-        getMemoryGrid(view.port)->TransferCurrentCell(FALSE, kLayoutFlags);
-        getMemoryGrid(view.port)->Redraw(kLayoutFlags, TRUE);
-    }
-    DtoU_editView();
 }
 
 void CMemEditDlg::OnCbnSelchangeDropAddressNmode()
@@ -683,15 +658,6 @@ std::vector<CString> CMemEditDlg::configTexts() const
 void CMemEditDlg::OnBnClickedButtonApply()
 {
     m_state->ramConfig->apply();
-}
-
-void CMemEditDlg::showNewShape()
-{
-    // A new shape leaves no step that could be given back.
-    m_state->edit->clearHistory();
-    m_state->goTo->keepWithin(memoryOf(getActiveMemory()).getDataDepth());
-    DtoU_updateAll();
-    RedrawWindow(RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
 }
 
 CRetAbleEdit::HandlerStat CMemEditDlg::OnEnterInGroupRamConfig()
