@@ -20,7 +20,6 @@
 #include "RamConfigurationCommands.h"
 #include "WordCodec.h"
 #include "WordInspectorView.h"
-#include "ZoziriMessages.h"
 #include "ZoziriResources.h"
 
 #include "CDC.h"
@@ -29,10 +28,8 @@
 #include "MessageMapEntry.h"
 #include "Win32Functions.h"
 
-#include "MdbMessages.h"
 #include "WhlpHelp.h"
 
-#include <algorithm>
 #include <array>
 #include <stdexcept>
 #include <utility>
@@ -43,10 +40,6 @@ namespace ZoziriEditor {
 using OrvaneCascade::CascadeCalculator::UserLayerConfig;
 
 namespace {
-
-using NumGeneral::BINARY;
-using NumGeneral::DECIMAL;
-using NumGeneral::HEXADECIMAL;
 
 // The families the host supports, already in the order of the sorted family box, so that
 // the record's index names the same entry in both.
@@ -183,7 +176,6 @@ constexpr mfc::MessageMapEntry<CMemEditDlg> CMemEditDlg::messageMap[] = {
     {ID_EDIT_FIND_PREVIOUS, CN_COMMAND, &CMemEditDlg::OnEditFindPrevious},
 };
 
-// ---------------------------------------------------------------------------------------
 // Construction and destruction
 
 CMemEditDlg::CMemEditDlg(CascadeConverter* const converter, ConfigStruct* const config, CWnd* parent)
@@ -205,10 +197,9 @@ CMemEditDlg::CMemEditDlg(CascadeConverter* const converter, ConfigStruct* const 
     // The application's icon: the program's own resources come first on the chain.
     m_icon = mfc::loadIcon(IDR_MAINFRAME);
     // Both grids work on the live converter; the saved copy is only for Cancel.
-    m_gridReadPort = std::make_unique<CGridHexEditor>(m_converter->getMemory(CascadeConverter::READ_PORT),
-                                                      HEXADECIMAL, HEXADECIMAL);
-    m_gridWritePort = std::make_unique<CGridHexEditor>(m_converter->getMemory(CascadeConverter::WRITE_PORT),
-                                                       HEXADECIMAL, HEXADECIMAL);
+    for (const PortView& view : kPortViews)
+        this->*view.grid = std::make_unique<CGridHexEditor>(m_converter->getMemory(view.port), NumGeneral::HEXADECIMAL,
+                                                            NumGeneral::HEXADECIMAL);
     m_state->edit = std::make_unique<EditCommands>(*m_converter, this);
     QObject::connect(m_state->edit.get(), &EditCommands::stepped, this, &CMemEditDlg::showStep);
     QObject::connect(m_state->edit.get(), &EditCommands::note, this, &CMemEditDlg::showEditNote);
@@ -326,10 +317,8 @@ BOOL CMemEditDlg::OnInitDialog()
         SetMenu(&m_state->menu);
     }
     m_state->edit->restart();
-
     SetIcon(m_icon, TRUE);
     SetIcon(m_icon, FALSE);
-
     m_state->ramConfig->restart();
 
     // A second run of the same object starts as the first: the lists are filled afresh.
@@ -349,7 +338,6 @@ BOOL CMemEditDlg::OnInitDialog()
 
     DtoU_updateAll();
     Setup_radixCombos();
-
     m_state->tabs->restart();
     switchToPort(m_activePort);
     updateCascWarn();
@@ -366,7 +354,6 @@ BOOL CMemEditDlg::OnCmdMsg(int id, UINT code)
     return mfc::dispatchMessage(*this, messageMap, id, code) || CDialog::OnCmdMsg(id, code);
 }
 
-// ---------------------------------------------------------------------------------------
 // Ports and tabs
 
 CMemEditDlg::MemoryPort CMemEditDlg::getActiveMemory() const
@@ -437,7 +424,6 @@ void CMemEditDlg::DtoU_comboFamily()
 
 void CMemEditDlg::OnCbnSelchangeFamily() {}
 
-// ---------------------------------------------------------------------------------------
 // OK, Cancel
 
 void CMemEditDlg::setOkCheck(std::function<bool()> check)
@@ -481,7 +467,6 @@ void CMemEditDlg::restoreSavedState()
     *m_converter = m_savedConverter;
 }
 
-// ---------------------------------------------------------------------------------------
 // Colours, menu, help
 
 HBRUSH CMemEditDlg::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor)
@@ -509,7 +494,6 @@ LRESULT CMemEditDlg::OnCommandHelp(WPARAM, LPARAM)
     return TRUE;
 }
 
-// ---------------------------------------------------------------------------------------
 // Radixes and field widths
 
 CMemEditDlg::NumFormat CMemEditDlg::comboIdxToNumFormat(std::uint32_t position)
@@ -554,32 +538,32 @@ void CMemEditDlg::OnCbnSelchangeComboDataNmode()
 
 void CMemEditDlg::OnAddressHexadecimal()
 {
-    setAddressRadix(HEXADECIMAL);
+    setAddressRadix(NumGeneral::HEXADECIMAL);
 }
 
 void CMemEditDlg::OnAddressBinary()
 {
-    setAddressRadix(BINARY);
+    setAddressRadix(NumGeneral::BINARY);
 }
 
 void CMemEditDlg::OnAddressDecimal()
 {
-    setAddressRadix(DECIMAL);
+    setAddressRadix(NumGeneral::DECIMAL);
 }
 
 void CMemEditDlg::OnDataHexadecimal()
 {
-    setDataRadix(HEXADECIMAL);
+    setDataRadix(NumGeneral::HEXADECIMAL);
 }
 
 void CMemEditDlg::OnDataBinary()
 {
-    setDataRadix(BINARY);
+    setDataRadix(NumGeneral::BINARY);
 }
 
 void CMemEditDlg::OnDataDecimal()
 {
-    setDataRadix(DECIMAL);
+    setDataRadix(NumGeneral::DECIMAL);
 }
 
 std::uint32_t CMemEditDlg::getMaxDataFieldWidth(MemoryPort port) const
@@ -597,7 +581,6 @@ std::uint32_t CMemEditDlg::getMaxAddressFieldWidth(MemoryPort port) const
     return std::uint32_t(AddressText::of(memoryOf(port).getDataDepth() - 1, m_config->addressFormat).size());
 }
 
-// ---------------------------------------------------------------------------------------
 // RAM configuration
 
 void CMemEditDlg::DtoU_configEdit(const ConfigField& field)
@@ -699,7 +682,6 @@ void CMemEditDlg::updateCascWarn()
     m_state->ramConfig->updateWarning();
 }
 
-// ---------------------------------------------------------------------------------------
 // Default data value and reset
 
 void CMemEditDlg::Setup_editDefaultData(MemoryPort port)
@@ -772,7 +754,6 @@ CMemEditDlg::ExchangeStat CMemEditDlg::DtoU_updateAll()
     return EXCHANGE_DONE;
 }
 
-// ---------------------------------------------------------------------------------------
 // Go to address
 
 void CMemEditDlg::UtoD_editGoToAddress()
@@ -801,7 +782,6 @@ CRetAbleEdit::HandlerStat CMemEditDlg::OnEnterGotoAddress()
     return CRetAbleEdit::HANDLER_DONE;
 }
 
-// ---------------------------------------------------------------------------------------
 // Grid layout
 
 void CMemEditDlg::Setup_gridHexEditor(MemoryPort port)
@@ -827,7 +807,6 @@ void CMemEditDlg::Setup_colData(MemoryPort port)
     m_state->layout->limitData(*getMemoryGrid(port), getMaxDataFieldWidth(port));
 }
 
-// ---------------------------------------------------------------------------------------
 // Edit commands, status line, word inspector
 
 void CMemEditDlg::Setup_editCommands()
@@ -921,7 +900,6 @@ void CMemEditDlg::OnEditSelectAll()
     m_state->edit->selectAll(editTarget());
 }
 
-// ---------------------------------------------------------------------------------------
 // Content files
 
 void CMemEditDlg::OnBnClickedButtonImport()
