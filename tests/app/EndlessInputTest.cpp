@@ -103,6 +103,8 @@ TEST(EndlessInput, EndsWithItsMessageOrReadsOnInBoundedMemory)
     const std::string noLineEnds = " | tr -d '\\n'";
     const std::vector<EndlessCase> cases = {
         {"blank_lines", "yes ''", "out.hex", "", ""},
+        {"records_given_again_and_again", "yes ':0100010008F6'", "out.hex", "", ""},
+        {"s_records_given_again_and_again", "yes S104000108F2", "out.hex", "", ""},
         {"spaces", "yes ' '" + noLineEnds, "out.mem", "", ""},
         {"spaces_after_a_word", "{ printf '07'; yes ' '" + noLineEnds + "; }", "out.mem", "", ""},
         {"a_comment", "{ printf '07 //'; yes c" + noLineEnds + "; }", "out.mem", "", ""},
