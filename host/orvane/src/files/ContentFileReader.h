@@ -14,6 +14,7 @@
 #include "RecordFrame.h"
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -139,8 +140,8 @@ protected:
     };
     // Checks that line is one record in frame: hexadecimal digits, an even number of them,
     // a byte count that agrees with the line's length, a good checksum; each fault fails at
-    // this line. dataSpace(head, dataBytes) returns the run's room (runSpace) for the data and
-    // their checksum where they go straight into the run, null where they do not.
+    // this line. dataSpace(head, dataBytes) returns the run's room (runSpace) for the data
+    // where they go on into the run, null where they do not.
     template <typename DataSpace>
     Record readRecord(std::string_view line, const RecordFrame& frame, DataSpace dataSpace);
 
@@ -154,8 +155,8 @@ protected:
             requireHexDigits(text.substr(0, 2 * count));
         return static_cast<std::uint8_t>(sum);
     }
-    // getBytes for a record's data and checksum, into the run's room or m_recordBody, both padded:
-    // from the read buffer, whose padding the wide path may read, all pairs take it.
+    // getBytes for a whole record into m_record, which is padded: from the read buffer, whose
+    // padding the wide path may read, all pairs take it.
     std::uint8_t getRecordBytes(std::string_view text, std::uint8_t* out, std::size_t count) const
     {
         const char* const buffer = m_buffer.get();
@@ -285,9 +286,8 @@ private:
     std::uint64_t m_totalBytes = 0;
     FileProgressObserver* m_observer = nullptr;
     std::array<std::uint64_t, kMaxRecordKinds> m_counts{};
-    // A record's bytes after its head, where they do not go into the run: with a one-byte
-    // count, at most 256 in either format.
-    std::array<std::uint8_t, 256 + HexCodec::kPaddingBytes> m_recordBody;
+    // The record being read, all its bytes: Intel HEX's frame is the larger of the two.
+    std::array<std::uint8_t, RecordFrame::intelHex().maxRecordBytes() + HexCodec::kPaddingBytes> m_record{};
     // Followed by HexCodec::kPaddingBytes bytes, for the wide path's last block.
     std::unique_ptr<std::uint8_t[]> m_run;
     std::unique_ptr<RunPart[]> m_runParts;
@@ -316,22 +316,30 @@ ContentFileReader::Record ContentFileReader::readRecord(std::string_view line, c
         requireHexDigits(digits);
         failFrame(line, frame, getByte(digits));
     }
-    unsigned sum = 0;
-    const std::uint64_t head = getNumber(digits, frame.headBytes, sum);
+    // The whole record in one pass, its checksum too; the head's fields then come from its
+    // first bytes, read as one big-endian number.
+    const std::uint8_t sum = getRecordBytes(digits, m_record.data(), present);
+    std::uint64_t first;
+    std::memcpy(&first, m_record.data(), sizeof first);
+    if constexpr (std::endian::native == std::endian::little)
+        first = __builtin_bswap64(first);
+    const std::uint64_t head = first >> (8 * (sizeof first - frame.headBytes));
     const auto count = static_cast<std::size_t>(head >> (8 * (frame.headBytes - 1)));
-    const bool fits = present == frame.recordBytes(count);
-    const std::size_t dataBytes = present - frame.headBytes - 1;
-    std::uint8_t* const run = fits ? dataSpace(head, dataBytes) : nullptr;
-    std::uint8_t* const data = run ? run : m_recordBody.data();
-    sum += getRecordBytes(digits.substr(2 * frame.headBytes), data, present - frame.headBytes);
-    if (!fits)
+    if (present != frame.recordBytes(count))
         failFrame(line, frame, count);
-    if (static_cast<std::uint8_t>(sum) != frame.checkedSum) {
-        const std::uint8_t checksum = data[dataBytes];
+    const std::size_t dataBytes = present - frame.headBytes - 1;
+    const std::uint8_t* const body = m_record.data() + frame.headBytes;
+    if (sum != frame.checkedSum) {
+        const std::uint8_t checksum = body[dataBytes];
         fail("bad checksum " + hexText(checksum, 2) + ", "
              + hexText(static_cast<std::uint8_t>(checksum + frame.checkedSum - sum), 2) + " expected");
     }
-    return {head, dataBytes, data, run != nullptr};
+    std::uint8_t* const run = dataSpace(head, dataBytes);
+    // In sixteens: the run's room and the record's padding take what the last one copies past the data.
+    if (run)
+        for (std::size_t i = 0; i < dataBytes; i += 16)
+            std::memcpy(run + i, body + i, 16);
+    return {head, dataBytes, run ? run : body, run != nullptr};
 }
 
 } // namespace OrvaneCascade
