@@ -1,7 +1,7 @@
 // libFuzzer target: every fast path of the content files against its portable path, and the
 // files read and written on several threads against one thread's, byte for byte. The input is
 // read by each reader on both paths (same image, same written bytes, or the same fault at the
-// same line with the same text), read from a file by the record readers on one thread and in
+// same line with the same text), read from a file by the record readers and the .mem readers on one thread and in
 // pieces on three (same memory, same report), taken as a memory's content and written in each
 // format on both paths and on three threads (same text), and given to the digit codec itself.
 
@@ -107,7 +107,8 @@ void checkPieces(const std::string& text)
         return;
     const std::string path = scratchDirectory() + "in";
     std::ofstream(path, std::ios::binary) << text;
-    for (const auto format : {CascadeConverter::INTEL_HEX, CascadeConverter::MOTOROLA_S})
+    for (const auto format : {CascadeConverter::INTEL_HEX, CascadeConverter::MOTOROLA_S, CascadeConverter::VERILOG_MEM,
+                              CascadeConverter::VERILOG_MEM_BINARY})
         for (const auto& [depth, width] : {std::pair<std::uint32_t, std::uint32_t>{4096, 8}, {1024, 12}}) {
             const auto [one, oneStatus] = readFileOn(1, path, format, depth, width);
             const auto [three, threeStatus] = readFileOn(3, path, format, depth, width);

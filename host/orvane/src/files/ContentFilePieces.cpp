@@ -94,6 +94,8 @@ struct Piece {
     // Shared: a stream's first piece gives the report's header, and the last piece of a block
     // hands its state on to the next block.
     std::shared_ptr<ContentFileReader> reader;
+    // Where the format surveys its pieces first: what this one does to the state the next starts in.
+    std::unique_ptr<ContentPieceSurvey> survey;
     std::optional<ContentFileError> fault;
     // The file is to be read whole, or a stream on from this piece on one thread: the text
     // before the piece did not tell the state it starts in, the pieces would have taken too
@@ -153,6 +155,7 @@ public:
                 m_ignoredFromLine = m_lines + reader.ignoredFromLine();
         }
         m_lines += reader.lineCount();
+        m_last = &reader;
         // Its pages are the sink's now.
         piece.sink.reset();
         piece.image = CopyOnWriteBytes();
@@ -165,16 +168,19 @@ public:
         addTotals(rest);
         m_ignoredFromLine = rest.ignoredFromLine();
         m_lines = rest.lineCount();
+        m_last = &rest;
         m_finished = true;
     }
 
+    // first: the first piece's reader, which read the header.
     ContentFileIO::ReadReport report(CascadeConverter::FileFormat format, const ContentFileReader& first) const
     {
         ContentFileIO::ReadReport report;
         report.format = format;
         report.lines = m_lines;
         report.ignoredFromLine = m_ignoredFromLine;
-        report.likelyFormat = first.likelyFormat();
+        // The last piece joined was continued from all before it.
+        report.likelyFormat = (m_last ? *m_last : first).likelyFormat();
         report.startAddress = m_startAddress;
         const auto kinds = first.recordKindNames();
         for (std::size_t kind = 0; kind < kinds.size(); ++kind)
@@ -207,6 +213,7 @@ private:
     std::uint64_t m_ignoredFromLine = 0;
     std::optional<CascadeConverter::StartAddress> m_startAddress;
     std::array<std::uint64_t, ContentFileReader::kMaxRecordKinds> m_counts{};
+    const ContentFileReader* m_last = nullptr;
 };
 
 // The memory of a piece's pages is first touched on the thread that reads the piece, as it
@@ -254,7 +261,9 @@ struct PieceRun {
     std::atomic<std::int64_t> newPages;
 };
 
-void readPiece(const ContentPieceSource& source, const ContentFileReader* sourceStart, PieceRun& run, Piece& piece)
+// continues: another piece follows, or more of the stream than source holds.
+void readPiece(const ContentPieceSource& source, const ContentFileReader* sourceStart, bool continues, PieceRun& run,
+               Piece& piece)
 {
     const FirstTouchHere firstTouch;
     const Shape& shape = run.shape;
@@ -266,9 +275,12 @@ void readPiece(const ContentPieceSource& source, const ContentFileReader* source
     piece.stream = std::make_unique<std::istream>(piece.buffer.get());
     piece.stream->exceptions(std::ios::badbit);
     piece.reader = ContentFileReader::create(run.format, *piece.stream, *piece.sink);
-    piece.reader->limitContent(piece.end - piece.begin);
+    if (continues)
+        piece.reader->limitContent(piece.end - piece.begin);
     try {
-        if (piece.begin != 0 && !resume(source, *piece.reader, piece.begin, sourceStart)) {
+        if (piece.survey && piece.begin != 0)
+            piece.reader->resumeFrom(*piece.survey);
+        else if (piece.begin != 0 && !resume(source, *piece.reader, piece.begin, sourceStart)) {
             piece.handBack = true;
             return;
         }
@@ -282,44 +294,71 @@ void readPiece(const ContentPieceSource& source, const ContentFileReader* source
         piece.fault = error;
     } catch (const ContentImageSink::OutOfPages&) {
         piece.handBack = true;
+    } catch (const ContentFileReader::WholeFileNeeded&) {
+        piece.handBack = true;
     } catch (const std::bad_alloc&) {
         // The memory a piece takes beside the whole file's reader's is not to be had.
         piece.handBack = true;
     }
 }
 
-// Reads the pieces of source that start at starts (line starts, the last the end of the
-// pieces) on the run's threads, and joins them in order after previous, the reader of the
-// text before the source (null for none).
-std::vector<Piece> readPieces(const ContentPieceSource& source, const std::vector<std::uint64_t>& starts, PieceRun& run,
-                              PieceJoin& join, const ContentFileReader* previous, std::uint64_t totalBytes)
+// The pieces that start at starts (line starts, the last the end of the pieces).
+std::vector<Piece> piecesAt(const std::vector<std::uint64_t>& starts)
 {
     std::vector<Piece> pieces(starts.size() - 1);
     for (std::size_t i = 0; i < pieces.size(); ++i) {
         pieces[i].begin = starts[i];
         pieces[i].end = starts[i + 1];
     }
+    return pieces;
+}
+
+// Reads pieces of source on the run's threads, and joins them in order after previous, the
+// reader of the text before the source (null for none).
+void readPieces(const ContentPieceSource& source, std::vector<Piece>& pieces, PieceRun& run, PieceJoin& join,
+                const ContentFileReader* previous, std::uint64_t totalBytes)
+{
     // The pages two pieces share at their boundary are taken twice.
     run.newPages += 2 * static_cast<std::int64_t>(pieces.size());
     ContentFileThreads::runOrdered(
         pieces.size(), run.threads, pieces.size(),
         [&](unsigned, std::size_t, std::size_t item) {
+            const bool continues = item + 1 < pieces.size() || !source.holdsEnd();
             if (!join.finished())
-                readPiece(source, previous, run, pieces[item]);
+                readPiece(source, previous, continues, run, pieces[item]);
         },
         [&](std::size_t, std::size_t item) {
             join.join(pieces[item], item == 0 ? previous : pieces[item - 1].reader.get());
             if (run.observer)
                 run.observer->onProgress(pieces[item].end, std::max(totalBytes, pieces[item].end));
         });
-    return pieces;
 }
 
-bool readsInPieces(CascadeConverter::FileFormat format, ContentImageSink& sink)
+// For a format that surveys its pieces: surveys each on the threads and lets each take the state
+// it starts in from the one before, in file order. False where a piece cannot start in its state.
+bool surveyPieces(const ContentInputFile& file, const ContentFileReader& probe, std::vector<Piece>& pieces,
+                  unsigned threads)
+{
+    bool known = true;
+    ContentFileThreads::runOrdered(
+        pieces.size(), threads, pieces.size(),
+        [&](unsigned, std::size_t, std::size_t item) {
+            Piece& piece = pieces[item];
+            piece.survey = probe.makePieceSurvey();
+            piece.survey->survey(file, piece.begin, piece.end);
+        },
+        [&](std::size_t, std::size_t item) {
+            known = known && pieces[item].survey->follow(item == 0 ? nullptr : pieces[item - 1].survey.get());
+        });
+    return known;
+}
+
+// The format's reader, to ask it how it reads in pieces; none where it does not.
+std::unique_ptr<ContentFileReader> pieceProbe(CascadeConverter::FileFormat format, ContentImageSink& sink)
 {
     std::istream none(nullptr);
-    const auto probe = ContentFileReader::create(format, none, sink);
-    return probe && probe->readsInPieces();
+    std::unique_ptr<ContentFileReader> probe = ContentFileReader::create(format, none, sink);
+    return probe && probe->readsInPieces() ? std::move(probe) : nullptr;
 }
 
 Shape shapeOf(const ContentImageSink& sink)
@@ -362,14 +401,20 @@ std::optional<ContentFileIO::ReadReport> ContentFilePieces::read(const ContentIn
     const std::uint64_t size = file.size();
     const unsigned threads = ContentFileThreads::count();
     const unsigned wanted = piecesFor(size, threads);
-    if (wanted < 2 || !readsInPieces(format, sink))
+    if (wanted < 2)
+        return std::nullopt;
+    const std::unique_ptr<ContentFileReader> probe = pieceProbe(format, sink);
+    if (!probe)
         return std::nullopt;
     const std::vector<std::uint64_t> starts = cutAtLineStarts(file, 0, size, wanted);
     if (starts.size() < 3)
         return std::nullopt;
+    std::vector<Piece> pieces = piecesAt(starts);
+    if (probe->makePieceSurvey() && !surveyPieces(file, *probe, pieces, threads))
+        return std::nullopt;
     PieceRun run{format, base, shapeOf(sink), threads, observer, {pageBudget(sink)}};
     PieceJoin join(sink, 0);
-    const std::vector<Piece> pieces = readPieces(file, starts, run, join, nullptr, size);
+    readPieces(file, pieces, run, join, nullptr, size);
     if (join.handedBackAt()) {
         sink.discard();
         return std::nullopt;
@@ -385,7 +430,9 @@ std::optional<ContentFileIO::ReadReport> ContentFilePieces::readStream(ContentIn
                                                                        FileProgressObserver* observer)
 {
     const unsigned threads = ContentFileThreads::count();
-    if (threads < 2 || !readsInPieces(format, sink))
+    // A format whose pieces are surveyed first is read on one thread: its survey reads a file.
+    const std::unique_ptr<ContentFileReader> probe = pieceProbe(format, sink);
+    if (threads < 2 || !probe || probe->makePieceSurvey())
         return std::nullopt;
     std::optional<ContentInputBlocks> held;
     try {
@@ -406,9 +453,8 @@ std::optional<ContentFileIO::ReadReport> ContentFilePieces::readStream(ContentIn
         if ((!first && block.last() && wanted < 2) || (bytes == 0 && !block.last()))
             return readRest(blocks, block.begin(), last.get(), first.get(), run, join, sink);
         if (bytes != 0) {
-            const std::vector<Piece> pieces =
-                readPieces(block, cutAtLineStarts(block, block.begin(), block.end(), std::max(wanted, 1u)), run, join,
-                           last.get(), 0);
+            std::vector<Piece> pieces = piecesAt(cutAtLineStarts(block, block.begin(), block.end(), std::max(wanted, 1u)));
+            readPieces(block, pieces, run, join, last.get(), 0);
             if (!first && pieces.front().begin != join.handedBackAt())
                 first = pieces.front().reader;
             if (const std::optional<std::uint64_t> from = join.handedBackAt()) {
@@ -418,10 +464,13 @@ std::optional<ContentFileIO::ReadReport> ContentFilePieces::readStream(ContentIn
             }
             if (join.fault())
                 throw *join.fault();
+            // Within the pieces' lifetime: the report asks the last one joined.
+            if (join.finished() || block.last())
+                return join.report(format, *first);
             last = pieces.back().reader;
-        }
-        if (join.finished() || block.last())
+        } else if (block.last()) {
             return join.report(format, *first);
+        }
     }
 }
 

@@ -7,6 +7,7 @@
 // than a switch over its record types in parseLine.
 
 #include "ContentFileError.h"
+#include "ContentPieceSurvey.h"
 #include "ContentRecordSink.h"
 #include "HexCodec.h"
 #include "NumGeneral.h"
@@ -72,9 +73,18 @@ public:
     // it leave, from before, their last bytes (all of them when atFileStart). False when these
     // do not tell it: the file is then read whole.
     virtual bool resumeAfter(std::string_view /*before*/, bool /*atFileStart*/) { return true; }
-    // The reader reads no more than bytes of the stream unless the content ends before: what
-    // follows is the next piece's. After the end record it reads on for ignoredFromLine, as the
-    // reader of the whole file would.
+    // Where the state a piece starts in hangs on all the text before it, not only on its last
+    // bytes: a survey of each piece, made before the pieces are read, tells it; none where
+    // resumeAfter does. Called on the pieces' threads.
+    virtual std::unique_ptr<ContentPieceSurvey> makePieceSurvey() const { return nullptr; }
+    // Before reading a piece that is not the file's first: takes on the state its survey, once
+    // followed, tells.
+    virtual void resumeFrom(const ContentPieceSurvey& /*survey*/) {}
+    // Thrown by a piece's reader where only the whole file's reader can tell the outcome.
+    struct WholeFileNeeded {};
+    // For a piece that another follows: the reader reads no more than bytes of the stream unless
+    // the content ends before: what follows is the next piece's. After the end record it reads
+    // on for ignoredFromLine, as the reader of the whole file would.
     void limitContent(std::uint64_t bytes) noexcept { m_contentLimit = bytes; }
     // True once the end record or an end-of-file mark ended the content.
     bool contentEnded() const noexcept { return m_contentEnded; }
@@ -227,6 +237,8 @@ protected:
     std::uint64_t sinkByteCount() const { return m_sink.byteCount(); }
     std::string sinkMemoryText() const { return m_sink.memoryText(); }
     bool sinkTakesAnyShape() const { return m_sink.takesAnyShape(); }
+    // The reader reads a piece of the file that another follows: the content goes on past its end.
+    bool contentContinues() const noexcept { return m_contentLimit != std::numeric_limits<std::uint64_t>::max(); }
     // The stream's length where the file system tells it (a regular file), 0 otherwise.
     std::uint64_t knownLength() const noexcept { return m_totalBytes; }
     // Up to count bytes of the stream into out, as many as come; 0 at its end. Tells the
