@@ -119,8 +119,11 @@ public:
     // only bytes that reading it again gives alike.
     const std::optional<std::uint64_t>& handedBackAt() const noexcept { return m_handedBackAt; }
     const std::optional<ContentFileError>& fault() const noexcept { return m_fault; }
-    // The lines before the next piece.
+    // The lines before the next piece, where it starts, and the reader of the last piece taken
+    // in (null for none).
     std::uint64_t lines() const noexcept { return m_lines; }
+    std::uint64_t joinedTo() const noexcept { return m_joinedTo; }
+    const ContentFileReader* lastJoined() const noexcept { return m_last; }
 
     // Takes in piece, which follows the piece previous read (null for the first).
     void join(Piece& piece, const ContentFileReader* previous)
@@ -155,6 +158,7 @@ public:
                 m_ignoredFromLine = m_lines + reader.ignoredFromLine();
         }
         m_lines += reader.lineCount();
+        m_joinedTo = piece.end;
         m_last = &reader;
         // Its pages are the sink's now.
         piece.sink.reset();
@@ -213,6 +217,7 @@ private:
     std::uint64_t m_ignoredFromLine = 0;
     std::optional<CascadeConverter::StartAddress> m_startAddress;
     std::array<std::uint64_t, ContentFileReader::kMaxRecordKinds> m_counts{};
+    std::uint64_t m_joinedTo = 0;
     const ContentFileReader* m_last = nullptr;
 };
 
@@ -454,16 +459,19 @@ std::optional<ContentFileIO::ReadReport> ContentFilePieces::readStream(ContentIn
             return readRest(blocks, block.begin(), last.get(), first.get(), run, join, sink);
         if (bytes != 0) {
             std::vector<Piece> pieces = piecesAt(cutAtLineStarts(block, block.begin(), block.end(), std::max(wanted, 1u)));
-            readPieces(block, pieces, run, join, last.get(), 0);
-            if (!first && pieces.front().begin != join.handedBackAt())
-                first = pieces.front().reader;
-            if (const std::optional<std::uint64_t> from = join.handedBackAt()) {
-                const auto at = std::find_if(pieces.begin(), pieces.end(), [&](const Piece& piece) { return piece.begin == *from; });
-                const ContentFileReader* previous = at == pieces.begin() ? last.get() : std::prev(at)->reader.get();
-                return readRest(blocks, *from, previous, first.get(), run, join, sink);
+            bool outOfMemory = false;
+            try {
+                readPieces(block, pieces, run, join, last.get(), 0);
+            } catch (const std::bad_alloc&) {
+                // No memory for the pieces' own work: what they did not give goes on on one thread.
+                outOfMemory = true;
             }
+            if (!first && join.joinedTo() > pieces.front().begin)
+                first = pieces.front().reader;
             if (join.fault())
                 throw *join.fault();
+            if (join.handedBackAt() || (outOfMemory && !join.finished()))
+                return readRest(blocks, join.joinedTo(), join.lastJoined(), first.get(), run, join, sink);
             // Within the pieces' lifetime: the report asks the last one joined.
             if (join.finished() || block.last())
                 return join.report(format, *first);
