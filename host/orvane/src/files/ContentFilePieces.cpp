@@ -26,7 +26,9 @@ constexpr std::uint64_t kLineStartSearchBytes = std::uint64_t{1} << 20;
 constexpr std::size_t kSearchChunkBytes = std::size_t{1} << 16;
 // The first look back before a piece; it grows up to the format's own bound.
 constexpr std::size_t kFirstLookBackBytes = std::size_t{1} << 16;
-constexpr std::size_t kLookBackGrowth = 16;
+// Fourfold: an Intel-HEX file of dense data gives its extended address about every 180 KB, so
+// that most pieces find theirs in the second look, without reading the bound's whole megabyte.
+constexpr std::size_t kLookBackGrowth = 4;
 
 // The first line start at or after offset (0 < offset < end), as the readers cut lines: after
 // an LF, a CR LF, or a CR that no LF follows. None within the search's bound.
@@ -222,7 +224,7 @@ private:
 };
 
 // The memory of a piece's pages is first touched on the thread that reads the piece, as it
-// fills them, and in small pages, so that no piece takes memory past its own data.
+// fills them.
 class FirstTouchHere {
 public:
     FirstTouchHere() noexcept { CopyOnWriteBytes::fillPartsOnThisThread(true); }
@@ -257,6 +259,7 @@ bool resume(const ContentPieceSource& source, ContentFileReader& reader, std::ui
 
 // What the pieces of one input share while they are read.
 struct PieceRun {
+    ContentImageSink& sink;
     CascadeConverter::FileFormat format;
     std::uint64_t base;
     Shape shape;
@@ -272,7 +275,6 @@ void readPiece(const ContentPieceSource& source, const ContentFileReader* source
 {
     const FirstTouchHere firstTouch;
     const Shape& shape = run.shape;
-    piece.image = CopyOnWriteBytes(shape.imageBytes, shape.pageBytes);
     piece.sink = std::make_unique<ContentImageSink>(piece.image, shape.depth, shape.width);
     piece.sink->setBaseAddress(run.base);
     piece.sink->drawNewPagesFrom(run.newPages);
@@ -325,6 +327,12 @@ void readPieces(const ContentPieceSource& source, std::vector<Piece>& pieces, Pi
 {
     // The pages two pieces share at their boundary are taken twice.
     run.newPages += 2 * static_cast<std::int64_t>(pieces.size());
+    for (Piece& piece : pieces) {
+        piece.image = CopyOnWriteBytes(run.shape.imageBytes, run.shape.pageBytes);
+        // The memory of the sink's own image, with its large pages: a piece's pages join it
+        // where they lie, and two pieces share the large page at their boundary.
+        piece.image.shareReserveWith(run.sink.image());
+    }
     ContentFileThreads::runOrdered(
         pieces.size(), run.threads, pieces.size(),
         [&](unsigned, std::size_t, std::size_t item) {
@@ -417,7 +425,7 @@ std::optional<ContentFileIO::ReadReport> ContentFilePieces::read(const ContentIn
     std::vector<Piece> pieces = piecesAt(starts);
     if (probe->makePieceSurvey() && !surveyPieces(file, *probe, pieces, threads))
         return std::nullopt;
-    PieceRun run{format, base, shapeOf(sink), threads, observer, {pageBudget(sink)}};
+    PieceRun run{sink, format, base, shapeOf(sink), threads, observer, {pageBudget(sink)}};
     PieceJoin join(sink, 0);
     readPieces(file, pieces, run, join, nullptr, size);
     if (join.handedBackAt()) {
@@ -446,7 +454,7 @@ std::optional<ContentFileIO::ReadReport> ContentFilePieces::readStream(ContentIn
         return std::nullopt;
     }
     ContentInputBlocks& blocks = *held;
-    PieceRun run{format, base, shapeOf(sink), threads, observer, {pageBudget(sink)}};
+    PieceRun run{sink, format, base, shapeOf(sink), threads, observer, {pageBudget(sink)}};
     PieceJoin join(sink, file.linesDropped());
     std::shared_ptr<ContentFileReader> first;
     std::shared_ptr<ContentFileReader> last;
