@@ -36,6 +36,11 @@ constexpr bool kAllocatorHoldsFreedMemory = false;
 constexpr long kThreadRoomKiB = 0;
 #endif
 
+// The input read before the resident size is first taken, past the start-up, and then between
+// the two sizes taken.
+constexpr long long kEarlyBytes = 64ll << 20;
+constexpr long long kLaterBytes = 512ll << 20;
+
 pid_t spawnShell(const std::string& command, int in, int out, int err)
 {
     posix_spawn_file_actions_t actions;
@@ -50,14 +55,50 @@ pid_t spawnShell(const std::string& command, int in, int out, int err)
     return pid;
 }
 
+// A line of /proc/PID/FILE as a number after its name ("rchar: 123"); -1 once the process is gone.
+long long procNumber(pid_t pid, const std::string& file, const std::string& name)
+{
+    std::ifstream in("/proc/" + std::to_string(pid) + "/" + file);
+    for (std::string line; std::getline(in, line);)
+        if (line.starts_with(name + ":"))
+            return std::stoll(line.substr(name.size() + 1));
+    return -1;
+}
+
 // A field of /proc/PID/status in KiB; -1 once the process is gone.
 long statusKiB(pid_t pid, const std::string& field)
 {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.starts_with(field + ":"))
-            return std::stol(line.substr(field.size() + 1));
-    return -1;
+    return static_cast<long>(procNumber(pid, "status", field));
+}
+
+// Waits, however busy the machine, until the process has read the bytes given in all;
+// false when it ends or reads no further first.
+bool waitUntilRead(pid_t pid, long long bytes)
+{
+    for (auto end = std::chrono::steady_clock::now() + 120s; std::chrono::steady_clock::now() < end;) {
+        const long long read = procNumber(pid, "io", "rchar");
+        if (read < 0)
+            return false;
+        if (read >= bytes)
+            return true;
+        std::this_thread::sleep_for(20ms);
+    }
+    return false;
+}
+
+// Waits until the process waits for input from a pipe, as it does before its first byte.
+bool waitUntilWaitingForInput(pid_t pid)
+{
+    for (auto end = std::chrono::steady_clock::now() + 120s; std::chrono::steady_clock::now() < end;) {
+        std::ifstream wchan("/proc/" + std::to_string(pid) + "/wchan");
+        std::string where;
+        if (!std::getline(wchan, where))
+            return false;
+        if (where.find("pipe_read") != std::string::npos)
+            return true;
+        std::this_thread::sleep_for(20ms);
+    }
+    return false;
 }
 
 // The exit status, or -1 when the process did not end within the time.
@@ -84,7 +125,7 @@ long idleVirtualKiB(const ContentFileTest::ScratchDir& dir)
     EXPECT_EQ(::pipe2(pipe, O_CLOEXEC), 0);
     const pid_t pid = spawnShell("exec " + program() + " convert - '" + dir.path("idle.hex") + "'", pipe[0], -1, -1);
     ::close(pipe[0]);
-    std::this_thread::sleep_for(500ms);
+    EXPECT_TRUE(waitUntilWaitingForInput(pid));
     const long size = statusKiB(pid, "VmSize");
     ::close(pipe[1]);
     waitFor(pid, 10s);
@@ -150,9 +191,11 @@ TEST(EndlessInput, EndsWithItsMessageOrReadsOnInBoundedMemory)
         ::close(pipe[1]);
         ::close(err);
         if (c.says.empty()) {
-            std::this_thread::sleep_for(1s);
+            // Measured by what it has read, not by the clock: on a busy machine a second may
+            // not even see it started.
+            EXPECT_TRUE(waitUntilRead(reader, kEarlyBytes)) << ContentFileTest::readText(errPath);
             const long early = statusKiB(reader, "VmRSS");
-            std::this_thread::sleep_for(2s);
+            EXPECT_TRUE(waitUntilRead(reader, kEarlyBytes + kLaterBytes)) << ContentFileTest::readText(errPath);
             const long late = statusKiB(reader, "VmRSS");
             EXPECT_GT(early, 0) << ContentFileTest::readText(errPath);
             if (!kAllocatorHoldsFreedMemory) {
