@@ -29,8 +29,9 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-# The program, the libraries, their headers and the package files under PREFIX; DESTDIR, when
-# given, is put before every path, as for a package's staging tree.
+# The program, the libraries, their headers and the package files under PREFIX, the programs
+# and libraries stripped, with their debug information in a .debug folder beside each; DESTDIR,
+# when given, is put before every path, as for a package's staging tree.
 PREFIX  ?= /usr/local
 install: build
 	@DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"

@@ -2,30 +2,40 @@
 
 #include "EditCommand.h"
 #include "EditorPart.h"
+#include "StandardStreams.h"
 
 #include "OstinRelease.h"
 
-#include <ostream>
+#include <iostream>
+#include <sstream>
+#include <string>
 
 namespace ZoziriHost {
 
 namespace {
 
-int printVersion(std::ostream& out, std::ostream& err)
+int edit(int argc, char** argv)
+{
+    return runReportingFailures(
+        [argc, argv](int&) { return runEditCommand(HostOptions::parse(argc, argv), argc, argv); }, std::cerr);
+}
+
+const char* versionText()
 {
     const OstinReleaseInfo& release = OstinGetReleaseInfo();
-    if (release.buildProgram.empty()) {
-        err << "zoziri-host: the module registered no release information\n";
-        return 1;
-    }
+    if (release.buildProgram.empty())
+        return nullptr;
+    std::ostringstream out;
     out << "zoziri-host with " << release.buildProgram << ' ' << release.externalReleaseNameAndNumber << " (release "
         << release.majorNumber << '.' << release.minorNumber << '.' << release.patchNumber << ", capture "
         << release.captureNumber << ", build " << release.buildNumber << "; built from " << release.buildView << ", "
         << release.buildYear << ")\n";
-    return 0;
+    // Kept for the program to read: the part stays loaded to the end.
+    static const std::string text = out.str();
+    return text.c_str();
 }
 
-constexpr EditorEntryPoints kEntryPoints{runEditCommand, printVersion};
+constexpr EditorEntryPoints kEntryPoints{edit, versionText};
 
 } // namespace
 

@@ -3,18 +3,21 @@
 // module, only by the commands that need the module (edit, and --version, which tells the
 // release the module registers). The batch commands run without the window system's
 // libraries, so that a script's conversion starts as fast as a small program.
-
-#include "HostOptions.h"
+// The program carries its own C++ runtime (a batch command then loads the C library alone);
+// the part uses the shared one, with the window system. So only C types cross between them,
+// and no exception: each side's streams, allocations and exceptions stay its own.
 
 #include <iosfwd>
 
 namespace ZoziriHost {
 
 struct EditorEntryPoints {
-    // The editor command; see runEditCommand.
-    int (*edit)(const HostOptions& options, int argc, char** argv);
-    // The release the module registered when it was loaded: 0, or 1 told on err.
-    int (*printVersion)(std::ostream& out, std::ostream& err);
+    // The editor command on the program's arguments, which the program has checked; see
+    // runEditCommand. Its failures are told on standard error.
+    int (*edit)(int argc, char** argv);
+    // The release the module registered when it was loaded, as --version prints it; null when
+    // it registered none.
+    const char* (*versionText)();
 };
 
 // The part's one exported function, found by this name.

@@ -1,10 +1,14 @@
 #include "StandardStreams.h"
 
+#include "HostOptions.h"
+#include "TerminalText.h"
+
 #include <array>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <new>
 #include <ostream>
 #include <unistd.h>
 
@@ -69,6 +73,25 @@ int writeStandardOutput(std::string_view text, std::ostream& err)
     if (::close(STDOUT_FILENO) != 0 && errno != EINTR)
         return fail(errno);
     return 0;
+}
+
+int runReportingFailures(const std::function<int(int& failure)>& command, std::ostream& err)
+{
+    int failure = 1;
+    try {
+        return command(failure);
+    } catch (const HostOptions::UsageError& error) {
+        err << "zoziri-host: " << terminalText(error.what()) << "\nTry 'zoziri-host --help'.\n";
+        return 2;
+    } catch (const std::bad_alloc&) {
+        // Every write goes through a temporary file that unwinding removes: nothing was changed.
+        err << "zoziri-host: not enough memory\n";
+    } catch (const std::exception& error) {
+        // What the system could not give (a thread, a lock) ends the command as a failure, not
+        // a crash; unwinding has removed any temporary file.
+        err << "zoziri-host: " << terminalText(error.what()) << '\n';
+    }
+    return failure;
 }
 
 } // namespace ZoziriHost

@@ -6,10 +6,8 @@
 #include "EditorPart.h"
 #include "HostOptions.h"
 #include "StandardStreams.h"
-#include "TerminalText.h"
 
 #include <iostream>
-#include <new>
 #include <sstream>
 
 namespace {
@@ -27,52 +25,56 @@ int printed(Command command, int failedWrite = 1)
     return ZoziriHost::writeStandardOutput(text, std::cerr) != 0 ? failedWrite : status;
 }
 
+// The release the module registers, which only the editor's part loads: 0, or 1 told on err.
+int printVersion(std::ostream& out, std::ostream& err)
+{
+    const ZoziriHost::EditorEntryPoints* editor = ZoziriHost::loadEditorPart(err);
+    if (!editor)
+        return 1;
+    const char* text = editor->versionText();
+    if (!text) {
+        err << "zoziri-host: the module registered no release information\n";
+        return 1;
+    }
+    out << text;
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     using ZoziriHost::HostOptions;
     ZoziriHost::prepareProcess();
-    // A failure is 1, but compare's, which scripts read as cmp's, where 1 means "different".
-    int failure = 1;
-    try {
-        const HostOptions options = HostOptions::parse(argc, argv);
-        if (options.command == HostOptions::Command::Compare)
-            failure = 2;
-        switch (options.command) {
-        case HostOptions::Command::Help:
-            return printed([](std::ostream& out) {
-                out << HostOptions::usage();
-                return 0;
-            });
-        case HostOptions::Command::Version:
-            return printed([](std::ostream& out) {
+    return ZoziriHost::runReportingFailures(
+        [argc, argv](int& failure) {
+            const HostOptions options = HostOptions::parse(argc, argv);
+            // A failure is 1, but compare's, which scripts read as cmp's, where 1 means "different".
+            if (options.command == HostOptions::Command::Compare)
+                failure = 2;
+            switch (options.command) {
+            case HostOptions::Command::Help:
+                return printed([](std::ostream& out) {
+                    out << HostOptions::usage();
+                    return 0;
+                });
+            case HostOptions::Command::Version:
+                return printed([](std::ostream& out) { return printVersion(out, std::cerr); });
+            case HostOptions::Command::Convert:
+                return ZoziriHost::runConvertCommand(options, std::cout, std::cerr);
+            case HostOptions::Command::Info:
+                return printed(
+                    [&options](std::ostream& out) { return ZoziriHost::runInfoCommand(options, out, std::cerr); });
+            case HostOptions::Command::Compare:
+                return printed(
+                    [&options](std::ostream& out) { return ZoziriHost::runCompareCommand(options, out, std::cerr); },
+                    2);
+            case HostOptions::Command::Edit: {
                 const ZoziriHost::EditorEntryPoints* editor = ZoziriHost::loadEditorPart(std::cerr);
-                return editor ? editor->printVersion(out, std::cerr) : 1;
-            });
-        case HostOptions::Command::Convert:
-            return ZoziriHost::runConvertCommand(options, std::cout, std::cerr);
-        case HostOptions::Command::Info:
-            return printed([&options](std::ostream& out) { return ZoziriHost::runInfoCommand(options, out, std::cerr); });
-        case HostOptions::Command::Compare:
-            return printed([&options](std::ostream& out) { return ZoziriHost::runCompareCommand(options, out, std::cerr); },
-                           2);
-        case HostOptions::Command::Edit: {
-            const ZoziriHost::EditorEntryPoints* editor = ZoziriHost::loadEditorPart(std::cerr);
-            return editor ? editor->edit(options, argc, argv) : 1;
-        }
-        }
-    } catch (const HostOptions::UsageError& error) {
-        std::cerr << "zoziri-host: " << ZoziriHost::terminalText(error.what()) << "\nTry 'zoziri-host --help'.\n";
-    } catch (const std::bad_alloc&) {
-        // Every write goes through a temporary file that unwinding removes: nothing was changed.
-        std::cerr << "zoziri-host: not enough memory\n";
-        return failure;
-    } catch (const std::exception& error) {
-        // What the system could not give (a thread, a lock) ends the command as a failure, not
-        // a crash; unwinding has removed any temporary file.
-        std::cerr << "zoziri-host: " << ZoziriHost::terminalText(error.what()) << '\n';
-        return failure;
-    }
-    return 2;
+                return editor ? editor->edit(argc, argv) : 1;
+            }
+            }
+            return 2;
+        },
+        std::cerr);
 }

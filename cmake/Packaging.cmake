@@ -41,16 +41,28 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # Debian's libqt6gui6 also holds the platform plugins the window loads (xcb, offscreen), so the
 # computed dependencies suffice; make test's package check names the plugins' package.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+# The shlibs file names the libraries a host links, by their SONAMEs, as dh_makeshlibs does. It
+# is written here, not by CPack (CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS), which takes every shared
+# object for a library and warns about the editor's part: a module the program loads, which has
+# no SONAME and is no library to depend on.
+get_property(zoziri_shared_libraries GLOBAL PROPERTY ZOZIRI_SHARED_LIBRARIES)
+set(zoziri_shlibs "")
+foreach(library IN LISTS zoziri_shared_libraries)
+  string(APPEND zoziri_shlibs "$<TARGET_FILE_PREFIX:${library}>$<TARGET_FILE_BASE_NAME:${library}> ${ZOZIRI_SOVERSION}"
+         " ${CPACK_PACKAGE_NAME} (= ${PROJECT_VERSION})\n")
+endforeach()
+file(GENERATE OUTPUT ${PROJECT_BINARY_DIR}/shlibs CONTENT "${zoziri_shlibs}")
 # The libraries lie in the loader's own folders: its cache is renewed once after dpkg's run.
-set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${PROJECT_SOURCE_DIR}/cmake/triggers)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${PROJECT_SOURCE_DIR}/cmake/triggers ${PROJECT_BINARY_DIR}/shlibs)
 # The package's files are stripped, and their debug information goes to a package of its own,
 # zoziri-dbgsym, under /usr/lib/debug/.build-id where a debugger looks for it: users run the
 # build the benchmarks measure, and can still debug it. CPack takes the debug information from
 # unstripped files only, and strips them itself.
 set(CPACK_STRIP_FILES OFF)
 set(CPACK_DEBIAN_DEBUGINFO_PACKAGE ON)
+# So the install that CPack runs leaves the files unstripped (cmake/SeparateDebugInfo.cmake).
+set(CPACK_CUSTOM_INSTALL_VARIABLES ZOZIRI_CPACK_INSTALL=ON)
 set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/DebugSymbolsPackage.cmake)
 
 # Debian's policy: every package carries its copyright and a change log in its doc folder.

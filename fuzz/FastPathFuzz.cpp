@@ -1,7 +1,7 @@
 // libFuzzer target: every fast path of the content files against its portable path, and the
 // files read and written on several threads against one thread's, byte for byte. The input is
 // read by each reader on both paths (same image, same written bytes, or the same fault at the
-// same line with the same text), read from a file by the record readers on one thread and in
+// same line with the same text), read from a file by the record readers and the .mem readers on one thread and in
 // pieces on three (same memory, same report), taken as a memory's content and written in each
 // format on both paths and on three threads (same text), and given to the digit codec itself.
 
@@ -65,10 +65,12 @@ void checkReaders(const std::string& text)
     };
     static constexpr Shape kShapes[] = {{4096, 8}, {1024, 12}, {64, 576}};
     for (const auto format : {CascadeConverter::INTEL_HEX, CascadeConverter::MOTOROLA_S, CascadeConverter::VERILOG_MEM})
-        for (const Shape& shape : kShapes)
-            if (readOn(Path::FAST, format, text, shape.depth, shape.width)
-                != readOn(Path::PORTABLE, format, text, shape.depth, shape.width))
-                std::abort();
+        for (const Shape& shape : kShapes) {
+            const ReadOutcome portable = readOn(Path::PORTABLE, format, text, shape.depth, shape.width);
+            for (const Path path : {Path::FAST, Path::SSE2})
+                if (readOn(path, format, text, shape.depth, shape.width) != portable)
+                    std::abort();
+        }
 }
 
 const std::string& scratchDirectory()
@@ -105,7 +107,8 @@ void checkPieces(const std::string& text)
         return;
     const std::string path = scratchDirectory() + "in";
     std::ofstream(path, std::ios::binary) << text;
-    for (const auto format : {CascadeConverter::INTEL_HEX, CascadeConverter::MOTOROLA_S})
+    for (const auto format : {CascadeConverter::INTEL_HEX, CascadeConverter::MOTOROLA_S, CascadeConverter::VERILOG_MEM,
+                              CascadeConverter::VERILOG_MEM_BINARY})
         for (const auto& [depth, width] : {std::pair<std::uint32_t, std::uint32_t>{4096, 8}, {1024, 12}}) {
             const auto [one, oneStatus] = readFileOn(1, path, format, depth, width);
             const auto [three, threeStatus] = readFileOn(3, path, format, depth, width);
@@ -188,12 +191,17 @@ void checkCodec(const std::uint8_t* data, std::size_t size)
     const char* const text = reinterpret_cast<const char*>(data);
     std::array<std::vector<std::uint8_t>, 2> decoded;
     std::array<unsigned, 2> results{};
-    // The padded decoding on the fast path, its padding no digits, against the portable decoding.
+    // The padded decoding on both wide paths, its padding no digits, against the portable decoding.
     const std::string padded = std::string(text, size) + std::string(HexCodec::kPaddingChars, 'x');
-    std::vector<std::uint8_t> paddedOut(size / 2 + HexCodec::kPaddingBytes);
-    HexCodec::usePath(Path::FAST);
-    const unsigned paddedResult = HexCodec::decodePadded(padded.data(), paddedOut.data(), size / 2);
-    paddedOut.resize(size / 2);
+    std::array<std::vector<std::uint8_t>, 2> paddedOut;
+    std::array<unsigned, 2> paddedResults{};
+    for (const Path path : {Path::FAST, Path::SSE2}) {
+        const std::size_t i = path == Path::FAST ? 0 : 1;
+        HexCodec::usePath(path);
+        paddedOut[i].resize(size / 2 + HexCodec::kPaddingBytes);
+        paddedResults[i] = HexCodec::decodePadded(padded.data(), paddedOut[i].data(), size / 2);
+        paddedOut[i].resize(size / 2);
+    }
     std::array<std::string, 2> encoded;
     std::array<std::string, 2> reversed;
     for (std::size_t i = 0; i < kPaths.size(); ++i) {
@@ -210,8 +218,10 @@ void checkCodec(const std::uint8_t* data, std::size_t size)
     if (bad != ((results[1] & HexCodec::kBadDigits) != 0) || (!bad && (results[0] != results[1] || decoded[0] != decoded[1]))
         || encoded[0] != encoded[1] || reversed[0] != reversed[1])
         std::abort();
-    if (bad != ((paddedResult & HexCodec::kBadDigits) != 0) || (!bad && (paddedResult != results[1] || paddedOut != decoded[1])))
-        std::abort();
+    for (std::size_t i = 0; i < paddedOut.size(); ++i)
+        if (bad != ((paddedResults[i] & HexCodec::kBadDigits) != 0)
+            || (!bad && (paddedResults[i] != results[1] || paddedOut[i] != decoded[1])))
+            std::abort();
 }
 
 } // namespace

@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <set>
+#include <string_view>
 #include <sys/stat.h>
 
 namespace ZoziriHost {
@@ -55,23 +59,39 @@ std::string program()
     return hostProgramCommand();
 }
 
-// The loader's own account of every library it loads: the batch commands start without the
-// window system's, which only the module's commands bring in.
-TEST(Program, BatchCommandsLoadNoWindowSystemLibrary)
+// The loader's own account of every library it loads: a batch command loads the C library
+// alone, as the program carries the rest it needs; only the module's commands bring in the
+// window system's. (Under the sanitizers the program takes the shared libraries.)
+TEST(Program, BatchCommandsLoadTheCLibraryAlone)
 {
     ContentFileTest::ScratchDir dir;
     const std::string in = quoted(dir.write("in.hex", ContentFileTest::ihex(0, 0, {7})));
-    const auto loadsQt = [](const std::string& arguments) {
-        const Result run = runShellCommand("LD_DEBUG=files " + program() + " " + arguments);
+    const auto loaded = [](const std::string& arguments) {
+        const Result run = runShellCommand("LD_DEBUG=files " + program() + " " + arguments + " 2>&1 >/dev/null");
         EXPECT_EQ(run.status, 0) << arguments;
-        EXPECT_NE(run.output.find("file=liborvane"), std::string::npos) << "the loader told nothing";
-        return run.output.find("libQt6") != std::string::npos;
+        std::set<std::string> libraries;
+        constexpr std::string_view kFile = ":\tfile=";
+        for (std::size_t at = run.output.find(kFile); at != std::string::npos; at = run.output.find(kFile, at + 1)) {
+            const std::size_t name = at + kFile.size();
+            libraries.insert(std::filesystem::path(run.output.substr(name, run.output.find(' ', name) - name)).filename());
+        }
+        EXPECT_FALSE(libraries.empty()) << "the loader told nothing: " << run.output;
+        return libraries;
+    };
+    const auto loadsQt = [](const std::set<std::string>& libraries) {
+        return std::any_of(libraries.begin(), libraries.end(),
+                           [](const std::string& library) { return library.starts_with("libQt6"); });
     };
     for (const std::string& arguments :
          {"convert " + in + " " + quoted(dir.path("out.s")) + " --ram 16x8", "info " + in,
-          "compare " + in + " " + in + " --ram 16x8", std::string("--help")})
-        EXPECT_FALSE(loadsQt(arguments)) << arguments;
-    EXPECT_TRUE(loadsQt("--version"));
+          "compare " + in + " " + in + " --ram 16x8", std::string("--help")}) {
+        const std::set<std::string> libraries = loaded(arguments);
+        EXPECT_FALSE(loadsQt(libraries)) << arguments;
+#ifndef __SANITIZE_ADDRESS__
+        EXPECT_EQ(libraries, std::set<std::string>{"libc.so.6"}) << arguments;
+#endif
+    }
+    EXPECT_TRUE(loadsQt(loaded("--version")));
 }
 
 // Standard input and output, a pipe, a process substitution and a FIFO: each read once from

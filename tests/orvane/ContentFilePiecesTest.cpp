@@ -12,11 +12,13 @@
 #include "ContentInputFile.h"
 #include "ContentRecords.h"
 #include "OrvaneTestPrinters.h"
+#include "VerilogMemSurvey.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <functional>
+#include <sstream>
 
 namespace ContentFileTest {
 namespace {
@@ -27,6 +29,7 @@ using OrvaneCascade::ContentFilePieces;
 using OrvaneCascade::ContentImageSink;
 using OrvaneCascade::ContentInputFile;
 using OrvaneCascade::CopyOnWriteBytes;
+using OrvaneCascade::VerilogMemSurvey;
 namespace Threads = OrvaneCascade::ContentFileThreads;
 using C = CascadeConverter;
 
@@ -98,6 +101,29 @@ std::size_t recordCount(const std::string& text, char type)
     return count;
 }
 
+// Verilog memory words of digitBits-bit digits, each width bits from address first on, perLine
+// to a line: the value a word takes at an address is the same wherever it is given again.
+std::string memRun(std::uint64_t first, std::uint64_t end, std::uint32_t width, unsigned digitBits = 4,
+                   unsigned perLine = 1, const std::string& ending = "\n")
+{
+    const unsigned digits = (width + digitBits - 1) / digitBits;
+    std::string text;
+    for (std::uint64_t address = first; address < end; ++address) {
+        const std::uint64_t value = (address * 0x9E3779B97F4A7C15) >> (64 - width);
+        for (unsigned digit = digits; digit-- > 0;)
+            text += "0123456789ABCDEF"[(value >> (digit * digitBits)) & ((1u << digitBits) - 1)];
+        text += (address + 1 - first) % perLine == 0 ? ending : std::string(" ");
+    }
+    return text;
+}
+
+std::string memAt(std::uint64_t address)
+{
+    std::ostringstream text;
+    text << '@' << std::hex << std::uppercase << address << '\n';
+    return text.str();
+}
+
 struct PieceCase {
     const char* name;
     std::string text;
@@ -106,6 +132,8 @@ struct PieceCase {
     std::uint32_t width = 8;
     std::uint32_t depth = 0x40000;
     std::uint32_t base = 0;
+    // Told by the content where it is unknown.
+    C::FileFormat format = C::UNKNOWN_FORMAT;
 };
 
 const std::vector<PieceCase>& pieceCases()
@@ -212,6 +240,59 @@ const std::vector<PieceCase>& pieceCases()
          srecRun('1', 0, 0x8000, 16, 16) + srec('5', 0x800) + srecRun('1', 0x8000, 0x8100, 16, 16) + srec('5', 0x811)},
         {"srec_count_too_small_for_its_own_piece",
          srecRun('1', 0, 0x8000, 16, 16) + srecRun('1', 0x8000, 0x8100, 16, 16) + srec('5', 3)},
+        {"mem_words_from_zero_without_any_address", memRun(0, 0x4000, 32), true, 32},
+        {"mem_addresses_in_earlier_pieces_several_words_a_line_crlf",
+         memAt(0x100) + memRun(0x100, 0x2000, 32, 4, 4, "\r\n") + "@0_2000\r\n" + memRun(0x2000, 0x2800, 32, 4, 1, "\r\n")
+             + memAt(0x30000) + memRun(0x30000, 0x31000, 32, 4, 3) + memAt(0x3000) + memRun(0x3000, 0x3800, 32),
+         true, 32},
+        {"mem_block_comments_across_cuts", [] {
+             std::string comment = " /* a comment of many lines: @zz, a // and a /* inside, a '*' ending a line *\n";
+             for (int line = 0; line < 2000; ++line)
+                 comment += "/ " + memRun(0, 4, 32, 4, 4) + "*\r";
+             return memRun(0, 0x1000, 32) + memAt(0x1800) + memRun(0x1800, 0x2000, 32) + "ABCD" + comment + "*/"
+                    + memRun(0x2001, 0x3000, 32) + "/*\n*/" + memRun(0x3000, 0x3100, 32, 4, 8);
+         }(),
+         true, 32},
+        {"mem_comments_beside_words", [] {
+             std::string text;
+             for (std::uint64_t address = 0; address < 0x2000; address += 2)
+                 text += memRun(address, address + 1, 32, 4, 1, "") + "/*a*/" + memRun(address + 1, address + 2, 32, 4, 1, "")
+                         + (address % 6 == 0 ? "// @0 /* \n" : "\t\n");
+             return text;
+         }(),
+         true, 32},
+        {"mem_address_beyond_every_memory_then_back", [] {
+             std::string text = memRun(0, 0x800, 32) + "@123456789ABCDEF0123\n";
+             for (int line = 0; line < 4000; ++line)
+                 text += "// no words here\n";
+             return text + memAt(0x800) + memRun(0x800, 0x1000, 32);
+         }(),
+         false, 32},
+        {"mem_words_given_again_alike_across_pieces", memRun(0, 0x2000, 32) + memAt(0) + memRun(0, 0x2000, 32), true, 32},
+        {"mem_ctrl_z_in_the_middle", memRun(0, 0x1000, 32) + "\x1A" + memRun(0x1000, 0x2000, 32) + "bad\n", true, 32},
+        {"mem_ctrl_z_inside_a_comment_left_open", memRun(0, 0x1000, 32) + "/* open\n\x1A" + memRun(0x1000, 0x2000, 32),
+         true, 32},
+        {"mem_bad_token_late", memRun(0, 0x3000, 32) + "12x4\n" + memRun(0x3001, 0x3100, 32), true, 32},
+        {"mem_two_faults_the_first_wins",
+         memRun(0, 0x1000, 32) + "@1_g\n" + memRun(0x1000, 0x3000, 32) + "zz\n", true, 32},
+        {"mem_comment_left_open_late", memRun(0, 0x3000, 32) + "/* open\n" + memRun(0, 4, 32), true, 32},
+        {"mem_comment_left_open_early", memRun(0, 0x800, 32) + "/* open\n" + memRun(0, 0x3000, 32), false, 32},
+        {"mem_two_values_across_pieces", memRun(0, 0x2000, 32) + memAt(0x10) + "00000000\n", false, 32},
+        {"mem_words_past_the_end_late", memRun(0, 0x1000, 32) + memAt(0x3FF0) + memRun(0x3FF0, 0x4010, 32), false, 32,
+         0x4000},
+        {"mem_word_too_wide_late", memRun(0, 0x3000, 12) + "1000\n", true, 12},
+        {"memb_binary_words_with_addresses", memAt(0x40) + memRun(0x40, 0x1000, 12, 1) + "@8_00\n"
+                                                + memRun(0x800, 0x1000, 12, 1, 3),
+         true, 12, 0x40000, 0, C::VERILOG_MEM_BINARY},
+        {"memb_bad_digit_late", memRun(0, 0x1000, 12, 1) + "0000_0000_0002\n", true, 12, 0x40000, 0,
+         C::VERILOG_MEM_BINARY},
+        {"mem_binary_looking_words_but_one_late", [] {
+             std::string text;
+             for (unsigned address = 0; address < 0x1000; ++address)
+                 text += "000000000" + std::string(address % 2 ? "1" : "0") + (address % 3 ? "1" : "0") + "1\n";
+             return text + "000000000002\n";
+         }(),
+         true, 12},
     };
     return cases;
 }
@@ -282,7 +363,8 @@ Outcome readOn(const PieceCase& c, const std::string& path, unsigned threads)
             Threads::usePieceBytes(1);
             const ContentInputFile file(path);
             std::ifstream start(path);
-            report = ContentFilePieces::read(file, C::detectFileFormat(start), c.base, sink, nullptr);
+            const C::FileFormat format = c.format == C::UNKNOWN_FORMAT ? C::detectFileFormat(start) : c.format;
+            report = ContentFilePieces::read(file, format, c.base, sink, nullptr);
             Threads::use(0);
             Threads::usePieceBytes(Threads::kPieceBytes);
             outcome.inPieces = report.has_value();
@@ -292,7 +374,7 @@ Outcome readOn(const PieceCase& c, const std::string& path, unsigned threads)
                 return outcome;
             }
         } else {
-            report = ContentFileIO::readFile({path, C::UNKNOWN_FORMAT, c.base}, sink, nullptr);
+            report = ContentFileIO::readFile({path, c.format, c.base}, sink, nullptr);
         }
         outcome.lines = report->lines;
         outcome.ignoredFromLine = report->ignoredFromLine;
@@ -339,7 +421,7 @@ TEST_P(FileInPieces, ConverterHoldsAndReportsTheSameOnEveryThreadCount)
         Threads::use(threads);
         Threads::usePieceBytes(1);
         CascadeConverter converter = makeConverter(c.depth, c.width, c.depth, c.width);
-        converter.readAll({path, C::UNKNOWN_FORMAT, c.base}, C::WRITE_PORT);
+        converter.readAll({path, c.format, c.base}, C::WRITE_PORT);
         Threads::use(0);
         Threads::usePieceBytes(Threads::kPieceBytes);
         return std::pair(converter, C::getLastFileStatus());
@@ -352,6 +434,7 @@ TEST_P(FileInPieces, ConverterHoldsAndReportsTheSameOnEveryThreadCount)
         EXPECT_EQ(manyStatus.line, oneStatus.line);
         EXPECT_EQ(manyStatus.text, oneStatus.text);
         EXPECT_EQ(manyStatus.ignoredFromLine, oneStatus.ignoredFromLine);
+        EXPECT_EQ(manyStatus.likelyFormat, oneStatus.likelyFormat);
         EXPECT_EQ(manyStatus.startAddress, oneStatus.startAddress);
         EXPECT_EQ(manyStatus.spanKnown, oneStatus.spanKnown);
         EXPECT_EQ(manyStatus.spanLowest, oneStatus.spanLowest);
@@ -381,6 +464,44 @@ TEST(ContentFilePieces, ExtendedAddressFarBeforeAPieceHandsTheFileBack)
     ASSERT_FALSE(whole.fault);
     EXPECT_TRUE(readOn(c, path, 2).inPieces) << "the look back reaches the file's start";
     EXPECT_FALSE(readOn(c, path, 16).inPieces);
+}
+
+// The first pass over a .mem piece counts the words the reader takes, notes the last address, and
+// tells a comment left open, the same wherever the text it is given in parts is cut.
+TEST(ContentFilePieces, MemSurveyTakesTokensAsTheReaderInAnyCut)
+{
+    using Scan = VerilogMemSurvey::Scan;
+    constexpr std::uint64_t kBeyond = std::uint64_t{1} << 40;
+    struct SurveyCase {
+        const char* text;
+        bool inBlockComment;
+        Scan expected;
+    };
+    const std::string mixed = "@10 AB CD\n12//x */\n/* @99\n*/34 /*/ 56 */ 78\r\n";
+    const SurveyCase cases[] = {
+        {mixed.c_str(), false, {5, true, 0x10, 0, false}},
+        {mixed.c_str(), true, {2, false, 0, 0, false}},
+        {"1/2 a//b\n", false, {2, false, 0, 0, false}},
+        {"E @1_0000000000_0\nF\n", false, {2, true, kBeyond, 1, false}},
+        {"AB/*x*\n/ CD */EF\n@2\t", false, {2, true, 2, 2, false}},
+        {"/**/GH /*/ X\n", false, {1, false, 0, 0, true}},
+        {"@3\f@4\v9/", false, {1, true, 4, 0, false}},
+    };
+    for (const SurveyCase& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::string_view text = c.text;
+        const std::string_view whole[] = {text};
+        const Scan scan = VerilogMemSurvey::scanParts(whole, c.inBlockComment);
+        EXPECT_EQ(scan.words, c.expected.words);
+        EXPECT_EQ(scan.addressGiven, c.expected.addressGiven);
+        EXPECT_EQ(scan.address, c.expected.address);
+        EXPECT_EQ(scan.wordsBeforeAddress, c.expected.wordsBeforeAddress);
+        EXPECT_EQ(scan.endsInBlockComment, c.expected.endsInBlockComment);
+        for (std::size_t cut = 0; cut <= text.size(); ++cut) {
+            const std::string_view parts[] = {text.substr(0, cut), text.substr(cut)};
+            EXPECT_TRUE(VerilogMemSurvey::scanParts(parts, c.inBlockComment) == scan) << "cut at " << cut;
+        }
+    }
 }
 
 } // namespace

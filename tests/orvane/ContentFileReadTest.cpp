@@ -315,6 +315,8 @@ TEST(ContentFileRead, FrameFaultsReadAlikeInBothRecordFormats)
         {"S104000001F0", "bad checksum 0xF0, 0xFA expected"},
         {":0100000G01FE", "'G' is not a hexadecimal digit"},
         {"S1040000g1FA", "'g' is not a hexadecimal digit"},
+        {"S4030000FC", "unknown record type 'S4'"},
+        {"S/030000FC", "unknown record type 'S/'"},
     };
     ScratchDir dir;
     for (const Case& c : cases) {

@@ -91,7 +91,7 @@ TEST(HexCodec, BothPathsEncodeAndDecodeEveryLengthAlike)
         for (std::size_t i = 0; i < mixedCase.size(); i += 3)
             mixedCase[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(mixedCase[i])));
         for (const std::string& text : {expected, mixedCase}) {
-            for (const Path path : {Path::FAST, Path::PORTABLE})
+            for (const Path path : {Path::FAST, Path::SSE2, Path::PORTABLE})
                 for (const Padding padding : {Padding::NONE, Padding::PADDED})
                     EXPECT_EQ(decodeOn(path, text, padding), (Decoded{sumOf(bytes), bytes}));
         }
@@ -112,15 +112,21 @@ TEST(HexCodec, BothPathsFindEveryNonDigitAnywhere)
                 const unsigned fast = decodeOn(Path::FAST, text).result & HexCodec::kBadDigits;
                 const unsigned portable = decodeOn(Path::PORTABLE, text).result & HexCodec::kBadDigits;
                 const unsigned padded = decodeOn(Path::FAST, text, Padding::PADDED).result & HexCodec::kBadDigits;
+                const unsigned paddedSse2 = decodeOn(Path::SSE2, text, Padding::PADDED).result & HexCodec::kBadDigits;
                 ASSERT_EQ(fast, digit ? 0u : HexCodec::kBadDigits) << pairs << " pairs, character " << c << " at " << position;
                 ASSERT_EQ(portable, fast) << pairs << " pairs, character " << c << " at " << position;
                 ASSERT_EQ(padded, fast) << pairs << " pairs, character " << c << " at " << position;
+                ASSERT_EQ(paddedSse2, fast) << pairs << " pairs, character " << c << " at " << position;
             }
     }
 }
 
 TEST(HexCodec, FastPathIsTakenWhereTheProcessorHasIt)
 {
+#if defined(__x86_64__)
+    EXPECT_TRUE(HexCodec::simd());
+#endif
+    HexCodec::usePath(Path::SSE2);
 #if defined(__x86_64__)
     EXPECT_TRUE(HexCodec::simd());
 #endif

@@ -277,6 +277,34 @@ TEST_F(BoundedHistory, TheOldestStepsGoWhenTheKeptPagesExceedTheBudgetAndTheDrop
     EXPECT_EQ(wordAt(65536), 2u);
 }
 
+// Two keystrokes of one visit that the stack kept apart (it merges nothing across its clean
+// point) stay two steps when the kept steps go back on the stack after a drop.
+TEST_F(BoundedHistory, TheStepsKeptAfterADropGoBackOnTheStackUnmerged)
+{
+    ContentHistory probe(stack, 0);
+    probe.push(fillPage(0, 1));
+    const std::size_t step = probe.savedBytes();
+    stack.undo();
+    stack.clear();
+
+    ContentHistory history(stack, step * 3 / 2);
+    QSignalSpy dropped(&history, &ContentHistory::stepsDropped);
+    history.push(fillPage(0, 1));
+    history.push(defaultChange(converter, kWrite, 0x11, 1));
+    stack.setClean();
+    history.push(defaultChange(converter, kWrite, 0x22, 1));
+    ASSERT_EQ(stack.count(), 3);
+    history.push(fillPage(1, 2));
+    ASSERT_EQ(dropped.count(), 1);
+    EXPECT_EQ(stack.count(), 3);
+    stack.undo();
+    stack.undo();
+    EXPECT_EQ(converter.getDefaultWord(kWrite).getBytes()[0], 0x11u);
+    stack.undo();
+    EXPECT_EQ(converter.getDefaultWord(kWrite).getBytes()[0], 0x00u);
+    EXPECT_FALSE(stack.canUndo());
+}
+
 TEST_F(BoundedHistory, AFailedChangeLeavesTheMemoryAndTheStackAsTheyWere)
 {
     ContentHistory history(stack, ContentHistory::budgetFor(converter));

@@ -842,9 +842,15 @@ TEST_F(MemEditDlgTest, RadixCommandsChangeRecordAndListAndTheMenuChecksThem)
             EXPECT_EQ(action->isChecked(), action == binary) << action->text().toStdString();
         dataMenu->close();
 
-        command(ID_ADDRESS_DECIMAL)->trigger();
+        QMenu* addressMenu = nullptr;
+        QAction* decimal = command(ID_ADDRESS_DECIMAL, &addressMenu);
+        decimal->trigger();
         EXPECT_EQ(config.addressFormat, NumGeneral::DECIMAL);
         EXPECT_EQ(item<CComboBox>(dialog, IDC_COMBO_ADDRESS_NMODE)->currentText(), "DEC");
+        addressMenu->popup(dialog.mapToGlobal(QPoint(10, 10)));
+        for (QAction* action : addressMenu->actions())
+            EXPECT_EQ(action->isChecked(), action == decimal) << action->text().toStdString();
+        addressMenu->close();
         command(ID_DATA_HEXADECIMAL)->trigger();
         EXPECT_EQ(dataList->currentText(), "HEX");
         // Choosing from the list after a command works on the list's own position.

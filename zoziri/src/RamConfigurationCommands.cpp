@@ -14,8 +14,6 @@
 #include "MdbMessages.h"
 #include "NumGeneral.h"
 
-#include <QScopedValueRollback>
-
 #include <algorithm>
 #include <optional>
 #include <stdexcept>
@@ -121,9 +119,9 @@ bool RamConfigurationCommands::handOver()
 
 void RamConfigurationCommands::apply()
 {
-    // A message box taking the focus out of the group must not apply, and tell, a second time.
-    const QScopedValueRollback applying(m_applying, true);
     const UserLayerConfig previous = m_converter.getConfig().userLayerConfig;
+    // A message box taking the focus out of the group must not apply, and tell, a second time:
+    // until the texts are taken, they count as refused.
     m_refusedTexts = texts();
     if (!handOver())
         return;
@@ -140,7 +138,7 @@ void RamConfigurationCommands::apply()
 
 void RamConfigurationCommands::focusLeft()
 {
-    if (m_applying || texts() == m_refusedTexts)
+    if (texts() == m_refusedTexts)
         return;
     const HWND focus = GetFocus();
     const bool insideGroup = focus && (focus == m_owner.GetDlgItem(IDC_BUTTON_APPLY) ||

@@ -39,7 +39,7 @@ public:
 
     // fields: in the order they are read and refreshed. owner: the dialog of the group, which
     // owns the messages and holds the Apply button. shapeChanged: runs after an Apply gave the
-    // ports a new shape, while the Apply still counts as running.
+    // ports a new shape.
     RamConfigurationCommands(CascadeConverter& converter, const Fields& fields, CStatic& warning, CDialog& owner,
                              std::function<void()> shapeChanged);
 
@@ -64,7 +64,7 @@ public:
     // the converter cannot build leaves the ports and their requirements as they were.
     void apply();
     // The focus left an edit of the group or its Apply button: leaving the group applies,
-    // unless an Apply is running or the texts are the ones it just refused.
+    // unless the texts are the ones an Apply is taking or just refused.
     void focusLeft();
 
     // The four edits' texts, in field order.
@@ -78,8 +78,8 @@ private:
     CStatic& m_warning;
     CDialog& m_owner;
     std::function<void()> m_shapeChanged;
-    bool m_applying = false;
-    // The texts of the last refused Apply: leaving the group does not refuse them again.
+    // The texts of the running or the last refused Apply: leaving the group does not take
+    // them again.
     std::vector<CString> m_refusedTexts;
 };
 

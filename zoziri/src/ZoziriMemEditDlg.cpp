@@ -1,22 +1,20 @@
 #include "ZoziriMemEditDlg.h"
 
 #include "AddressText.h"
-#include "CFillSelectionDlg.h"
-#include "CFindWordDlg.h"
 #include "CGridHexEditor.h"
-#include "CustomDrawingAndFormatting.h"
 #include "ContentChangeCommand.h"
-#include "DefaultDataRule.h"
 #include "ContentFileCommands.h"
+#include "CustomDrawingAndFormatting.h"
+#include "DefaultDataCommands.h"
 #include "EditCommands.h"
 #include "EditStatusText.h"
 #include "EditStatusView.h"
-#include "GoToText.h"
+#include "GoToCommands.h"
+#include "PortGridLayout.h"
+#include "RadixCommands.h"
 #include "RadixDataEdit.h"
-#include "RamConfigurationCommands.h"
 #include "RadixTable.h"
-#include "StdText.h"
-#include "TypingRuleValidator.h"
+#include "RamConfigurationCommands.h"
 #include "WordCodec.h"
 #include "WordInspectorView.h"
 #include "ZoziriMessages.h"
@@ -36,21 +34,15 @@
 #include "MdbMessages.h"
 #include "WhlpHelp.h"
 
-#include "OrvaneRange.h"
-#include "OrvaneUtils.h"
-
-
 #include <algorithm>
-#include <utility>
 #include <array>
-#include <optional>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 namespace ZoziriEditor {
 
 using OrvaneCascade::CascadeCalculator::UserLayerConfig;
-using OrvaneUtils::UnlimitedVoid;
 
 namespace {
 
@@ -61,17 +53,6 @@ using NumGeneral::HEXADECIMAL;
 // The families the host supports, already in the order of the sorted family box, so that
 // the record's index names the same entry in both.
 constexpr std::array<const char*, 3> kFamilyNames = {"Kestrel", "Merlin", "Osprey"};
-
-// The radix menu's commands, in list-position order.
-struct RadixCommands {
-    int address;
-    int data;
-};
-constexpr RadixCommands kRadixCommands[RadixTable::kCount] = {
-    {ID_ADDRESS_HEXADECIMAL, ID_DATA_HEXADECIMAL},
-    {ID_ADDRESS_BINARY, ID_DATA_BINARY},
-    {ID_ADDRESS_DECIMAL, ID_DATA_DECIMAL},
-};
 
 // The go-to label, edit and button lie on the tab control and must stay above it.
 constexpr int kGoToControls[] = {IDC_STATIC_GOTO_ADDRESS, IDC_EDIT_GOTO_ADDRESS, IDC_BUTTON_GO};
@@ -88,21 +69,10 @@ constexpr AccessibleName kAccessibleNames[] = {
     {IDC_GRID_READ_PORT, "Read port data"},
 };
 
-// The go-to edit's text against a port of that depth; its first address, when it has one,
-// goes to goToAddress.
-GoToText::Parsed readGoTo(const CEdit& edit, NumGeneral::NumFormat format, std::uint32_t depth,
-                          std::uint32_t& goToAddress)
-{
-    const GoToText::Parsed parsed = GoToText(format, depth).parse(toStd(edit.GetWindowText()));
-    if (parsed.firstRead)
-        goToAddress = parsed.first;
-    return parsed;
-}
-
 constexpr char kHelpBook[] = "quillet";
 constexpr int kHelpTopic = 1310;
 
-// Current-cell changes apply at once and scroll the cell into view; layout changes apply at once.
+// Current-cell changes apply at once and scroll the cell into view; redraws apply at once.
 constexpr UINT kCellFlags = GX_SCROLLINVIEW | GX_UPDATENOW;
 constexpr UINT kLayoutFlags = GX_UPDATENOW;
 
@@ -119,9 +89,11 @@ struct CMemEditDlg::State {
     // Import and export, with the descriptions of the dialog's last import and export.
     std::unique_ptr<ContentFileCommands> files;
     std::unique_ptr<RamConfigurationCommands> ramConfig;
+    std::unique_ptr<DefaultDataCommands> defaults;
+    std::unique_ptr<RadixCommands> radix;
+    std::unique_ptr<GoToCommands> goTo;
+    std::unique_ptr<PortGridLayout> layout;
     std::unique_ptr<EditStatusView> status;
-    // The go-to edit's rules, for the radix and the port of its last refresh.
-    GoToText goTo{NumGeneral::HEXADECIMAL, 1};
     std::unique_ptr<WordInspectorView> inspector;
 };
 
@@ -281,9 +253,20 @@ CMemEditDlg::CMemEditDlg(CascadeConverter* const converter, ConfigStruct* const 
     m_state->files->setComparisonChanged([this] { DtoU_editView(); });
     m_state->status = std::make_unique<EditStatusView>([this] { return m_state->files->comparisonNote(); });
     m_state->inspector = std::make_unique<WordInspectorView>(*m_state->files);
-    // The go-to edit takes only what can still become an address or a range.
-    m_editGoToAddress.setValidator(new TypingRuleValidator(
-        [this](const std::string& text) { return m_state->goTo.admitsTyping(text); }, &m_editGoToAddress));
+    m_state->goTo = std::make_unique<GoToCommands>(m_editGoToAddress, m_goToAddress, m_config->addressFormat, *this);
+    m_state->layout = std::make_unique<PortGridLayout>(m_groupAddress, m_groupData);
+    m_state->radix = std::make_unique<RadixCommands>(
+        m_comboAddressRadix, m_comboDataRadix, m_config->addressFormat, m_config->dataFormat, *this,
+        [this](RadixCommands::Kind kind) { kind == RadixCommands::Kind::ADDRESS ? showAddressRadix() : showDataRadix(); });
+    DefaultDataCommands::PortEdits defaults{};
+    std::transform(std::begin(kPortViews), std::end(kPortViews), defaults.begin(), [this](const PortView& view) {
+        return DefaultDataCommands::PortEdit{view.port, (this->*view.defaultDataEdit).get(), view.defaultDataLabel};
+    });
+    m_state->defaults = std::make_unique<DefaultDataCommands>(*m_converter, *m_state->edit, m_config->dataFormat,
+                                                              defaults, *this, [this](MemoryPort port) {
+                                                                  getMemoryGrid(port)->Redraw(kLayoutFlags, TRUE);
+                                                                  DtoU_inspector();
+                                                              });
 
     RamConfigurationCommands::Fields fields{};
     std::transform(std::begin(kConfigFields), std::end(kConfigFields), fields.begin(), [this](const ConfigField& field) {
@@ -357,7 +340,6 @@ BOOL CMemEditDlg::OnInitDialog()
     m_comboFamily.ResetContent();
     for (const char* name : kFamilyNames)
         m_comboFamily.AddString(QString::fromUtf8(name));
-    DtoU_comboFamily();
 
     bindDlgItem(IDC_GRID_WRITE_PORT, m_gridWritePort.get());
     bindDlgItem(IDC_GRID_READ_PORT, m_gridReadPort.get());
@@ -366,18 +348,7 @@ BOOL CMemEditDlg::OnInitDialog()
     for (const AccessibleName& entry : kAccessibleNames)
         GetDlgItem(entry.control)->setAccessibleName(QString::fromUtf8(entry.name));
 
-    DtoU_editWriteDepth();
-    DtoU_editWriteWidth();
-    DtoU_editReadDepth();
-    DtoU_editReadWidth();
-
-    Setup_defaultDataEdits();
-    forEachPort(&CMemEditDlg::DtoU_editDefaultData);
-
-    DtoU_editGotoAddress();
-
-    forEachPort(&CMemEditDlg::Setup_gridHexEditor);
-
+    DtoU_updateAll();
     Setup_radixCombos();
 
     m_tabMemPort.DeleteAllItems();
@@ -487,8 +458,7 @@ void CMemEditDlg::openMenuBar()
 
 void CMemEditDlg::focusGoToAddress()
 {
-    m_editGoToAddress.SetFocus();
-    m_editGoToAddress.selectAll();
+    m_state->goTo->focus();
 }
 
 void CMemEditDlg::OnTcnSelchangeTabMemPort()
@@ -571,16 +541,8 @@ HBRUSH CMemEditDlg::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor)
 
 void CMemEditDlg::OnInitMenuPopup(CMenu* pPopupMenu, UINT, BOOL bSysMenu)
 {
-    if (bSysMenu)
-        return;
-    const auto check = [pPopupMenu](int command, bool current) {
-        pPopupMenu->CheckMenuItem(UINT(command), MF_BYCOMMAND | (current ? MF_CHECKED : MF_UNCHECKED));
-    };
-    for (std::uint32_t position = 0; position < RadixTable::kCount; ++position) {
-        const NumFormat format = comboIdxToNumFormat(position);
-        check(kRadixCommands[position].address, format == m_config->addressFormat);
-        check(kRadixCommands[position].data, format == m_config->dataFormat);
-    }
+    if (!bSysMenu)
+        m_state->radix->checkMenu(*pPopupMenu);
 }
 
 void CMemEditDlg::OnBnClickedButtonHelp()
@@ -614,60 +576,53 @@ const std::string& CMemEditDlg::numFormatToRadixName(NumFormat format)
 
 void CMemEditDlg::Setup_radixCombos()
 {
-    m_comboAddressRadix.ResetContent();
-    m_comboDataRadix.ResetContent();
-    for (std::uint32_t position = 0; position < RadixTable::kCount; ++position) {
-        const CString name = fromStd(numFormatToRadixName(comboIdxToNumFormat(position)));
-        m_comboAddressRadix.AddString(name);
-        m_comboDataRadix.AddString(name);
-    }
-    m_comboAddressRadix.SetCurSel(int(numFormatToComboIdx(m_config->addressFormat)));
-    m_comboDataRadix.SetCurSel(int(numFormatToComboIdx(m_config->dataFormat)));
+    m_state->radix->restart();
 }
 
 void CMemEditDlg::setAddressRadix(NumFormat format)
 {
-    m_config->addressFormat = format;
-    // The menu changes the radix too: the list must not go on naming the old one.
-    m_comboAddressRadix.SetCurSel(int(numFormatToComboIdx(format)));
-    for (const PortView& view : kPortViews)
-        getMemoryGrid(view.port)->setAddressNumFormat(format);
-    for (const PortView& view : kPortViews)
-        getMemoryGrid(view.port)->Redraw(kLayoutFlags, TRUE);
-    DtoU_editGotoAddress();
-    DtoU_editView();
+    m_state->radix->setAddress(format);
 }
 
 void CMemEditDlg::setDataRadix(NumFormat format)
 {
-    if (!WordCodec(format, memoryOf(getActiveMemory()).getDataWidth()).canShow()) {
-        ZoziriMsgCantDisplayAsDec(GetSafeHwnd(), MdbOK, "The data");
-        m_comboDataRadix.SetCurSel(int(numFormatToComboIdx(m_config->dataFormat)));
-        return;
-    }
-    m_config->dataFormat = format;
-    m_comboDataRadix.SetCurSel(int(numFormatToComboIdx(format)));
-    for (const PortView& view : kPortViews)
-        getMemoryGrid(view.port)->setDataNumFormat(format);
-    forEachPort(&CMemEditDlg::Setup_gridHexEditor);
-    forEachPort(&CMemEditDlg::Setup_editDefaultData);
-    forEachPort(&CMemEditDlg::DtoU_editDefaultData);
-    // An open cell editor shows its word in the new radix.
-    for (const PortView& view : kPortViews)
-        getMemoryGrid(view.port)->TransferCurrentCell(FALSE, kLayoutFlags);
-    for (const PortView& view : kPortViews)
+    m_state->radix->setData(format, memoryOf(getActiveMemory()).getDataWidth());
+}
+
+void CMemEditDlg::showAddressRadix()
+{
+    for (const PortView& view : kPortViews) {
+        getMemoryGrid(view.port)->setAddressNumFormat(m_config->addressFormat);
         getMemoryGrid(view.port)->Redraw(kLayoutFlags, TRUE);
+    }
+    DtoU_editGotoAddress();
+    DtoU_editView();
+}
+
+void CMemEditDlg::showDataRadix()
+{
+    for (const PortView& view : kPortViews) {
+        getMemoryGrid(view.port)->setDataNumFormat(m_config->dataFormat);
+        Setup_gridHexEditor(view.port);
+    }
+    Setup_defaultDataEdits();
+    m_state->defaults->showAll();
+    // An open cell editor shows its word in the new radix.
+    for (const PortView& view : kPortViews) {
+        getMemoryGrid(view.port)->TransferCurrentCell(FALSE, kLayoutFlags);
+        getMemoryGrid(view.port)->Redraw(kLayoutFlags, TRUE);
+    }
     DtoU_editView();
 }
 
 void CMemEditDlg::OnCbnSelchangeDropAddressNmode()
 {
-    setAddressRadix(comboIdxToNumFormat(std::uint32_t(m_comboAddressRadix.GetCurSel())));
+    setAddressRadix(m_state->radix->chosen(RadixCommands::Kind::ADDRESS));
 }
 
 void CMemEditDlg::OnCbnSelchangeComboDataNmode()
 {
-    setDataRadix(comboIdxToNumFormat(std::uint32_t(m_comboDataRadix.GetCurSel())));
+    setDataRadix(m_state->radix->chosen(RadixCommands::Kind::DATA));
 }
 
 void CMemEditDlg::OnAddressHexadecimal()
@@ -786,13 +741,9 @@ void CMemEditDlg::showNewShape()
     DtoU_editWriteWidth();
     DtoU_editReadDepth();
     DtoU_editReadWidth();
-    const std::uint32_t depth = memoryOf(getActiveMemory()).getDataDepth();
-    if (m_goToAddress >= depth) {
-        m_goToAddress = depth - 1;
-        DtoU_editGotoAddress();
-    }
+    m_state->goTo->keepWithin(memoryOf(getActiveMemory()).getDataDepth());
     Setup_defaultDataEdits();
-    forEachPort(&CMemEditDlg::DtoU_editDefaultData);
+    m_state->defaults->showAll();
     forEachPort(&CMemEditDlg::Setup_gridHexEditor);
     RedrawWindow(RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
 }
@@ -841,55 +792,27 @@ void CMemEditDlg::updateCascWarn()
 
 void CMemEditDlg::Setup_editDefaultData(MemoryPort port)
 {
-    const PortView& view = portView(port, "EXCEPTION: Unknown memory port encountered!");
-    const WordCodec codec = dataCodec(port);
-    const bool visible = DefaultDataRule::offered(*m_converter, port, getActiveMemory(), codec);
-    RadixDataEdit* edit = getDefaultDataEdit(port);
-    QWidget* label = GetDlgItem(view.defaultDataLabel);
-    if (visible) {
-        edit->setRadix(NumGeneral::numFormatToNumBase(m_config->dataFormat));
-        edit->setMaxValueText(codec.maxValueText());
-        edit->ShowWindow(SW_SHOW);
-        edit->LimitText(int(getMaxDataFieldWidth(port)));
-    } else {
-        edit->ShowWindow(SW_HIDE);
-        edit->setMaxValueText(std::string());
-        edit->setRadix(0);
-    }
-    if (label)
-        label->setVisible(visible);
+    m_state->defaults->setUp(port, getActiveMemory());
 }
 
 void CMemEditDlg::Setup_defaultDataEdits()
 {
-    forEachPort(&CMemEditDlg::Setup_editDefaultData);
+    m_state->defaults->setUpAll(getActiveMemory());
 }
 
 void CMemEditDlg::DtoU_editDefaultData(MemoryPort port)
 {
-    getDefaultDataEdit(port)->SetWindowText(fromStd(dataCodec(port).encodeValue(m_converter->getDefaultWord(port))));
+    m_state->defaults->show(port);
 }
 
 CMemEditDlg::ExchangeStat CMemEditDlg::UtoD_editDefaultData(MemoryPort port)
 {
-    const std::optional<UnlimitedVoid> word =
-        DefaultDataRule::typed(*m_converter, port, dataCodec(port), toStd(getDefaultDataEdit(port)->GetWindowText()));
-    if (!word)
-        return EXCHANGE_REFUSED;
-    m_converter->setDefaultWord(*word, port);
-    return EXCHANGE_DONE;
+    return m_state->defaults->handOver(port) ? EXCHANGE_DONE : EXCHANGE_REFUSED;
 }
 
 void CMemEditDlg::onDefaultDataChanged(MemoryPort port)
 {
-    // Only an empty edit means zero: an undo leaves its restored text selected.
-    const std::optional<UnlimitedVoid> word = DefaultDataRule::typedOrZero(
-        *m_converter, port, dataCodec(port), toStd(getDefaultDataEdit(port)->GetWindowText()));
-    if (!word || *word == m_converter->getDefaultWord(port))
-        return;
-    m_state->edit->changeDefault(port, *word);
-    getMemoryGrid(port)->Redraw(kLayoutFlags, TRUE);
-    DtoU_inspector();
+    m_state->defaults->typed(port);
 }
 
 void CMemEditDlg::OnEnChangeEditDefaultDataWrite()
@@ -904,24 +827,12 @@ void CMemEditDlg::OnEnChangeEditDefaultDataRead()
 
 void CMemEditDlg::OnEnKillfocusEditDefaultData()
 {
-    m_state->edit->endDefaultVisit();
-    // The end of a long value, its least significant digits, stays in sight.
-    for (const PortView& view : kPortViews) {
-        CEdit* edit = getDefaultDataEdit(view.port);
-        const int length = edit->GetWindowTextLength();
-        edit->SetSel(length, length);
-        edit->ScrollCaret();
-    }
+    m_state->defaults->focusLeft();
 }
 
 void CMemEditDlg::OnBnClickedButtonApplyDDV()
 {
-    if (UtoD_editDefaultData(getActiveMemory()) != EXCHANGE_DONE) {
-        getDefaultDataEdit(getActiveMemory())->SetFocus();
-        return;
-    }
-    forEachPort(&CMemEditDlg::DtoU_editDefaultData);
-    forEachPort(&CMemEditDlg::Setup_gridHexEditor);
+    m_state->defaults->apply(getActiveMemory());
 }
 
 CRetAbleEdit::HandlerStat CMemEditDlg::OnEnterDefaultData()
@@ -944,8 +855,8 @@ CMemEditDlg::ExchangeStat CMemEditDlg::DtoU_updateAll()
     DtoU_editWriteWidth();
     DtoU_editReadDepth();
     DtoU_editReadWidth();
-    forEachPort(&CMemEditDlg::Setup_editDefaultData);
-    forEachPort(&CMemEditDlg::DtoU_editDefaultData);
+    Setup_defaultDataEdits();
+    m_state->defaults->showAll();
     DtoU_editGotoAddress();
     forEachPort(&CMemEditDlg::Setup_gridHexEditor);
     DtoU_editView();
@@ -957,45 +868,17 @@ CMemEditDlg::ExchangeStat CMemEditDlg::DtoU_updateAll()
 
 void CMemEditDlg::UtoD_editGoToAddress()
 {
-    readGoTo(m_editGoToAddress, m_config->addressFormat, memoryOf(m_activePort).getDataDepth(), m_goToAddress);
+    m_state->goTo->read(memoryOf(m_activePort).getDataDepth());
 }
 
 void CMemEditDlg::DtoU_editGotoAddress()
 {
-    m_state->goTo = GoToText(m_config->addressFormat, memoryOf(m_activePort).getDataDepth());
-    m_editGoToAddress.SetWindowText(fromStd(AddressText::of(m_goToAddress, m_config->addressFormat)));
+    m_state->goTo->show(memoryOf(m_activePort).getDataDepth());
 }
 
 void CMemEditDlg::OnBnClickedButtonGo()
 {
-    const GoToText::Parsed parsed =
-        readGoTo(m_editGoToAddress, m_config->addressFormat, memoryOf(m_activePort).getDataDepth(), m_goToAddress);
-    const HWND owner = GetSafeHwnd();
-    switch (parsed.status) {
-    case GoToText::VALID:
-        break;
-    case GoToText::NOT_A_NUMBER:
-        ZoziriMsgBadNumberString(owner, MdbOK, parsed.label.c_str(),
-                                 NumGeneral::numFormatToFormatName(m_config->addressFormat).c_str());
-        return;
-    case GoToText::TOO_LARGE:
-        ZoziriMsgTooLarge(owner, MdbOK, parsed.label.c_str());
-        return;
-    default:
-        ZoziriMsgBadRangeTexts(owner, MdbOK, parsed.label.c_str(), parsed.value.c_str(), parsed.lower.c_str(),
-                               parsed.upper.c_str());
-        return;
-    }
-    CGridHexEditor* grid = getActiveGrid();
-    grid->goToAddress(parsed.first);
-    // A range is selected; a move to one word ends the selection: the commands then act on
-    // the words shown.
-    if (parsed.range)
-        grid->selectAddresses(parsed.first, parsed.last);
-    else
-        grid->SelectRange(CGXRange(), FALSE, kLayoutFlags);
-    SetFocus();
-    grid->setFocus(Qt::OtherFocusReason);
+    m_state->goTo->go(*getActiveGrid(), memoryOf(m_activePort).getDataDepth());
 }
 
 void CMemEditDlg::OnEnKillfocusEditGotoAddress()
@@ -1014,48 +897,25 @@ CRetAbleEdit::HandlerStat CMemEditDlg::OnEnterGotoAddress()
 
 void CMemEditDlg::Setup_gridHexEditor(MemoryPort port)
 {
-    CGridHexEditor* grid = getMemoryGrid(port);
-    const BOOL wasLocked = grid->LockUpdate(TRUE);
-    grid->GetParam()->EnableUndo(FALSE);
-    Setup_colWidths(port);
-    for (const ROWCOL col : {ROWCOL(0), ROWCOL(1)})
-        grid->SetStyleRange(CGXRange().SetCols(col, col), CGXStyle().SetHorizontalAlignment(DT_RIGHT), gxOverride, 0,
-                            kLayoutFlags);
-    grid->reconfigureGrid();
-    Setup_colData(port);
-
-    grid->GetParam()->EnableUndo(TRUE);
-    grid->LockUpdate(wasLocked);
-    grid->Redraw(kLayoutFlags, TRUE);
-    grid->setAddressNumFormat(m_config->addressFormat);
-    grid->setDataNumFormat(m_config->dataFormat);
+    m_state->layout->setUp(*getMemoryGrid(port), getMaxDataFieldWidth(port), m_config->addressFormat,
+                           m_config->dataFormat);
 }
 
 void CMemEditDlg::Setup_colWidths(MemoryPort port)
 {
-    // The group boxes above the grid are its column headings: the columns take their widths.
-    const std::pair<ROWCOL, const CGroupBox*> headings[] = {{0, &m_groupAddress}, {1, &m_groupData}};
-    for (const auto& [col, group] : headings) {
-        QRect client;
-        group->GetClientRect(&client);
-        const int width = std::max(0, client.width() - 2);
-        getMemoryGrid(port)->SetColWidth(col, col, width, kLayoutFlags);
-    }
+    m_state->layout->fitColumns(*getMemoryGrid(port));
 }
 
 void CMemEditDlg::OnSize(UINT nType, int cx, int cy)
 {
     CDialog::OnSize(nType, cx, cy);
     // The data heading has grown with the window: so does the data column.
-    for (const PortView& view : kPortViews)
-        Setup_colWidths(view.port);
+    forEachPort(&CMemEditDlg::Setup_colWidths);
 }
 
 void CMemEditDlg::Setup_colData(MemoryPort port)
 {
-    getMemoryGrid(port)->SetStyleRange(CGXRange().SetCols(1, 1),
-                                       CGXStyle().SetMaxLength(WORD(getMaxDataFieldWidth(port))), gxOverride, 0,
-                                       kLayoutFlags);
+    m_state->layout->limitData(*getMemoryGrid(port), getMaxDataFieldWidth(port));
 }
 
 // ---------------------------------------------------------------------------------------

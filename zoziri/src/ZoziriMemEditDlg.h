@@ -166,6 +166,9 @@ private:
     void Setup_radixCombos();
     void setAddressRadix(NumFormat format);
     void setDataRadix(NumFormat format);
+    // After a radix changed: the grids, and the go-to address or the default data, show it.
+    void showAddressRadix();
+    void showDataRadix();
     std::uint32_t getMaxAddressFieldWidth(MemoryPort port) const;
     std::uint32_t getMaxDataFieldWidth(MemoryPort port) const;
     // The data radix's text rules at the port's width.

@@ -125,7 +125,7 @@ private:
     // the words cross a page or a unit among them reads the default.
     const std::uint8_t* imageRun(std::uint32_t address, std::uint32_t count) const
     {
-        if (m_wordsPerPage == 0 || count == 0 || HexCodec::path() != HexCodec::Path::FAST)
+        if (m_wordsPerPage == 0 || count == 0 || HexCodec::path() == HexCodec::Path::PORTABLE)
             return nullptr;
         const std::uint32_t page = address / m_wordsPerPage;
         if ((address + count - 1) / m_wordsPerPage != page)

@@ -82,6 +82,8 @@ struct Piece {
     std::unique_ptr<ContentInputPiece> buffer;
     std::unique_ptr<std::istream> stream;
     std::unique_ptr<ContentFileReader> reader;
+    // Where the format surveys its pieces first: what this one does to the state the next starts in.
+    std::unique_ptr<ContentPieceSurvey> survey;
     std::optional<ContentFileError> fault;
     // The file is to be read whole: the text before the piece did not tell the state it starts
     // in, or the pieces would have taken too many pages.
@@ -134,18 +136,21 @@ public:
                 m_ignoredFromLine = m_lines + reader.ignoredFromLine();
         }
         m_lines += reader.lineCount();
+        m_last = piece.reader.get();
         // Its pages are the sink's now.
         piece.sink.reset();
         piece.image = CopyOnWriteBytes();
     }
 
+    // first: the first piece's reader, which read the header.
     ContentFileIO::ReadReport report(CascadeConverter::FileFormat format, const ContentFileReader& first) const
     {
         ContentFileIO::ReadReport report;
         report.format = format;
         report.lines = m_lines;
         report.ignoredFromLine = m_ignoredFromLine;
-        report.likelyFormat = first.likelyFormat();
+        // The last piece joined was continued from all before it.
+        report.likelyFormat = (m_last ? *m_last : first).likelyFormat();
         report.startAddress = m_startAddress;
         const auto kinds = first.recordKindNames();
         for (std::size_t kind = 0; kind < kinds.size(); ++kind)
@@ -171,6 +176,7 @@ private:
     std::uint64_t m_ignoredFromLine = 0;
     std::optional<CascadeConverter::StartAddress> m_startAddress;
     std::array<std::uint64_t, ContentFileReader::kMaxRecordKinds> m_counts{};
+    const ContentFileReader* m_last = nullptr;
 };
 
 // The memory of a piece's pages is first touched on the thread that reads the piece, as it
@@ -214,9 +220,12 @@ void readPiece(const ContentInputFile& file, CascadeConverter::FileFormat format
     piece.stream = std::make_unique<std::istream>(piece.buffer.get());
     piece.stream->exceptions(std::ios::badbit);
     piece.reader = ContentFileReader::create(format, *piece.stream, *piece.sink);
-    piece.reader->limitContent(piece.end - piece.begin);
+    if (piece.end != file.size())
+        piece.reader->limitContent(piece.end - piece.begin);
     try {
-        if (piece.begin != 0 && !resume(file, *piece.reader, piece.begin)) {
+        if (piece.survey && piece.begin != 0)
+            piece.reader->resumeFrom(*piece.survey);
+        else if (piece.begin != 0 && !resume(file, *piece.reader, piece.begin)) {
             piece.handBack = true;
             return;
         }
@@ -225,7 +234,28 @@ void readPiece(const ContentInputFile& file, CascadeConverter::FileFormat format
         piece.fault = error;
     } catch (const ContentImageSink::OutOfPages&) {
         piece.handBack = true;
+    } catch (const ContentFileReader::WholeFileNeeded&) {
+        piece.handBack = true;
     }
+}
+
+// For a format that surveys its pieces: surveys each on the threads and lets each take the state
+// it starts in from the one before, in file order. False where a piece cannot start in its state.
+bool surveyPieces(const ContentInputFile& file, const ContentFileReader& probe, std::vector<Piece>& pieces,
+                  unsigned threads)
+{
+    bool known = true;
+    ContentFileThreads::runOrdered(
+        pieces.size(), threads, pieces.size(),
+        [&](unsigned, std::size_t, std::size_t item) {
+            Piece& piece = pieces[item];
+            piece.survey = probe.makePieceSurvey();
+            piece.survey->survey(file, piece.begin, piece.end);
+        },
+        [&](std::size_t, std::size_t item) {
+            known = known && pieces[item].survey->follow(item == 0 ? nullptr : pieces[item - 1].survey.get());
+        });
+    return known;
 }
 
 } // namespace
@@ -239,12 +269,10 @@ std::optional<ContentFileIO::ReadReport> ContentFilePieces::read(const ContentIn
     const auto wanted = static_cast<unsigned>(std::min<std::uint64_t>(threads, size / ContentFileThreads::pieceBytes()));
     if (wanted < 2)
         return std::nullopt;
-    {
-        std::istream none(nullptr);
-        const auto probe = ContentFileReader::create(format, none, sink);
-        if (!probe || !probe->readsInPieces())
-            return std::nullopt;
-    }
+    std::istream none(nullptr);
+    const auto probe = ContentFileReader::create(format, none, sink);
+    if (!probe || !probe->readsInPieces())
+        return std::nullopt;
     const std::vector<std::uint64_t> starts = cutAtLineStarts(file, size, wanted);
     if (starts.size() < 3)
         return std::nullopt;
@@ -253,6 +281,8 @@ std::optional<ContentFileIO::ReadReport> ContentFilePieces::read(const ContentIn
         pieces[i].begin = starts[i];
         pieces[i].end = starts[i + 1];
     }
+    if (probe->makePieceSurvey() && !surveyPieces(file, *probe, pieces, threads))
+        return std::nullopt;
     const Shape shape{sink.image().size(), sink.image().pageBytes(), sink.depth(), sink.wordWidth()};
     PieceJoin join(sink, sink.keepsSpanPastMemory());
     // The pieces together take the memory's pages once, those two pieces share at their

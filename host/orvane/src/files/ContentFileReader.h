@@ -7,6 +7,7 @@
 // than a switch over its record types in parseLine.
 
 #include "ContentFileError.h"
+#include "ContentPieceSurvey.h"
 #include "ContentRecordSink.h"
 #include "HexCodec.h"
 #include "NumGeneral.h"
@@ -14,6 +15,7 @@
 #include "RecordFrame.h"
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -71,9 +73,18 @@ public:
     // it leave, from before, their last bytes (all of them when atFileStart). False when these
     // do not tell it: the file is then read whole.
     virtual bool resumeAfter(std::string_view /*before*/, bool /*atFileStart*/) { return true; }
-    // The reader reads no more than bytes of the stream unless the content ends before: what
-    // follows is the next piece's. After the end record it reads on for ignoredFromLine, as the
-    // reader of the whole file would.
+    // Where the state a piece starts in hangs on all the text before it, not only on its last
+    // bytes: a survey of each piece, made before the pieces are read, tells it; none where
+    // resumeAfter does. Called on the pieces' threads.
+    virtual std::unique_ptr<ContentPieceSurvey> makePieceSurvey() const { return nullptr; }
+    // Before reading a piece that is not the file's first: takes on the state its survey, once
+    // followed, tells.
+    virtual void resumeFrom(const ContentPieceSurvey& /*survey*/) {}
+    // Thrown by a piece's reader where only the whole file's reader can tell the outcome.
+    struct WholeFileNeeded {};
+    // For a piece that another follows: the reader reads no more than bytes of the stream unless
+    // the content ends before: what follows is the next piece's. After the end record it reads
+    // on for ignoredFromLine, as the reader of the whole file would.
     void limitContent(std::uint64_t bytes) noexcept { m_contentLimit = bytes; }
     // True once the end record or an end-of-file mark ended the content.
     bool contentEnded() const noexcept { return m_contentEnded; }
@@ -135,8 +146,8 @@ protected:
     };
     // Checks that line is one record in frame: hexadecimal digits, an even number of them,
     // a byte count that agrees with the line's length, a good checksum; each fault fails at
-    // this line. dataSpace(head, dataBytes) returns the run's room (runSpace) for the data and
-    // their checksum where they go straight into the run, null where they do not.
+    // this line. dataSpace(head, dataBytes) returns the run's room (runSpace) for the data
+    // where they go on into the run, null where they do not.
     template <typename DataSpace>
     Record readRecord(std::string_view line, const RecordFrame& frame, DataSpace dataSpace);
 
@@ -150,8 +161,8 @@ protected:
             requireHexDigits(text.substr(0, 2 * count));
         return static_cast<std::uint8_t>(sum);
     }
-    // getBytes for a record's data and checksum, into the run's room or m_recordBody, both padded:
-    // from the read buffer, whose padding the wide path may read, all pairs take it.
+    // getBytes for a whole record into m_record, which is padded: from the read buffer, whose
+    // padding the wide path may read, all pairs take it.
     std::uint8_t getRecordBytes(std::string_view text, std::uint8_t* out, std::size_t count) const
     {
         const char* const buffer = m_buffer.get();
@@ -222,6 +233,8 @@ protected:
     std::uint64_t sinkByteCount() const { return m_sink.byteCount(); }
     std::string sinkMemoryText() const { return m_sink.memoryText(); }
     bool sinkTakesAnyShape() const { return m_sink.takesAnyShape(); }
+    // The reader reads a piece of the file that another follows: the content goes on past its end.
+    bool contentContinues() const noexcept { return m_contentLimit != std::numeric_limits<std::uint64_t>::max(); }
     // The stream's length where the file system tells it (a regular file), 0 otherwise.
     std::uint64_t knownLength() const noexcept { return m_totalBytes; }
     // Up to count bytes of the stream into out, as many as come; 0 at its end. Tells the
@@ -281,9 +294,8 @@ private:
     std::uint64_t m_totalBytes = 0;
     FileProgressObserver* m_observer = nullptr;
     std::array<std::uint64_t, kMaxRecordKinds> m_counts{};
-    // A record's bytes after its head, where they do not go into the run: with a one-byte
-    // count, at most 256 in either format.
-    std::array<std::uint8_t, 256 + HexCodec::kPaddingBytes> m_recordBody;
+    // The record being read, all its bytes: Intel HEX's frame is the larger of the two.
+    std::array<std::uint8_t, RecordFrame::intelHex().maxRecordBytes() + HexCodec::kPaddingBytes> m_record{};
     // Followed by HexCodec::kPaddingBytes bytes, for the wide path's last block.
     std::unique_ptr<std::uint8_t[]> m_run;
     std::unique_ptr<RunPart[]> m_runParts;
@@ -312,22 +324,30 @@ ContentFileReader::Record ContentFileReader::readRecord(std::string_view line, c
         requireHexDigits(digits);
         failFrame(line, frame, getByte(digits));
     }
-    unsigned sum = 0;
-    const std::uint64_t head = getNumber(digits, frame.headBytes, sum);
+    // The whole record in one pass, its checksum too; the head's fields then come from its
+    // first bytes, read as one big-endian number.
+    const std::uint8_t sum = getRecordBytes(digits, m_record.data(), present);
+    std::uint64_t first;
+    std::memcpy(&first, m_record.data(), sizeof first);
+    if constexpr (std::endian::native == std::endian::little)
+        first = __builtin_bswap64(first);
+    const std::uint64_t head = first >> (8 * (sizeof first - frame.headBytes));
     const auto count = static_cast<std::size_t>(head >> (8 * (frame.headBytes - 1)));
-    const bool fits = present == frame.recordBytes(count);
-    const std::size_t dataBytes = present - frame.headBytes - 1;
-    std::uint8_t* const run = fits ? dataSpace(head, dataBytes) : nullptr;
-    std::uint8_t* const data = run ? run : m_recordBody.data();
-    sum += getRecordBytes(digits.substr(2 * frame.headBytes), data, present - frame.headBytes);
-    if (!fits)
+    if (present != frame.recordBytes(count))
         failFrame(line, frame, count);
-    if (static_cast<std::uint8_t>(sum) != frame.checkedSum) {
-        const std::uint8_t checksum = data[dataBytes];
+    const std::size_t dataBytes = present - frame.headBytes - 1;
+    const std::uint8_t* const body = m_record.data() + frame.headBytes;
+    if (sum != frame.checkedSum) {
+        const std::uint8_t checksum = body[dataBytes];
         fail("bad checksum " + hexText(checksum, 2) + ", "
              + hexText(static_cast<std::uint8_t>(checksum + frame.checkedSum - sum), 2) + " expected");
     }
-    return {head, dataBytes, data, run != nullptr};
+    std::uint8_t* const run = dataSpace(head, dataBytes);
+    // In sixteens: the run's room and the record's padding take what the last one copies past the data.
+    if (run)
+        for (std::size_t i = 0; i < dataBytes; i += 16)
+            std::memcpy(run + i, body + i, 16);
+    return {head, dataBytes, run ? run : body, run != nullptr};
 }
 
 } // namespace OrvaneCascade

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <mutex>
 #include <string_view>
 #include <sys/file.h>
 #include <sys/random.h>
@@ -383,6 +384,8 @@ void ContentFileWriter::writeContent(bool reserve)
     m_canReserve = reserve;
     m_startWriteback = reserve;
     m_writebackFrom = 0;
+    m_placedBytes = 0;
+    m_placedWrittenBack = 0;
     if (!writeSliced())
         writeBody();
     flushRest();
@@ -535,13 +538,21 @@ int ContentFileWriter::writeOut(const char* data, std::size_t size) noexcept
     return 0;
 }
 
-void ContentFileWriter::writeAt(const char* data, std::size_t size, std::uint64_t at) const
+void ContentFileWriter::writeAt(const char* data, std::size_t size, std::uint64_t at)
 {
+    // The file system takes one write of a file at a time and lets the others spin for it:
+    // here they wait asleep.
+    const std::lock_guard lock(m_placing);
     if (const int error = writeWhole(m_fd, data, size, static_cast<off_t>(at)))
         cannotWrite("cannot write it", error);
-    // As startWriteback does for the ordered writes; a hint, whose failure changes nothing.
-    if (m_startWriteback)
-        static_cast<void>(::sync_file_range(m_fd, static_cast<off_t>(at), static_cast<off_t>(size), SYNC_FILE_RANGE_WRITE));
+    // As startWriteback does for the ordered writes, in steps as large, each over all before
+    // it: a slice before this one may have been written after it. A hint, whose failure
+    // changes nothing.
+    m_placedBytes += size;
+    if (m_startWriteback && m_placedBytes - m_placedWrittenBack >= kWritebackStepBytes) {
+        static_cast<void>(::sync_file_range(m_fd, 0, static_cast<off_t>(at + size), SYNC_FILE_RANGE_WRITE));
+        m_placedWrittenBack = m_placedBytes;
+    }
 }
 
 // The disk starts on what is written while the rest is still being encoded, so the flush

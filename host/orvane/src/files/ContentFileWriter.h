@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -221,8 +222,9 @@ private:
     std::uint64_t claim(std::size_t size) noexcept;
     // One buffer into the file, after what is there: 0, or the errno of the failure.
     int writeOut(const char* data, std::size_t size) noexcept;
-    // One buffer into the file at the place claimed for it; throws as writeFile does.
-    void writeAt(const char* data, std::size_t size, std::uint64_t at) const;
+    // One buffer into the file at the place claimed for it, one thread at a time; throws as
+    // writeFile does.
+    void writeAt(const char* data, std::size_t size, std::uint64_t at);
     // Reserves file space ahead of what a large file has written, in large steps: the file
     // system then allocates it in a few large pieces rather than page by page. A hint only:
     // where the call fails, writing goes on as it would have.
@@ -243,6 +245,11 @@ private:
     bool m_canReserve = true;
     bool m_startWriteback = false;
     std::uint64_t m_writebackFrom = 0;
+    // The writes at their places: one at a time, how many bytes, and how many when the disk
+    // was last asked to start on them.
+    std::mutex m_placing;
+    std::uint64_t m_placedBytes = 0;
+    std::uint64_t m_placedWrittenBack = 0;
     std::vector<std::uint8_t> m_block;
     // One record's bytes for putRecord: a head of at most 8, at most 255 of data, the checksum.
     std::array<std::uint8_t, 8 + 255 + 1 + HexCodec::kPaddingBytes> m_record{};

@@ -44,7 +44,12 @@ std::atomic<Path> g_path{Path::FAST};
 // Inline, not through the exported simd(): every record asks.
 bool useSse2() noexcept
 {
-    return kHasSse2 && g_path.load(std::memory_order_relaxed) == Path::FAST;
+    return kHasSse2 && g_path.load(std::memory_order_relaxed) != Path::PORTABLE;
+}
+
+bool useAvx2() noexcept
+{
+    return kHasAvx2 && g_path.load(std::memory_order_relaxed) == Path::FAST;
 }
 
 unsigned decodePortable(const char* text, std::uint8_t* out, std::size_t count) noexcept
@@ -93,6 +98,15 @@ char* encodeReversedPortable(char* out, const std::uint8_t* bytes, std::size_t c
 }
 
 #ifdef ORVANE_HEX_SSE2
+
+// Loaded from 64 - n + from: bytes whose first n - from (none when n <= from) are 0xFF, the
+// rest 0; the masks of a padded text's last block.
+alignas(32) constexpr std::uint8_t kFirstBytes[128] = {
+    0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+    0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+    0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+    0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+};
 
 // Each byte's digit value, and in valid a 0xFF for each byte that is a digit at all.
 ORVANE_ATTRIBUTE_TARGET_SSE2 __m128i digitValues(__m128i chars, __m128i& valid) noexcept
@@ -157,37 +171,76 @@ ORVANE_ATTRIBUTE_TARGET_SSE2 unsigned decodeSse2(const char* text, std::uint8_t*
     return (sum & 0xFF) | (tail & kBadDigits) | (_mm_movemask_epi8(valid) == 0xFFFF ? 0 : kBadDigits);
 }
 
+// 16 bytes whose first n - from (none when n <= from, all when n - from >= 16) are 0xFF, the rest 0.
+ORVANE_ATTRIBUTE_TARGET_SSE2 __m128i firstBytes16(std::size_t n, std::size_t from) noexcept
+{
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(kFirstBytes + 64 - n + from));
+}
+
+// For padded text: sixteen pairs a block, the last block's partial end masked, so that no pair
+// is left to the portable path.
+ORVANE_ATTRIBUTE_TARGET_SSE2 unsigned decodePaddedSse2(const char* text, std::uint8_t* out, std::size_t count) noexcept
+{
+    __m128i sums = _mm_setzero_si128();
+    __m128i bad = _mm_setzero_si128();
+    for (std::size_t i = 0; i < count; i += 16) {
+        const std::size_t pairs = std::min<std::size_t>(count - i, 16);
+        __m128i validLow;
+        __m128i validHigh;
+        const __m128i low = digitValues(_mm_loadu_si128(reinterpret_cast<const __m128i*>(text + 2 * i)), validLow);
+        const __m128i high = digitValues(_mm_loadu_si128(reinterpret_cast<const __m128i*>(text + 2 * i + 16)), validHigh);
+        bad = _mm_or_si128(bad, _mm_or_si128(_mm_andnot_si128(validLow, firstBytes16(2 * pairs, 0)),
+                                             _mm_andnot_si128(validHigh, firstBytes16(2 * pairs, 16))));
+        const __m128i bytes = _mm_packus_epi16(joinPairs(low), joinPairs(high));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), bytes);
+        sums = _mm_add_epi64(sums, _mm_sad_epu8(_mm_and_si128(bytes, firstBytes16(pairs, 0)), _mm_setzero_si128()));
+    }
+    const auto sum = static_cast<unsigned>(_mm_cvtsi128_si32(sums) + _mm_cvtsi128_si32(_mm_srli_si128(sums, 8)));
+    return (sum & 0xFF) | (_mm_movemask_epi8(bad) == 0 ? 0 : kBadDigits);
+}
+
 // AVX2, for padded text: thirty-two pairs a block, so that a whole record of up to 31 bytes is
 // one block, its partial end masked.
 #define ORVANE_ATTRIBUTE_TARGET_AVX2 __attribute__((target("avx2")))
 
-ORVANE_ATTRIBUTE_TARGET_AVX2 __m256i digitValues(__m256i chars, __m256i& valid) noexcept
+// Table look-ups inside each 128-bit lane, by a character's high nibble or its low one: the
+// classes a character may be in (1 '0' to '9', 2 'A' to 'F' either case), and what a letter's
+// low nibble needs added for its value. A few loads where comparisons would take many constants.
+alignas(32) constexpr std::uint8_t kClassByHigh[32] = {0, 0, 0, 1, 2, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                                        0, 0, 0, 1, 2, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+alignas(32) constexpr std::uint8_t kClassByLow[32] = {1, 3, 3, 3, 3, 3, 3, 1, 1, 1, 0, 0, 0, 0, 0, 0,
+                                                       1, 3, 3, 3, 3, 3, 3, 1, 1, 1, 0, 0, 0, 0, 0, 0};
+alignas(32) constexpr std::uint8_t kAddByHigh[32] = {0, 0, 0, 0, 9, 0, 9, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                                      0, 0, 0, 0, 9, 0, 9, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+
+ORVANE_ATTRIBUTE_TARGET_AVX2 __m256i load256(const std::uint8_t* table) noexcept
 {
-    const __m256i decimal = _mm256_sub_epi8(chars, _mm256_set1_epi8('0'));
-    const __m256i letter = _mm256_sub_epi8(_mm256_or_si256(chars, _mm256_set1_epi8(0x20)), _mm256_set1_epi8('a'));
-    const __m256i isDecimal = _mm256_cmpeq_epi8(_mm256_min_epu8(decimal, _mm256_set1_epi8(9)), decimal);
-    const __m256i isLetter = _mm256_cmpeq_epi8(_mm256_min_epu8(letter, _mm256_set1_epi8(5)), letter);
-    valid = _mm256_or_si256(isDecimal, isLetter);
-    return _mm256_or_si256(_mm256_and_si256(isDecimal, decimal),
-                           _mm256_and_si256(isLetter, _mm256_add_epi8(letter, _mm256_set1_epi8(10))));
+    return _mm256_load_si256(reinterpret_cast<const __m256i*>(table));
 }
 
+// Each byte's digit value, and in invalid a 0xFF for each byte that is no digit at all.
+ORVANE_ATTRIBUTE_TARGET_AVX2 __m256i digitValues(__m256i chars, __m256i& invalid) noexcept
+{
+    const __m256i nibble = _mm256_set1_epi8(0x0F);
+    const __m256i high = _mm256_and_si256(_mm256_srli_epi16(chars, 4), nibble);
+    const __m256i low = _mm256_and_si256(chars, nibble);
+    const __m256i classes = _mm256_and_si256(_mm256_shuffle_epi8(load256(kClassByHigh), high),
+                                             _mm256_shuffle_epi8(load256(kClassByLow), low));
+    invalid = _mm256_cmpeq_epi8(classes, _mm256_setzero_si256());
+    return _mm256_add_epi8(low, _mm256_shuffle_epi8(load256(kAddByHigh), high));
+}
+
+// Sixteen pairs of digit values, high nibble first, to sixteen bytes in the low half of each
+// 16-bit lane: 16 times the first plus the second.
 ORVANE_ATTRIBUTE_TARGET_AVX2 __m256i joinPairs(__m256i values) noexcept
 {
-    const __m256i high = _mm256_slli_epi16(_mm256_and_si256(values, _mm256_set1_epi16(0x00FF)), 4);
-    return _mm256_or_si256(high, _mm256_srli_epi16(values, 8));
+    return _mm256_maddubs_epi16(values, _mm256_set1_epi16(0x0110));
 }
 
 // 32 bytes whose first n - from (none when n <= from, all when n - from >= 32) are 0xFF, the rest 0.
 ORVANE_ATTRIBUTE_TARGET_AVX2 __m256i firstBytes(std::size_t n, std::size_t from) noexcept
 {
-    alignas(32) static constexpr std::uint8_t kFirst[128] = {
-        0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
-        0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
-        0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
-        0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
-    };
-    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(kFirst + 64 - n + from));
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(kFirstBytes + 64 - n + from));
 }
 
 // Thirty-two pairs from text to out, of which the first pairs (1 to 32) count: only their
@@ -195,12 +248,12 @@ ORVANE_ATTRIBUTE_TARGET_AVX2 __m256i firstBytes(std::size_t n, std::size_t from)
 ORVANE_ATTRIBUTE_TARGET_AVX2 void decodeBlock32(const char* text, std::uint8_t* out, std::size_t pairs, __m256i& sums,
                                                 __m256i& bad) noexcept
 {
-    __m256i validLow;
-    __m256i validHigh;
-    const __m256i low = digitValues(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(text)), validLow);
-    const __m256i high = digitValues(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(text + 32)), validHigh);
-    bad = _mm256_or_si256(bad, _mm256_or_si256(_mm256_andnot_si256(validLow, firstBytes(2 * pairs, 0)),
-                                               _mm256_andnot_si256(validHigh, firstBytes(2 * pairs, 32))));
+    __m256i invalidLow;
+    __m256i invalidHigh;
+    const __m256i low = digitValues(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(text)), invalidLow);
+    const __m256i high = digitValues(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(text + 32)), invalidHigh);
+    bad = _mm256_or_si256(bad, _mm256_or_si256(_mm256_and_si256(invalidLow, firstBytes(2 * pairs, 0)),
+                                               _mm256_and_si256(invalidHigh, firstBytes(2 * pairs, 32))));
     // The pack works inside each 128-bit lane: the middle quarters swap back into order.
     const __m256i bytes = _mm256_permute4x64_epi64(_mm256_packus_epi16(joinPairs(low), joinPairs(high)), 0xD8);
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), bytes);
@@ -280,10 +333,12 @@ unsigned decode(const char* text, std::uint8_t* out, std::size_t count) noexcept
 unsigned decodePadded(const char* text, std::uint8_t* out, std::size_t count) noexcept
 {
 #ifdef ORVANE_HEX_SSE2
-    if (kHasAvx2 && useSse2())
+    if (useAvx2())
         return decodePaddedAvx2(text, out, count);
+    if (useSse2())
+        return decodePaddedSse2(text, out, count);
 #endif
-    return decode(text, out, count);
+    return decodePortable(text, out, count);
 }
 
 char* encode(char* out, const std::uint8_t* bytes, std::size_t count) noexcept

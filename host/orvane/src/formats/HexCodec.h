@@ -44,13 +44,15 @@ ORVANE_ATTRIBUTE_TARGET_SSE2 void storeDigits(char* out, __m128i bytes) noexcept
 } // namespace detail
 #endif
 
-enum class Path { PORTABLE, FAST };
+// FAST takes the widest instructions the processor has; SSE2 no wider ones, as a processor
+// without AVX2 would.
+enum class Path { PORTABLE, SSE2, FAST };
 
 // The path the readers and writers take: FAST unless switched, or where the processor lacks
 // the instructions, in which case the digit pairs go the portable way anyway.
 Path path() noexcept;
 void usePath(Path path) noexcept;
-// Whether the digit pairs take SSE2 now.
+// Whether the digit pairs take SSE2 (or wider) now.
 bool simd() noexcept;
 
 // What decode adds to its sum when a character was not a hexadecimal digit.

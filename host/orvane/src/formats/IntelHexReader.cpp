@@ -32,7 +32,7 @@ bool IntelHexReader::parseLine(std::string_view line)
         const auto offset = static_cast<std::uint32_t>(head >> 8 & 0xFFFF);
         if (static_cast<std::uint8_t>(head) != DATA || m_wordRecords || wrapsSegment(offset, count))
             return nullptr;
-        return runSpace(m_base + offset, count + 1);
+        return runSpace(m_base + offset, count);
     });
     const auto offset = static_cast<std::uint32_t>(record.head >> 8 & 0xFFFF);
     const auto type = static_cast<std::uint8_t>(record.head);

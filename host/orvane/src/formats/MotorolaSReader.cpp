@@ -49,9 +49,10 @@ bool MotorolaSReader::parseLine(std::string_view line)
     if (line.size() < 2)
         fail("truncated record");
     const char typeChar = line[1];
-    if (typeChar < '0' || typeChar > '9' || kRecordTypes[static_cast<std::size_t>(typeChar - '0')].kind == Kind::RESERVED)
-        fail("unknown record type 'S" + std::string(1, typeChar) + "'");
+    // A character below '0' wraps round above the table.
     const auto typeIndex = static_cast<std::size_t>(typeChar - '0');
+    if (typeIndex >= kRecordTypes.size() || kRecordTypes[typeIndex].kind == Kind::RESERVED)
+        fail("unknown record type 'S" + std::string(1, typeChar) + "'");
     const RecordType type = kRecordTypes[typeIndex];
     const auto name = [typeChar] { return std::string{'S', typeChar}; };
 
@@ -59,7 +60,7 @@ bool MotorolaSReader::parseLine(std::string_view line)
     const std::uint64_t addressMask = (std::uint64_t{1} << (8 * type.addressBytes)) - 1;
     const Record record =
         readRecord(line, RecordFrame::motorolaS(type.addressBytes), [&](std::uint64_t head, std::size_t count) -> std::uint8_t* {
-            return type.kind == Kind::DATA ? runSpace(head & addressMask, count + 1) : nullptr;
+            return type.kind == Kind::DATA ? runSpace(head & addressMask, count) : nullptr;
         });
     const std::uint64_t address = record.head & addressMask;
     const std::size_t dataBytes = record.dataBytes;

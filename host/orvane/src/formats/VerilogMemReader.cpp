@@ -1,6 +1,8 @@
 #include "VerilogMemReader.h"
 
 #include "NumGeneral.h"
+#include "VerilogMemSurvey.h"
+#include "VerilogMemText.h"
 #include "WordDigits.h"
 
 #include <algorithm>
@@ -17,15 +19,12 @@ enum RecordKind : std::size_t { WORD = 0, ADDRESS = 1 };
 
 constexpr std::array<std::string_view, 2> kRecordKinds{"data", "address"};
 
-// Beyond every memory, and still far from overflowing once multiplied by a word's bytes.
-constexpr unsigned kAddressBits = 40;
-// An address beyond that is shown by its leading digits and its length past this many digits.
+// An address beyond every memory is shown by its leading digits and its length past this many digits.
 constexpr std::size_t kShownAddressDigits = 20;
 
-bool isSeparator(char c) noexcept
-{
-    return c == ' ' || c == '\t' || c == '\f' || c == '\v';
-}
+using VerilogMemText::anyBelowDigits;
+using VerilogMemText::isSeparator;
+using VerilogMemText::kAddressBits;
 
 bool startsComment(std::string_view line, std::size_t pos) noexcept
 {
@@ -35,16 +34,6 @@ bool startsComment(std::string_view line, std::size_t pos) noexcept
 bool startsBlockComment(std::string_view line, std::size_t pos) noexcept
 {
     return line.substr(pos, 2) == "/*";
-}
-
-// Any of eight characters below '0': the blanks and '/' all are, no digit is. Exact for the
-// first such character, which is all a scan for a token's end asks.
-bool anyBelowDigits(const char* text) noexcept
-{
-    constexpr std::uint64_t kZeros = 0x3030303030303030;
-    constexpr std::uint64_t kHighBits = 0x8080808080808080;
-    const std::uint64_t chars = WordDigits::loadChars(text);
-    return ((chars - kZeros) & ~chars & kHighBits) != 0;
 }
 
 // Where the token at pos ends: at a blank, a "//" or "/*", or the text's end. Words are long
@@ -111,9 +100,33 @@ std::size_t VerilogMemReader::takeLineStart(std::string_view start)
 void VerilogMemReader::readContent()
 {
     ContentFileReader::readContent();
-    if (m_blockCommentLine != 0)
-        throw ContentFileError{CascadeConverter::FILE_MALFORMED, m_blockCommentLine,
-                               "the comment opened by '/*' here is not closed by '*/'"};
+    // The next piece reads on inside the comment.
+    if (!m_inBlockComment || (contentContinues() && !contentEnded()))
+        return;
+    if (m_blockCommentLine == 0)
+        throw WholeFileNeeded{};
+    throw ContentFileError{CascadeConverter::FILE_MALFORMED, m_blockCommentLine,
+                           "the comment opened by '/*' here is not closed by '*/'"};
+}
+
+std::unique_ptr<ContentPieceSurvey> VerilogMemReader::makePieceSurvey() const
+{
+    return std::make_unique<VerilogMemSurvey>();
+}
+
+void VerilogMemReader::resumeFrom(const ContentPieceSurvey& survey)
+{
+    const VerilogMemSurvey::State& start = static_cast<const VerilogMemSurvey&>(survey).start();
+    m_address = start.address;
+    m_inBlockComment = start.inBlockComment;
+}
+
+std::optional<ContentFileError> VerilogMemReader::continueFrom(const ContentFileReader& previous)
+{
+    const auto& before = static_cast<const VerilogMemReader&>(previous);
+    m_words += before.m_words;
+    m_allWordsLookBinary = m_allWordsLookBinary && before.m_allWordsLookBinary;
+    return std::nullopt;
 }
 
 std::size_t VerilogMemReader::takeTokens(std::string_view text, bool atLineEnd)
@@ -121,12 +134,12 @@ std::size_t VerilogMemReader::takeTokens(std::string_view text, bool atLineEnd)
     std::size_t pos = 0;
     for (;;) {
         // A comment between '/*' and '*/' separates as a blank does, across lines too.
-        if (m_blockCommentLine != 0) {
+        if (m_inBlockComment) {
             const std::size_t close = text.find("*/", pos);
             if (close == std::string_view::npos)
                 // A '*' that ends a line's start may begin the close.
                 return !atLineEnd && text.back() == '*' ? text.size() - 1 : text.size();
-            m_blockCommentLine = 0;
+            m_inBlockComment = false;
             pos = close + 2;
         }
         while (pos < text.size() && isSeparator(text[pos]))
@@ -138,6 +151,7 @@ std::size_t VerilogMemReader::takeTokens(std::string_view text, bool atLineEnd)
             return text.size();
         }
         if (startsBlockComment(text, pos)) {
+            m_inBlockComment = true;
             m_blockCommentLine = lineCount();
             pos += 2;
             continue;

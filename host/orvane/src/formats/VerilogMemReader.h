@@ -17,6 +17,14 @@ public:
     // hexadecimal word needs: the file is almost surely binary.
     CascadeConverter::FileFormat likelyFormat() const noexcept override;
 
+    // A piece of a large file starts at the address and in the comment a survey of the pieces
+    // before it tells.
+    bool readsInPieces() const noexcept override { return true; }
+    std::unique_ptr<ContentPieceSurvey> makePieceSurvey() const override;
+    void resumeFrom(const ContentPieceSurvey& survey) override;
+    // Hands on the words read and whether all looked binary.
+    std::optional<ContentFileError> continueFrom(const ContentFileReader& previous) override;
+
 protected:
     // digitBits: 4 where words are hexadecimal, 1 where they are binary ($readmemb); addresses
     // are hexadecimal in both.
@@ -65,7 +73,9 @@ private:
     std::string m_farAddress;
     // A long line's start that was taken ended inside a "//" comment: the rest of the line is one.
     bool m_inComment = false;
-    // The line of the "/*" whose comment the text is in; 0 outside one.
+    // Inside a comment between "/*" and "*/", opened at m_blockCommentLine; 0 where a piece
+    // before this one opened it.
+    bool m_inBlockComment = false;
     std::uint64_t m_blockCommentLine = 0;
 };
 

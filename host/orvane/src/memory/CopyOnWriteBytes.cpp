@@ -166,7 +166,14 @@ void CopyOnWriteBytes::takenFromReserve(std::size_t index)
     if (index != m_nextInRun)
         m_runStart = index;
     m_nextInRun = index + 1;
-    if (t_fillingParts || m_nextInRun - m_runStart < kRunPagesToPrefault)
+    if (t_fillingParts) {
+        // The part's filler writes the page soon all over: its memory comes in one call, and
+        // writable. Read first, fresh memory would map the system's shared zero page, and the
+        // write after it then stops every other thread of the process to flush that mapping.
+        ::madvise(m_reserve.get() + index * m_pageBytes, pageSize(index), MADV_POPULATE_WRITE);
+        return;
+    }
+    if (m_nextInRun - m_runStart < kRunPagesToPrefault)
         return;
     if (!m_prefault)
         m_prefault = std::make_unique<ReservePrefault>(m_reserve.get(), m_size);
