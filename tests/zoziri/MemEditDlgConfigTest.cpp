@@ -293,6 +293,28 @@ TEST_F(MemEditDlgConfigTest, AnApplyThatShrinksThePortBringsTheGoToAddressInside
     EXPECT_TRUE(recorder.queries.empty());
 }
 
+// The go-to edit takes the digits of the new last address as soon as an Apply grows the port.
+TEST_F(MemEditDlgConfigTest, AnApplyThatGrowsThePortLetsTheGoToEditTakeItsLastAddress)
+{
+    CascadeConverter converter(ram(256, 8, 64, 32));
+    CMemEditDlg::ConfigStruct config;
+    CMemEditDlg dialog(&converter, &config, nullptr);
+    runModal(dialog, [&] {
+        auto* goTo = item<CEdit>(dialog, IDC_EDIT_GOTO_ADDRESS);
+        click(dialog.GetDlgItem(IDC_EDIT_WRITE_DEPTH));
+        setPending(dialog, {"4096", "8", "1024", "32"});
+        click(goTo);
+        retype(goTo, "FFF");
+        EXPECT_EQ(goTo->GetWindowText(), "FFF");
+        click(dialog.GetDlgItem(IDC_BUTTON_GO));
+        ROWCOL row = 0;
+        ROWCOL col = 0;
+        ASSERT_TRUE(gridOf(dialog, kWrite)->GetCurrentCell(row, col));
+        EXPECT_EQ(row, 4096u);
+    });
+    EXPECT_TRUE(recorder.queries.empty());
+}
+
 TEST_F(MemEditDlgConfigTest, ResetRewritesTheConfigurationEditsFromTheConverter)
 {
     CascadeConverter converter(ram(16, 8, 4, 32));

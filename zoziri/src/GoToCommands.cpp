@@ -11,6 +11,8 @@
 
 #include "MdbMessages.h"
 
+#include <algorithm>
+
 namespace ZoziriEditor {
 
 namespace {
@@ -49,10 +51,7 @@ void GoToCommands::show(std::uint32_t depth)
 
 void GoToCommands::keepWithin(std::uint32_t depth)
 {
-    if (m_address < depth)
-        return;
-    m_address = depth - 1;
-    show(depth);
+    m_address = std::min(m_address, depth - 1);
 }
 
 void GoToCommands::go(CGridHexEditor& grid, std::uint32_t depth)

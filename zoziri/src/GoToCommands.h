@@ -28,7 +28,8 @@ public:
     void read(std::uint32_t depth);
     // The edit shows the go-to address, and takes what can go to a port of depth.
     void show(std::uint32_t depth);
-    // After the shown port changed its depth: an address beyond it becomes the last one.
+    // After the shown port changed its depth: an address beyond it becomes the last one, shown
+    // at the next refresh.
     void keepWithin(std::uint32_t depth);
     // Go on grid, the shown port's, of depth.
     void go(CGridHexEditor& grid, std::uint32_t depth);

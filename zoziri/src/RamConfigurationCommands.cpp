@@ -57,6 +57,12 @@ void RamConfigurationCommands::show(std::size_t field)
     shown.edit->SetWindowText(fromStd(NumGeneral::uLongToNumString(config.*shown.value, 10)));
 }
 
+void RamConfigurationCommands::showAll()
+{
+    for (std::size_t field = 0; field < kFieldCount; ++field)
+        show(field);
+}
+
 std::uint32_t RamConfigurationCommands::readNumber(const CEdit& edit, unsigned short base)
 {
     return NumGeneral::numStringToULong(toStd(edit.GetWindowText()), base);

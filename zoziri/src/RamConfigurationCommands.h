@@ -48,6 +48,7 @@ public:
 
     // The edit of field shows the converter's value, in decimal.
     void show(std::size_t field);
+    void showAll();
 
     // The edit's whole text as a number of base; std::out_of_range beyond 32 bits,
     // std::invalid_argument for a text that is no number of the base.

@@ -9,8 +9,11 @@
 #include "EditCommands.h"
 #include "EditStatusText.h"
 #include "EditStatusView.h"
+#include "EditorKeys.h"
 #include "GoToCommands.h"
+#include "OkCancelCommands.h"
 #include "PortGridLayout.h"
+#include "PortTabs.h"
 #include "RadixCommands.h"
 #include "RadixDataEdit.h"
 #include "RadixTable.h"
@@ -25,11 +28,6 @@
 #include "CEdit.h"
 #include "MessageMapEntry.h"
 #include "Win32Functions.h"
-
-#include <QKeySequence>
-#include <QMenuBar>
-#include <QScopedValueRollback>
-#include <QShortcut>
 
 #include "MdbMessages.h"
 #include "WhlpHelp.h"
@@ -72,15 +70,13 @@ constexpr AccessibleName kAccessibleNames[] = {
 constexpr char kHelpBook[] = "quillet";
 constexpr int kHelpTopic = 1310;
 
-// Current-cell changes apply at once and scroll the cell into view; redraws apply at once.
-constexpr UINT kCellFlags = GX_SCROLLINVIEW | GX_UPDATENOW;
+// Redraws and open edits' transfers apply at once.
 constexpr UINT kLayoutFlags = GX_UPDATENOW;
 
 } // namespace
 
 struct CMemEditDlg::State {
-    bool ending = false;  // OK or Cancel has run: the window is going
-    std::function<bool()> okCheck;
+    std::unique_ptr<OkCancelCommands> okCancel;
     // Menu 130, the dialog's menu bar; it must outlive the window.
     CMenu menu;
     // The Edit commands and the history of every change since the dialog opened; Cancel
@@ -93,6 +89,7 @@ struct CMemEditDlg::State {
     std::unique_ptr<RadixCommands> radix;
     std::unique_ptr<GoToCommands> goTo;
     std::unique_ptr<PortGridLayout> layout;
+    std::unique_ptr<PortTabs> tabs;
     std::unique_ptr<EditStatusView> status;
     std::unique_ptr<WordInspectorView> inspector;
 };
@@ -227,17 +224,13 @@ CMemEditDlg::CMemEditDlg(CascadeConverter* const converter, ConfigStruct* const 
         QObject::connect(grid, &CGridHexEditor::wordStored, this, [this] { DtoU_inspector(); });
     }
 
-    // Keys that had no meaning in the editor: Ctrl+G goes to the go-to edit, Ctrl+Tab and
-    // Ctrl+Page Down or Up show the other port's view.
-    const std::pair<QKeyCombination, void (CMemEditDlg::*)()> keys[] = {
-        {QKeyCombination(Qt::ControlModifier, Qt::Key_G), &CMemEditDlg::focusGoToAddress},
-        {QKeyCombination(Qt::ControlModifier, Qt::Key_Tab), &CMemEditDlg::showOtherPort},
-        {QKeyCombination(Qt::ControlModifier, Qt::Key_PageDown), &CMemEditDlg::showOtherPort},
-        {QKeyCombination(Qt::ControlModifier, Qt::Key_PageUp), &CMemEditDlg::showOtherPort},
-        {QKeyCombination(Qt::NoModifier, Qt::Key_F10), &CMemEditDlg::openMenuBar},
-    };
-    for (const auto& [key, run] : keys)
-        QObject::connect(new QShortcut(QKeySequence(key), this), &QShortcut::activated, this, run);
+    EditorKeys::install(*this, [this] { m_state->goTo->focus(); }, [this] { m_state->tabs->showOther(); });
+    m_state->okCancel = std::make_unique<OkCancelCommands>(*m_converter, m_savedConverter, *this);
+    PortTabs::Views tabs{};
+    std::transform(std::begin(kPortViews), std::end(kPortViews), tabs.begin(), [this](const PortView& view) {
+        return PortTabs::View{view.port, view.tab, view.tabText, (this->*view.grid).get()};
+    });
+    m_state->tabs = std::make_unique<PortTabs>(m_tabMemPort, tabs, [this](MemoryPort port) { switchToPort(port); });
 
     // The kit owns the drawing object from here on.
     GXSetDrawingAndFormatting(new CustomDrawingAndFormatting);
@@ -336,7 +329,7 @@ BOOL CMemEditDlg::OnInitDialog()
     // A second run of the same object starts as the first: the lists are filled afresh.
     m_activePort = tabNumToMemoryPort(0);
     m_goToAddress = 0;
-    m_state->ending = false;
+    m_state->okCancel->restart();
     m_comboFamily.ResetContent();
     for (const char* name : kFamilyNames)
         m_comboFamily.AddString(QString::fromUtf8(name));
@@ -351,14 +344,9 @@ BOOL CMemEditDlg::OnInitDialog()
     DtoU_updateAll();
     Setup_radixCombos();
 
-    m_tabMemPort.DeleteAllItems();
-    for (const PortView& view : kPortViews)
-        m_tabMemPort.InsertItem(view.tab, QString::fromUtf8(view.tabText));
-    m_tabMemPort.SetCurSel(memoryPortToTabNum(getActiveMemory()));
-    switchToPort(tabNumToMemoryPort(m_tabMemPort.GetCurSel()));
-
+    m_state->tabs->restart();
+    switchToPort(m_activePort);
     updateCascWarn();
-    DtoU_editView();
 
     for (const int id : kGoToControls) {
         if (QWidget* control = GetDlgItem(id))
@@ -418,18 +406,10 @@ OrvaneMemory::MemoryInterface& CMemEditDlg::memoryOf(MemoryPort port) const
 void CMemEditDlg::switchToPort(MemoryPort port)
 {
     m_activePort = port;
-    getMemoryGrid(port)->show();
-    Setup_editDefaultData(port);
+    m_state->tabs->show(port);
+    // Only the active port's edit is offered; the other restricts nothing.
+    Setup_defaultDataEdits();
     DtoU_editDefaultData(port);
-    for (const PortView& other : kPortViews) {
-        if (other.port == port)
-            continue;
-        CGridHexEditor* grid = getMemoryGrid(other.port);
-        grid->SetCurrentCell(GX_INVALID, GX_INVALID, kCellFlags);
-        grid->hide();
-        // Not the active port: hidden, and restricting nothing.
-        Setup_editDefaultData(other.port);
-    }
     DtoU_editView();
 }
 
@@ -439,31 +419,9 @@ void CMemEditDlg::forEachPort(void (CMemEditDlg::*step)(MemoryPort))
         (this->*step)(view.port);
 }
 
-void CMemEditDlg::showOtherPort()
-{
-    const bool gridHadFocus = getActiveGrid()->hasFocus();
-    m_tabMemPort.SetCurSel((m_tabMemPort.GetCurSel() + 1) % m_tabMemPort.count());
-    switchToPort(tabNumToMemoryPort(m_tabMemPort.GetCurSel()));
-    // The hidden grid's focus goes to the one shown.
-    if (gridHadFocus)
-        getActiveGrid()->setFocus(Qt::TabFocusReason);
-}
-
-void CMemEditDlg::openMenuBar()
-{
-    auto* bar = findChild<QMenuBar*>();
-    if (bar && !bar->actions().isEmpty())
-        bar->setActiveAction(bar->actions().constFirst());
-}
-
-void CMemEditDlg::focusGoToAddress()
-{
-    m_state->goTo->focus();
-}
-
 void CMemEditDlg::OnTcnSelchangeTabMemPort()
 {
-    switchToPort(tabNumToMemoryPort(m_tabMemPort.GetCurSel()));
+    switchToPort(m_state->tabs->selected());
 }
 
 void CMemEditDlg::DtoU_comboFamily()
@@ -478,17 +436,16 @@ void CMemEditDlg::OnCbnSelchangeFamily() {}
 
 void CMemEditDlg::setOkCheck(std::function<bool()> check)
 {
-    m_state->okCheck = std::move(check);
+    m_state->okCancel->setOkCheck(std::move(check));
 }
 
 void CMemEditDlg::OnBnClickedButtonSave()
 {
-    if (m_state->okCheck && !m_state->okCheck())
+    if (!m_state->okCancel->mayKeep())
         return;
     // What OK kept is where a later run's Cancel goes back to.
     m_savedConverter = *m_converter;
     m_savedConfig = *m_config;
-    m_state->ending = true;
     CDialog::OnOK();
 }
 
@@ -503,18 +460,13 @@ void CMemEditDlg::OnCancel()
 {
     if (!mayDiscardChanges())
         return;
-    m_state->ending = true;
     restoreSavedState();
     CDialog::OnCancel();
 }
 
 bool CMemEditDlg::mayDiscardChanges()
 {
-    if (*m_converter == m_savedConverter)
-        return true;
-    // The question takes the focus: an edit it leaves must not apply what it holds meanwhile.
-    const QScopedValueRollback asking(m_state->ending, true);
-    return ZoziriMsgDiscardChanges(GetSafeHwnd(), MdbNO) == MdbYES;
+    return m_state->okCancel->mayDiscard();
 }
 
 void CMemEditDlg::restoreSavedState()
@@ -737,14 +689,8 @@ void CMemEditDlg::showNewShape()
 {
     // A new shape leaves no step that could be given back.
     m_state->edit->clearHistory();
-    DtoU_editWriteDepth();
-    DtoU_editWriteWidth();
-    DtoU_editReadDepth();
-    DtoU_editReadWidth();
     m_state->goTo->keepWithin(memoryOf(getActiveMemory()).getDataDepth());
-    Setup_defaultDataEdits();
-    m_state->defaults->showAll();
-    forEachPort(&CMemEditDlg::Setup_gridHexEditor);
+    DtoU_updateAll();
     RedrawWindow(RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
 }
 
@@ -758,7 +704,7 @@ void CMemEditDlg::OnEnKillfocusGroupCascadeConfig()
 {
     // The focus leaves the group as the window hides: after Cancel's restore or OK, nothing
     // may change the converter.
-    if (!m_state->ending)
+    if (!m_state->okCancel->ending())
         m_state->ramConfig->focusLeft();
 }
 
@@ -851,10 +797,7 @@ void CMemEditDlg::OnFileReset()
 CMemEditDlg::ExchangeStat CMemEditDlg::DtoU_updateAll()
 {
     DtoU_comboFamily();
-    DtoU_editWriteDepth();
-    DtoU_editWriteWidth();
-    DtoU_editReadDepth();
-    DtoU_editReadWidth();
+    m_state->ramConfig->showAll();
     Setup_defaultDataEdits();
     m_state->defaults->showAll();
     DtoU_editGotoAddress();
@@ -962,10 +905,8 @@ EditTarget CMemEditDlg::editTarget() const
 
 void CMemEditDlg::showStep(const ContentChangeCommand& step, bool undone)
 {
-    if (step.port() != m_activePort) {
-        m_tabMemPort.SetCurSel(memoryPortToTabNum(step.port()));
+    if (step.port() != m_activePort)
         switchToPort(step.port());
-    }
     for (const PortView& view : kPortViews) {
         if (EditCommands::changesDefault(step.kind()))
             DtoU_editDefaultData(view.port);

@@ -148,11 +148,6 @@ private:
     static MemoryPort tabNumToMemoryPort(int tab);
     static int memoryPortToTabNum(MemoryPort port);
     void switchToPort(MemoryPort port);
-    // The keys' commands: the other port's view, the go-to edit with its text selected.
-    void showOtherPort();
-    void focusGoToAddress();
-    // F10: the menu bar's first menu, as other editors open it.
-    void openMenuBar();
     // Runs step for each port, the write port first.
     void forEachPort(void (CMemEditDlg::*step)(MemoryPort));
     void DtoU_comboFamily();

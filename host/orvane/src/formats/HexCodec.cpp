@@ -177,26 +177,29 @@ ORVANE_ATTRIBUTE_TARGET_SSE2 __m128i firstBytes16(std::size_t n, std::size_t fro
     return _mm_loadu_si128(reinterpret_cast<const __m128i*>(kFirstBytes + 64 - n + from));
 }
 
-// For padded text: sixteen pairs a block, the last block's partial end masked, so that no pair
-// is left to the portable path.
+// For padded text: whole blocks of sixteen pairs, then the rest eight pairs (one load) at a
+// time, the last one's end masked, so that no pair is left to the portable path.
 ORVANE_ATTRIBUTE_TARGET_SSE2 unsigned decodePaddedSse2(const char* text, std::uint8_t* out, std::size_t count) noexcept
 {
+    const __m128i all = _mm_set1_epi8(-1);
     __m128i sums = _mm_setzero_si128();
+    __m128i valid = all;
+    std::size_t i = 0;
+    for (; i + 16 <= count; i += 16)
+        decodeBlock(text + 2 * i, out + i, all, sums, valid);
     __m128i bad = _mm_setzero_si128();
-    for (std::size_t i = 0; i < count; i += 16) {
-        const std::size_t pairs = std::min<std::size_t>(count - i, 16);
-        __m128i validLow;
-        __m128i validHigh;
-        const __m128i low = digitValues(_mm_loadu_si128(reinterpret_cast<const __m128i*>(text + 2 * i)), validLow);
-        const __m128i high = digitValues(_mm_loadu_si128(reinterpret_cast<const __m128i*>(text + 2 * i + 16)), validHigh);
-        bad = _mm_or_si128(bad, _mm_or_si128(_mm_andnot_si128(validLow, firstBytes16(2 * pairs, 0)),
-                                             _mm_andnot_si128(validHigh, firstBytes16(2 * pairs, 16))));
-        const __m128i bytes = _mm_packus_epi16(joinPairs(low), joinPairs(high));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), bytes);
+    for (; i < count; i += 8) {
+        const std::size_t pairs = std::min<std::size_t>(count - i, 8);
+        __m128i validHere;
+        const __m128i values = digitValues(_mm_loadu_si128(reinterpret_cast<const __m128i*>(text + 2 * i)), validHere);
+        bad = _mm_or_si128(bad, _mm_andnot_si128(validHere, firstBytes16(2 * pairs, 0)));
+        const __m128i bytes = _mm_packus_epi16(joinPairs(values), _mm_setzero_si128());
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i), bytes);
         sums = _mm_add_epi64(sums, _mm_sad_epu8(_mm_and_si128(bytes, firstBytes16(pairs, 0)), _mm_setzero_si128()));
     }
     const auto sum = static_cast<unsigned>(_mm_cvtsi128_si32(sums) + _mm_cvtsi128_si32(_mm_srli_si128(sums, 8)));
-    return (sum & 0xFF) | (_mm_movemask_epi8(bad) == 0 ? 0 : kBadDigits);
+    const bool allValid = _mm_movemask_epi8(valid) == 0xFFFF && _mm_movemask_epi8(bad) == 0;
+    return (sum & 0xFF) | (allValid ? 0 : kBadDigits);
 }
 
 // AVX2, for padded text: thirty-two pairs a block, so that a whole record of up to 31 bytes is

@@ -181,8 +181,13 @@ bool VerilogMemReader::looksBinary(std::string_view digits) const noexcept
     const bool binaryDigits = m_digitBits == 1 || std::all_of(digits.begin(), digits.end(), [](char c) {
                                   return c == '0' || c == '1' || c == '_';
                               });
-    return binaryDigits && width > (width + 3) / 4
-           && digits.size() - static_cast<std::size_t>(std::count(digits.begin(), digits.end(), '_')) == width;
+    if (!binaryDigits || width <= (width + 3) / 4)
+        return false;
+    // Most words have no '_': a search for one is much cheaper than a count.
+    const auto underscores = digits.find('_') == std::string_view::npos
+                                 ? 0
+                                 : static_cast<std::size_t>(std::count(digits.begin(), digits.end(), '_'));
+    return digits.size() - underscores == width;
 }
 
 template <typename Fn>
@@ -247,13 +252,12 @@ std::string VerilogMemReader::addressText() const
 
 bool VerilogMemReader::readWord(std::string_view digits, std::uint32_t width, std::uint8_t* word) const
 {
-    if (m_digitBits == 1) {
-        const WordDigits::Status status = WordDigits::readBinary(digits, width, word);
-        if (status != WordDigits::Status::BAD_DIGIT)
-            return status == WordDigits::Status::TOO_WIDE;
-        // A '_' or a fault: digit by digit, from a word of zeros again.
-        std::fill_n(word, (width + 7) / 8, 0);
-    }
+    const WordDigits::Status status =
+        m_digitBits == 1 ? WordDigits::readBinary(digits, width, word) : WordDigits::readHex(digits, width, word);
+    if (status != WordDigits::Status::BAD_DIGIT)
+        return status == WordDigits::Status::TOO_WIDE;
+    // A '_' or a fault: digit by digit, from a word of zeros again.
+    std::fill_n(word, (width + 7) / 8, 0);
     std::uint32_t bit = 0;
     bool tooWide = false;
     forEachDigitFromLow(digits, m_digitBits, [&](unsigned value) {

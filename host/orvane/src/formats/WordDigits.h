@@ -30,6 +30,9 @@ public:
     // BAD_DIGIT, without the character, for anything but '0' and '1' ('_' too). The binary
     // files' inner loop: a word is hundreds of digits.
     static Status readBinary(std::string_view digits, std::uint32_t width, std::uint8_t* out);
+    // Hexadecimal digits two at a time, the same way; BAD_DIGIT, without the character, for
+    // anything but a digit ('_' too).
+    static Status readHex(std::string_view digits, std::uint32_t width, std::uint8_t* out);
     // Eight characters as one number, the first in its low byte, for the scans eight at a time.
     static std::uint64_t loadChars(const char* text) noexcept
     {
@@ -44,8 +47,6 @@ public:
     }
 
 private:
-    // Hexadecimal digits two at a time, the files' common case; BAD_DIGIT without the character.
-    static Status readHex(std::string_view digits, std::uint32_t width, std::uint8_t* out);
     static bool readPowerOfTwo(std::string_view digits, unsigned bitsPerDigit, std::uint32_t width, std::uint8_t* out);
     static bool readDecimal(std::string_view digits, std::uint32_t width, std::uint8_t* out);
     // Replaces the value by its two's complement at width; false when it is below -2^(width-1).
