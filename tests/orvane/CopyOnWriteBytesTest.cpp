@@ -183,6 +183,37 @@ TEST(CopyOnWriteBytes, LargeBuffersKeepEveryRuleOfTheSmallOnes)
     EXPECT_EQ(shared.page(3)[9], 5);
 }
 
+// Buffers that share one reservation each take a slice of it once: the first to write a page
+// takes it, the other gets memory of its own there; a page moved from one to the other keeps
+// its place in the reservation, and outlives the buffer that wrote it.
+TEST(CopyOnWriteBytes, BuffersSharingAReserveTakeEachSliceOnce)
+{
+    constexpr std::size_t kPage = CopyOnWriteBytes::kMaxPageBytes;
+    CopyOnWriteBytes whole(64 * kPage + 100);
+    {
+        CopyOnWriteBytes part(64 * kPage + 100);
+        part.shareReserveWith(whole);
+        whole.mutablePage(3)[9] = 1;
+        part.mutablePage(3)[9] = 2;
+        part.mutablePage(5)[0] = 6;
+        EXPECT_EQ(whole.page(3)[9], 1);
+        EXPECT_EQ(part.page(3)[9], 2);
+        const std::uint8_t* const written = part.page(5).data();
+        EXPECT_EQ(written - 5 * kPage, whole.page(3).data() - 3 * kPage);
+        whole.givePage(5, part.takePage(5));
+        EXPECT_EQ(whole.page(5).data(), written);
+    }
+    whole.mutablePage(7)[0] = 8;
+    EXPECT_EQ(whole.page(3)[9], 1);
+    EXPECT_EQ(whole.page(5)[0], 6);
+    EXPECT_EQ(whole.page(7)[0], 8);
+    // Buffers of other shapes do not share.
+    CopyOnWriteBytes other(32 * kPage);
+    other.shareReserveWith(whole);
+    other.mutablePage(3)[9] = 4;
+    EXPECT_EQ(whole.page(3)[9], 1);
+}
+
 // Which system pages of [begin, begin + bytes) are in memory.
 std::vector<unsigned char> residency(const std::uint8_t* begin, std::size_t bytes)
 {

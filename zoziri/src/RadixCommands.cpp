@@ -1,5 +1,6 @@
 #include "RadixCommands.h"
 
+#include "CGridHexEditor.h"
 #include "RadixTable.h"
 #include "StdText.h"
 #include "WordCodec.h"
@@ -17,6 +18,9 @@
 namespace ZoziriEditor {
 
 namespace {
+
+// Redraws and open edits' transfers apply at once.
+constexpr UINT kLayoutFlags = GX_UPDATENOW;
 
 // The radix menu's commands, in list-position order.
 struct MenuCommands {
@@ -37,11 +41,13 @@ void select(CComboBox& list, NumGeneral::NumFormat format)
 } // namespace
 
 RadixCommands::RadixCommands(CComboBox& addressList, CComboBox& dataList, NumGeneral::NumFormat& addressFormat,
-                             NumGeneral::NumFormat& dataFormat, CDialog& owner, std::function<void(Kind)> changed)
+                             NumGeneral::NumFormat& dataFormat, const Grids& grids, CDialog& owner,
+                             std::function<void(Kind)> changed)
     : m_addressList(addressList),
       m_dataList(dataList),
       m_addressFormat(addressFormat),
       m_dataFormat(dataFormat),
+      m_grids(grids),
       m_owner(owner),
       m_changed(std::move(changed))
 {
@@ -63,7 +69,11 @@ void RadixCommands::setAddress(NumGeneral::NumFormat format)
     m_addressFormat = format;
     // The menu changes the radix too: the list must not go on naming the old one.
     select(m_addressList, format);
+    for (CGridHexEditor* grid : m_grids)
+        grid->setAddressNumFormat(format);
     m_changed(Kind::ADDRESS);
+    for (CGridHexEditor* grid : m_grids)
+        grid->Redraw(kLayoutFlags, TRUE);
 }
 
 void RadixCommands::setData(NumGeneral::NumFormat format, std::uint32_t shownWidth)
@@ -75,7 +85,14 @@ void RadixCommands::setData(NumGeneral::NumFormat format, std::uint32_t shownWid
     }
     m_dataFormat = format;
     select(m_dataList, format);
+    for (CGridHexEditor* grid : m_grids)
+        grid->setDataNumFormat(format);
     m_changed(Kind::DATA);
+    // An open cell editor shows its word in the new radix.
+    for (CGridHexEditor* grid : m_grids) {
+        grid->TransferCurrentCell(FALSE, kLayoutFlags);
+        grid->Redraw(kLayoutFlags, TRUE);
+    }
 }
 
 NumGeneral::NumFormat RadixCommands::chosen(Kind kind) const

@@ -1,11 +1,12 @@
 #pragma once
 // The editor's two radixes, the address's and the data's: their lists, the check marks of the
-// radix menu, and the refusal of a data radix in which the shown port's words cannot be
-// written. The radixes live in the host's record; after one changed, the editor is called back
-// to redraw what shows it.
+// radix menu, the refusal of a data radix in which the shown port's words cannot be written,
+// and the grids that show them. The radixes live in the host's record; after one changed, the
+// editor is called back to refresh what else shows it.
 
 #include "NumGeneral.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 
@@ -15,14 +16,19 @@ class CMenu;
 
 namespace ZoziriEditor {
 
+class CGridHexEditor;
+
 class RadixCommands {
 public:
     enum class Kind { ADDRESS, DATA };
+    using Grids = std::array<CGridHexEditor*, 2>;
 
     // addressFormat, dataFormat: the record's radixes, written in place. owner: the dialog of
-    // the lists, which owns the messages. changed: runs after a radix changed.
+    // the lists, which owns the messages. changed: runs after a radix changed and the grids
+    // took it, before they are redrawn.
     RadixCommands(CComboBox& addressList, CComboBox& dataList, NumGeneral::NumFormat& addressFormat,
-                  NumGeneral::NumFormat& dataFormat, CDialog& owner, std::function<void(Kind)> changed);
+                  NumGeneral::NumFormat& dataFormat, const Grids& grids, CDialog& owner,
+                  std::function<void(Kind)> changed);
 
     // The lists filled afresh, each naming its radix.
     void restart();
@@ -40,6 +46,7 @@ private:
     CComboBox& m_dataList;
     NumGeneral::NumFormat& m_addressFormat;
     NumGeneral::NumFormat& m_dataFormat;
+    Grids m_grids;
     CDialog& m_owner;
     std::function<void(Kind)> m_changed;
 };

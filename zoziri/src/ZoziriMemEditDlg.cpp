@@ -20,7 +20,6 @@
 #include "RamConfigurationCommands.h"
 #include "WordCodec.h"
 #include "WordInspectorView.h"
-#include "ZoziriMessages.h"
 #include "ZoziriResources.h"
 
 #include "CDC.h"
@@ -29,10 +28,8 @@
 #include "MessageMapEntry.h"
 #include "Win32Functions.h"
 
-#include "MdbMessages.h"
 #include "WhlpHelp.h"
 
-#include <algorithm>
 #include <array>
 #include <stdexcept>
 #include <utility>
@@ -43,10 +40,6 @@ namespace ZoziriEditor {
 using OrvaneCascade::CascadeCalculator::UserLayerConfig;
 
 namespace {
-
-using NumGeneral::BINARY;
-using NumGeneral::DECIMAL;
-using NumGeneral::HEXADECIMAL;
 
 // The families the host supports, already in the order of the sorted family box, so that
 // the record's index names the same entry in both.
@@ -183,7 +176,6 @@ constexpr mfc::MessageMapEntry<CMemEditDlg> CMemEditDlg::messageMap[] = {
     {ID_EDIT_FIND_PREVIOUS, CN_COMMAND, &CMemEditDlg::OnEditFindPrevious},
 };
 
-// ---------------------------------------------------------------------------------------
 // Construction and destruction
 
 CMemEditDlg::CMemEditDlg(CascadeConverter* const converter, ConfigStruct* const config, CWnd* parent)
@@ -204,34 +196,16 @@ CMemEditDlg::CMemEditDlg(CascadeConverter* const converter, ConfigStruct* const 
 {
     // The application's icon: the program's own resources come first on the chain.
     m_icon = mfc::loadIcon(IDR_MAINFRAME);
-
     // Both grids work on the live converter; the saved copy is only for Cancel.
-    m_gridReadPort = std::make_unique<CGridHexEditor>(m_converter->getMemory(CascadeConverter::READ_PORT),
-                                                      HEXADECIMAL, HEXADECIMAL);
-    m_gridWritePort = std::make_unique<CGridHexEditor>(m_converter->getMemory(CascadeConverter::WRITE_PORT),
-                                                       HEXADECIMAL, HEXADECIMAL);
-
-    m_state->edit = std::make_unique<EditCommands>(*m_converter, this);
     for (const PortView& view : kPortViews)
-        m_state->edit->attachGrid(view.port, *(this->*view.grid));
+        this->*view.grid = std::make_unique<CGridHexEditor>(m_converter->getMemory(view.port), NumGeneral::HEXADECIMAL,
+                                                            NumGeneral::HEXADECIMAL);
+    m_state->edit = std::make_unique<EditCommands>(*m_converter, this);
     QObject::connect(m_state->edit.get(), &EditCommands::stepped, this, &CMemEditDlg::showStep);
     QObject::connect(m_state->edit.get(), &EditCommands::note, this, &CMemEditDlg::showEditNote);
     QObject::connect(m_state->edit.get(), &EditCommands::wordsChanged, this, [this] { DtoU_inspector(); });
     QObject::connect(m_state->edit.get(), &EditCommands::clipboardChanged, this, [this] { updateEditCommands(); });
-    for (CGridHexEditor* grid : {m_gridWritePort.get(), m_gridReadPort.get()}) {
-        QObject::connect(grid, &CGXGridWnd::selectedRowsChanged, this, [this] { DtoU_editView(); });
-        QObject::connect(grid, &CGXGridWnd::currentCellMoved, this, [this] { DtoU_editView(); });
-        QObject::connect(grid, &CGridHexEditor::wordStored, this, [this] { DtoU_inspector(); });
-    }
-
     EditorKeys::install(*this, [this] { m_state->goTo->focus(); }, [this] { m_state->tabs->showOther(); });
-    m_state->okCancel = std::make_unique<OkCancelCommands>(*m_converter, m_savedConverter, *this);
-    PortTabs::Views tabs{};
-    std::transform(std::begin(kPortViews), std::end(kPortViews), tabs.begin(), [this](const PortView& view) {
-        return PortTabs::View{view.port, view.tab, view.tabText, (this->*view.grid).get()};
-    });
-    m_state->tabs = std::make_unique<PortTabs>(m_tabMemPort, tabs, [this](MemoryPort port) { switchToPort(port); });
-
     // The kit owns the drawing object from here on.
     GXSetDrawingAndFormatting(new CustomDrawingAndFormatting);
 
@@ -239,35 +213,58 @@ CMemEditDlg::CMemEditDlg(CascadeConverter* const converter, ConfigStruct* const 
         throw std::invalid_argument("EXCEPTION: Created dialog with invalid cascade requirements!");
 
     m_state->files = std::make_unique<ContentFileCommands>(*m_converter, m_state->edit->history(), m_inputFileDescription,
-                                                    m_outputFileDescription, this);
+                                                           m_outputFileDescription, this);
     m_state->files->setExportDefaults();
-    for (const PortView& view : kPortViews)
-        m_state->files->attachGrid(view.port, *(this->*view.grid));
     m_state->files->setComparisonChanged([this] { DtoU_editView(); });
+    DefaultDataCommands::PortEdits defaults{};
+    PortTabs::Views tabs{};
+    RadixCommands::Grids grids{};
+    for (std::size_t i = 0; i < std::size(kPortViews); ++i) {
+        const PortView& view = kPortViews[i];
+        CGridHexEditor* grid = (this->*view.grid).get();
+        m_state->edit->attachGrid(view.port, *grid);
+        m_state->files->attachGrid(view.port, *grid);
+        QObject::connect(grid, &CGXGridWnd::selectedRowsChanged, this, [this] { DtoU_editView(); });
+        QObject::connect(grid, &CGXGridWnd::currentCellMoved, this, [this] { DtoU_editView(); });
+        QObject::connect(grid, &CGridHexEditor::wordStored, this, [this] { DtoU_inspector(); });
+        defaults[i] = {view.port, (this->*view.defaultDataEdit).get(), view.defaultDataLabel};
+        tabs[i] = {view.port, view.tab, view.tabText, grid};
+        grids[i] = grid;
+    }
+    m_state->okCancel = std::make_unique<OkCancelCommands>(*m_converter, m_savedConverter, *this);
+    m_state->tabs = std::make_unique<PortTabs>(m_tabMemPort, tabs, [this](MemoryPort port) { switchToPort(port); });
     m_state->status = std::make_unique<EditStatusView>([this] { return m_state->files->comparisonNote(); });
     m_state->inspector = std::make_unique<WordInspectorView>(*m_state->files);
     m_state->goTo = std::make_unique<GoToCommands>(m_editGoToAddress, m_goToAddress, m_config->addressFormat, *this);
     m_state->layout = std::make_unique<PortGridLayout>(m_groupAddress, m_groupData);
-    m_state->radix = std::make_unique<RadixCommands>(
-        m_comboAddressRadix, m_comboDataRadix, m_config->addressFormat, m_config->dataFormat, *this,
-        [this](RadixCommands::Kind kind) { kind == RadixCommands::Kind::ADDRESS ? showAddressRadix() : showDataRadix(); });
-    DefaultDataCommands::PortEdits defaults{};
-    std::transform(std::begin(kPortViews), std::end(kPortViews), defaults.begin(), [this](const PortView& view) {
-        return DefaultDataCommands::PortEdit{view.port, (this->*view.defaultDataEdit).get(), view.defaultDataLabel};
-    });
     m_state->defaults = std::make_unique<DefaultDataCommands>(*m_converter, *m_state->edit, m_config->dataFormat,
                                                               defaults, *this, [this](MemoryPort port) {
                                                                   getMemoryGrid(port)->Redraw(kLayoutFlags, TRUE);
                                                                   DtoU_inspector();
                                                               });
-
+    m_state->radix = std::make_unique<RadixCommands>(m_comboAddressRadix, m_comboDataRadix, m_config->addressFormat,
+                                                     m_config->dataFormat, grids, *this, [this](RadixCommands::Kind kind) {
+                                                         if (kind == RadixCommands::Kind::ADDRESS) {
+                                                             DtoU_editGotoAddress();
+                                                         } else {
+                                                             forEachPort(&CMemEditDlg::Setup_gridHexEditor);
+                                                             Setup_defaultDataEdits();
+                                                             m_state->defaults->showAll();
+                                                         }
+                                                         DtoU_editView();
+                                                     });
     RamConfigurationCommands::Fields fields{};
-    std::transform(std::begin(kConfigFields), std::end(kConfigFields), fields.begin(), [this](const ConfigField& field) {
-        return RamConfigurationCommands::Field{&(this->*field.edit), field.value, field.isDepth, field.rangeLabel,
-                                               field.parameterName};
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        const ConfigField& field = kConfigFields[i];
+        fields[i] = {&(this->*field.edit), field.value, field.isDepth, field.rangeLabel, field.parameterName};
+    }
+    m_state->ramConfig = std::make_unique<RamConfigurationCommands>(*m_converter, fields, m_staticCascWarn, *this, [this] {
+        // A new shape leaves no step that could be given back, and no go-to address beyond it.
+        m_state->edit->clearHistory();
+        m_state->goTo->keepWithin(memoryOf(getActiveMemory()).getDataDepth());
+        DtoU_updateAll();
+        RedrawWindow(RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
     });
-    m_state->ramConfig = std::make_unique<RamConfigurationCommands>(*m_converter, fields, m_staticCascWarn, *this,
-                                                                    [this] { showNewShape(); });
 }
 
 CMemEditDlg::~CMemEditDlg()
@@ -320,10 +317,8 @@ BOOL CMemEditDlg::OnInitDialog()
         SetMenu(&m_state->menu);
     }
     m_state->edit->restart();
-
     SetIcon(m_icon, TRUE);
     SetIcon(m_icon, FALSE);
-
     m_state->ramConfig->restart();
 
     // A second run of the same object starts as the first: the lists are filled afresh.
@@ -343,7 +338,6 @@ BOOL CMemEditDlg::OnInitDialog()
 
     DtoU_updateAll();
     Setup_radixCombos();
-
     m_state->tabs->restart();
     switchToPort(m_activePort);
     updateCascWarn();
@@ -360,7 +354,6 @@ BOOL CMemEditDlg::OnCmdMsg(int id, UINT code)
     return mfc::dispatchMessage(*this, messageMap, id, code) || CDialog::OnCmdMsg(id, code);
 }
 
-// ---------------------------------------------------------------------------------------
 // Ports and tabs
 
 CMemEditDlg::MemoryPort CMemEditDlg::getActiveMemory() const
@@ -431,7 +424,6 @@ void CMemEditDlg::DtoU_comboFamily()
 
 void CMemEditDlg::OnCbnSelchangeFamily() {}
 
-// ---------------------------------------------------------------------------------------
 // OK, Cancel
 
 void CMemEditDlg::setOkCheck(std::function<bool()> check)
@@ -458,15 +450,10 @@ void CMemEditDlg::OnBnClickedButtonCancel()
 
 void CMemEditDlg::OnCancel()
 {
-    if (!mayDiscardChanges())
+    if (!m_state->okCancel->mayDiscard())
         return;
     restoreSavedState();
     CDialog::OnCancel();
-}
-
-bool CMemEditDlg::mayDiscardChanges()
-{
-    return m_state->okCancel->mayDiscard();
 }
 
 void CMemEditDlg::restoreSavedState()
@@ -480,7 +467,6 @@ void CMemEditDlg::restoreSavedState()
     *m_converter = m_savedConverter;
 }
 
-// ---------------------------------------------------------------------------------------
 // Colours, menu, help
 
 HBRUSH CMemEditDlg::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor)
@@ -508,7 +494,6 @@ LRESULT CMemEditDlg::OnCommandHelp(WPARAM, LPARAM)
     return TRUE;
 }
 
-// ---------------------------------------------------------------------------------------
 // Radixes and field widths
 
 CMemEditDlg::NumFormat CMemEditDlg::comboIdxToNumFormat(std::uint32_t position)
@@ -541,32 +526,6 @@ void CMemEditDlg::setDataRadix(NumFormat format)
     m_state->radix->setData(format, memoryOf(getActiveMemory()).getDataWidth());
 }
 
-void CMemEditDlg::showAddressRadix()
-{
-    for (const PortView& view : kPortViews) {
-        getMemoryGrid(view.port)->setAddressNumFormat(m_config->addressFormat);
-        getMemoryGrid(view.port)->Redraw(kLayoutFlags, TRUE);
-    }
-    DtoU_editGotoAddress();
-    DtoU_editView();
-}
-
-void CMemEditDlg::showDataRadix()
-{
-    for (const PortView& view : kPortViews) {
-        getMemoryGrid(view.port)->setDataNumFormat(m_config->dataFormat);
-        Setup_gridHexEditor(view.port);
-    }
-    Setup_defaultDataEdits();
-    m_state->defaults->showAll();
-    // An open cell editor shows its word in the new radix.
-    for (const PortView& view : kPortViews) {
-        getMemoryGrid(view.port)->TransferCurrentCell(FALSE, kLayoutFlags);
-        getMemoryGrid(view.port)->Redraw(kLayoutFlags, TRUE);
-    }
-    DtoU_editView();
-}
-
 void CMemEditDlg::OnCbnSelchangeDropAddressNmode()
 {
     setAddressRadix(m_state->radix->chosen(RadixCommands::Kind::ADDRESS));
@@ -579,32 +538,32 @@ void CMemEditDlg::OnCbnSelchangeComboDataNmode()
 
 void CMemEditDlg::OnAddressHexadecimal()
 {
-    setAddressRadix(HEXADECIMAL);
+    setAddressRadix(NumGeneral::HEXADECIMAL);
 }
 
 void CMemEditDlg::OnAddressBinary()
 {
-    setAddressRadix(BINARY);
+    setAddressRadix(NumGeneral::BINARY);
 }
 
 void CMemEditDlg::OnAddressDecimal()
 {
-    setAddressRadix(DECIMAL);
+    setAddressRadix(NumGeneral::DECIMAL);
 }
 
 void CMemEditDlg::OnDataHexadecimal()
 {
-    setDataRadix(HEXADECIMAL);
+    setDataRadix(NumGeneral::HEXADECIMAL);
 }
 
 void CMemEditDlg::OnDataBinary()
 {
-    setDataRadix(BINARY);
+    setDataRadix(NumGeneral::BINARY);
 }
 
 void CMemEditDlg::OnDataDecimal()
 {
-    setDataRadix(DECIMAL);
+    setDataRadix(NumGeneral::DECIMAL);
 }
 
 std::uint32_t CMemEditDlg::getMaxDataFieldWidth(MemoryPort port) const
@@ -622,7 +581,6 @@ std::uint32_t CMemEditDlg::getMaxAddressFieldWidth(MemoryPort port) const
     return std::uint32_t(AddressText::of(memoryOf(port).getDataDepth() - 1, m_config->addressFormat).size());
 }
 
-// ---------------------------------------------------------------------------------------
 // RAM configuration
 
 void CMemEditDlg::DtoU_configEdit(const ConfigField& field)
@@ -685,15 +643,6 @@ void CMemEditDlg::OnBnClickedButtonApply()
     m_state->ramConfig->apply();
 }
 
-void CMemEditDlg::showNewShape()
-{
-    // A new shape leaves no step that could be given back.
-    m_state->edit->clearHistory();
-    m_state->goTo->keepWithin(memoryOf(getActiveMemory()).getDataDepth());
-    DtoU_updateAll();
-    RedrawWindow(RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
-}
-
 CRetAbleEdit::HandlerStat CMemEditDlg::OnEnterInGroupRamConfig()
 {
     OnBnClickedButtonApply();
@@ -733,7 +682,6 @@ void CMemEditDlg::updateCascWarn()
     m_state->ramConfig->updateWarning();
 }
 
-// ---------------------------------------------------------------------------------------
 // Default data value and reset
 
 void CMemEditDlg::Setup_editDefaultData(MemoryPort port)
@@ -806,7 +754,6 @@ CMemEditDlg::ExchangeStat CMemEditDlg::DtoU_updateAll()
     return EXCHANGE_DONE;
 }
 
-// ---------------------------------------------------------------------------------------
 // Go to address
 
 void CMemEditDlg::UtoD_editGoToAddress()
@@ -835,7 +782,6 @@ CRetAbleEdit::HandlerStat CMemEditDlg::OnEnterGotoAddress()
     return CRetAbleEdit::HANDLER_DONE;
 }
 
-// ---------------------------------------------------------------------------------------
 // Grid layout
 
 void CMemEditDlg::Setup_gridHexEditor(MemoryPort port)
@@ -861,7 +807,6 @@ void CMemEditDlg::Setup_colData(MemoryPort port)
     m_state->layout->limitData(*getMemoryGrid(port), getMaxDataFieldWidth(port));
 }
 
-// ---------------------------------------------------------------------------------------
 // Edit commands, status line, word inspector
 
 void CMemEditDlg::Setup_editCommands()
@@ -955,7 +900,6 @@ void CMemEditDlg::OnEditSelectAll()
     m_state->edit->selectAll(editTarget());
 }
 
-// ---------------------------------------------------------------------------------------
 // Content files
 
 void CMemEditDlg::OnBnClickedButtonImport()

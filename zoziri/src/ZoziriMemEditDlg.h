@@ -161,9 +161,6 @@ private:
     void Setup_radixCombos();
     void setAddressRadix(NumFormat format);
     void setDataRadix(NumFormat format);
-    // After a radix changed: the grids, and the go-to address or the default data, show it.
-    void showAddressRadix();
-    void showDataRadix();
     std::uint32_t getMaxAddressFieldWidth(MemoryPort port) const;
     std::uint32_t getMaxDataFieldWidth(MemoryPort port) const;
     // The data radix's text rules at the port's width.
@@ -183,9 +180,6 @@ private:
     // The four edits' texts, in field order.
     std::vector<CString> configTexts() const;
     void updateCascWarn();
-    // After an Apply gave the ports a new shape: the edits, the go-to address, the default
-    // data and both grids follow it.
-    void showNewShape();
 
     // Default data value and reset.
     void Setup_editDefaultData(MemoryPort port);
@@ -211,9 +205,6 @@ private:
     void importMemoryContent(MemoryPort port);
     void exportMemoryContent(MemoryPort port);
 
-    // Whether the content may go back to its state at construction: true at once when it is
-    // there already, else the user's answer.
-    bool mayDiscardChanges();
     void restoreSavedState();
 
     // Edit commands, the status line and the word inspector.

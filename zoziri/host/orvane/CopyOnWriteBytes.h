@@ -61,10 +61,15 @@ public:
 
     // The calling thread fills a part of a large buffer of its own while other threads fill
     // the other parts of buffers like it, their pages to be put together later: its memory is
-    // touched first by its own writes, neither prefaulted ahead on a thread of its own (which
-    // would compete with the filling threads for the cores and touch memory past the part) nor
-    // taken in large pages (which would take memory past the part's ends in every buffer).
+    // touched first by its own writes, not prefaulted ahead on a thread of its own (which
+    // would compete with the filling threads for the cores and touch memory past the part).
     static void fillPartsOnThisThread(bool on) noexcept;
+    // The pages this buffer and other take at their first writes come from one reservation
+    // from now on, each slice to whichever asks first (the other takes a page of its own
+    // there): buffers filled in parts on several threads then take the memory, and the large
+    // pages, of one buffer between them. For two large buffers of one size and page size that
+    // hold nothing, neither being written meanwhile; others are left as they are.
+    void shareReserveWith(CopyOnWriteBytes& other);
 
 private:
     std::size_t pageSize(std::size_t index) const noexcept
@@ -84,7 +89,7 @@ private:
     std::vector<std::shared_ptr<std::uint8_t>> m_pages;
     // Where a page of a large buffer takes its memory at its first write: one reservation for
     // the whole buffer, which the system may back with large pages (far fewer faults while a
-    // file fills it). Each object hands out each of its slices once, so copies do not share it.
+    // file fills it). Each slice is handed out once, so copies do not share it.
     std::shared_ptr<std::uint8_t> m_reserve;
     // Destroyed before the reserve above: it works in it.
     std::unique_ptr<ReservePrefault> m_prefault;

@@ -24,7 +24,9 @@ constexpr std::uint64_t kLineStartSearchBytes = std::uint64_t{1} << 20;
 constexpr std::size_t kSearchChunkBytes = std::size_t{1} << 16;
 // The first look back before a piece; it grows up to the format's own bound.
 constexpr std::size_t kFirstLookBackBytes = std::size_t{1} << 16;
-constexpr std::size_t kLookBackGrowth = 16;
+// Fourfold: an Intel-HEX file of dense data gives its extended address about every 180 KB, so
+// that most pieces find theirs in the second look, without reading the bound's whole megabyte.
+constexpr std::size_t kLookBackGrowth = 4;
 
 // The first line start at or after offset (0 < offset < size), as the readers cut lines: after
 // an LF, a CR LF, or a CR that no LF follows. None within the search's bound.
@@ -180,7 +182,7 @@ private:
 };
 
 // The memory of a piece's pages is first touched on the thread that reads the piece, as it
-// fills them, and in small pages, so that no piece takes memory past its own data.
+// fills them.
 class FirstTouchHere {
 public:
     FirstTouchHere() noexcept { CopyOnWriteBytes::fillPartsOnThisThread(true); }
@@ -212,7 +214,6 @@ void readPiece(const ContentInputFile& file, CascadeConverter::FileFormat format
                const Shape& shape, std::atomic<std::int64_t>& newPages, Piece& piece)
 {
     const FirstTouchHere firstTouch;
-    piece.image = CopyOnWriteBytes(shape.imageBytes, shape.pageBytes);
     piece.sink = std::make_unique<ContentImageSink>(piece.image, shape.depth, shape.width);
     piece.sink->setBaseAddress(base);
     piece.sink->drawNewPagesFrom(newPages);
@@ -284,6 +285,12 @@ std::optional<ContentFileIO::ReadReport> ContentFilePieces::read(const ContentIn
     if (probe->makePieceSurvey() && !surveyPieces(file, *probe, pieces, threads))
         return std::nullopt;
     const Shape shape{sink.image().size(), sink.image().pageBytes(), sink.depth(), sink.wordWidth()};
+    for (Piece& piece : pieces) {
+        piece.image = CopyOnWriteBytes(shape.imageBytes, shape.pageBytes);
+        // The memory of the sink's own image, with its large pages: a piece's pages join it
+        // where they lie, and two pieces share the large page at their boundary.
+        piece.image.shareReserveWith(sink.image());
+    }
     PieceJoin join(sink, sink.keepsSpanPastMemory());
     // The pieces together take the memory's pages once, those two pieces share at their
     // boundary twice, and a quarter more for data given again out of order.

@@ -28,6 +28,7 @@ public:
     std::uint32_t wordWidth() const override { return m_width; }
     std::uint32_t depth() const noexcept { return m_depth; }
     const CopyOnWriteBytes& image() const noexcept { return m_image; }
+    CopyOnWriteBytes& image() noexcept { return m_image; }
     std::uint64_t byteCount() const override { return m_totalBytes; }
     void setBaseAddress(std::uint64_t base) override { m_base = base; }
     void setWordAddressed(std::function<std::string(std::uint64_t)> wordText) override { m_wordText = std::move(wordText); }

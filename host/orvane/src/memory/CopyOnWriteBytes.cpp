@@ -9,6 +9,7 @@
 #include <cstring>
 #include <new>
 #include <stdexcept>
+#include <utility>
 
 #include <sys/mman.h>
 
@@ -46,15 +47,30 @@ constexpr std::size_t kPrefaultAheadBytes = std::size_t{8} << 20;
 // Set while the calling thread fills a part of a buffer (fillPartsOnThisThread).
 thread_local bool t_fillingParts = false;
 
-// Address space for bytes, memory only where written; madvise is a hint that may fail.
-std::shared_ptr<std::uint8_t> reserveBytes(std::size_t bytes)
+// Owns a reservation of address space for a buffer's pages, memory only where written, and
+// hands out each of its slices once: to whichever of the buffers that share it asks first.
+struct ReserveOwner {
+    std::size_t bytes;
+    std::unique_ptr<std::atomic<bool>[]> claimed;
+    void operator()(std::uint8_t* data) const noexcept { ::munmap(data, bytes); }
+};
+
+std::shared_ptr<std::uint8_t> reserveBytes(std::size_t bytes, std::size_t slices)
 {
+    auto claimed = std::make_unique<std::atomic<bool>[]>(slices);
     void* const data = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
     if (data == MAP_FAILED)
         throw std::bad_alloc();
+    // A hint that may fail.
     if (!t_fillingParts)
         ::madvise(data, bytes, MADV_HUGEPAGE);
-    return {static_cast<std::uint8_t*>(data), [bytes](std::uint8_t* reserved) { ::munmap(reserved, bytes); }};
+    return {static_cast<std::uint8_t*>(data), ReserveOwner{bytes, std::move(claimed)}};
+}
+
+// True for the first call for the slice.
+bool claimSlice(const std::shared_ptr<std::uint8_t>& reserve, std::size_t slice) noexcept
+{
+    return !std::get_deleter<ReserveOwner>(reserve)->claimed[slice].exchange(true, std::memory_order_relaxed);
 }
 
 // Pages that many share and none ever owns alone (they are held here too), so that a write
@@ -133,10 +149,15 @@ std::span<std::uint8_t> CopyOnWriteBytes::mutablePage(std::size_t index)
         page = allocatePage(std::calloc(bytes, 1));
     } else if (!page) {
         if (!m_reserve)
-            m_reserve = reserveBytes(m_size);
-        // Its own count of sharers, as every page has; the reserve lives while any slice does.
-        page = {m_reserve.get() + index * m_pageBytes, [reserve = m_reserve](std::uint8_t*) {}};
-        takenFromReserve(index);
+            m_reserve = reserveBytes(m_size, m_pages.size());
+        if (claimSlice(m_reserve, index)) {
+            // Its own count of sharers, as every page has; the reserve lives while any slice does.
+            page = {m_reserve.get() + index * m_pageBytes, [reserve = m_reserve](std::uint8_t*) {}};
+            takenFromReserve(index);
+        } else {
+            // Another buffer sharing the reserve took the slice first.
+            page = allocatePage(std::calloc(bytes, 1));
+        }
     } else if (!ownsAlone(page)) {
         std::shared_ptr<std::uint8_t> copy = allocatePage(std::malloc(bytes));
         std::memcpy(copy.get(), page.get(), bytes);
@@ -184,6 +205,15 @@ void CopyOnWriteBytes::takenFromReserve(std::size_t index)
 void CopyOnWriteBytes::fillPartsOnThisThread(bool on) noexcept
 {
     t_fillingParts = on;
+}
+
+void CopyOnWriteBytes::shareReserveWith(CopyOnWriteBytes& other)
+{
+    if (m_size != other.m_size || m_pageBytes != other.m_pageBytes || m_size < kReserveFromBytes)
+        return;
+    if (!other.m_reserve)
+        other.m_reserve = reserveBytes(other.m_size, other.m_pages.size());
+    m_reserve = other.m_reserve;
 }
 
 void CopyOnWriteBytes::fillPageWithOnes(std::size_t index)
