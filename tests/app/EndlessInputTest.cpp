@@ -25,11 +25,15 @@ namespace {
 using namespace std::chrono_literals;
 
 // AddressSanitizer's allocator keeps freed blocks in quarantine, so a program built with it
-// grows while it reads on however little it holds: there only the ending is judged.
+// grows while it reads on however little it holds: there only the ending is judged. Its
+// threads each map stacks of its own as they start, which it cannot do without (it ends the
+// program), so that it is given room for those.
 #ifdef __SANITIZE_ADDRESS__
 constexpr bool kAllocatorHoldsFreedMemory = true;
+constexpr long kThreadRoomKiB = 1024 * 1024;
 #else
 constexpr bool kAllocatorHoldsFreedMemory = false;
+constexpr long kThreadRoomKiB = 0;
 #endif
 
 pid_t spawnShell(const std::string& command, int in, int out, int err)
@@ -99,10 +103,12 @@ TEST(EndlessInput, EndsWithItsMessageOrReadsOnInBoundedMemory)
 {
     ContentFileTest::ScratchDir dir;
     // The bounded buffers beside what a small file takes.
-    const long limitKiB = idleVirtualKiB(dir) + 24 * 1024;
+    const long limitKiB = idleVirtualKiB(dir) + 24 * 1024 + kThreadRoomKiB;
     const std::string noLineEnds = " | tr -d '\\n'";
     const std::vector<EndlessCase> cases = {
         {"blank_lines", "yes ''", "out.hex", "", ""},
+        {"records_given_again_and_again", "yes ':0100010008F6'", "out.hex", "", ""},
+        {"s_records_given_again_and_again", "yes S104000108F2", "out.hex", "", ""},
         {"spaces", "yes ' '" + noLineEnds, "out.mem", "", ""},
         {"spaces_after_a_word", "{ printf '07'; yes ' '" + noLineEnds + "; }", "out.mem", "", ""},
         {"a_comment", "{ printf '07 //'; yes c" + noLineEnds + "; }", "out.mem", "", ""},

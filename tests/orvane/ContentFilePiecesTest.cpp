@@ -1,7 +1,9 @@
 // A file read in pieces on several threads against the same file read whole on one: the same
 // image, the same bytes counted as given, the same report, or the same first fault with the
 // same line and text, cut at many places; and the cases the pieces hand back to the whole
-// file's reader.
+// file's reader. The same files fed through a pipe and a FIFO, read in blocks cut into pieces,
+// against the same: lines cut across blocks, state and faults in other blocks than their
+// effects, and the stream read on on one thread from where a piece cannot be read alone.
 
 #include "ContentFileIO.h"
 #include "ContentFileOutput.h"
@@ -16,9 +18,15 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <csignal>
+#include <fcntl.h>
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace ContentFileTest {
 namespace {
@@ -210,6 +218,17 @@ const std::vector<PieceCase>& pieceCases()
              return text;
          }(),
          false},
+        {"hex_end_record_then_blank_lines_past_a_block_then_anything",
+         headOf(dense, 0.4) + ihexEnd() + std::string(200000, '\n') + "junk\n"},
+        {"srec_every_piece_all_over_the_memory_then_a_count",
+         [] {
+             std::string text;
+             for (std::uint32_t offset = 0; offset < 0x1000; offset += 16)
+                 for (std::uint32_t page = 0; page < 4; ++page)
+                     text += srec('2', page << 16 | offset, bytesAt(page << 16 | offset, 16));
+             return text + srec('5', 0x400) + srecRun('2', 0x2000, 0x2100, 16, 16) + srec('5', 0x410);
+         }(),
+         false},
         {"hex_bad_checksum_late", badChecksumAt(dense, 0.93), true},
         {"hex_two_faults_the_first_wins", badChecksumAt(badChecksumAt(dense, 0.85), 0.3)},
         {"hex_fault_after_the_end_record_ignored", headOf(dense, 0.5) + ihexEnd() + badChecksumAt(dense, 0.5)},
@@ -348,8 +367,104 @@ void expectSame(const Outcome& pieces, const Outcome& whole)
     EXPECT_TRUE(pieces.covered == whole.covered) << "the bytes given differ";
 }
 
-// threads 1: the whole file's reader; more: the pieces, where they take the file.
-Outcome readOn(const PieceCase& c, const std::string& path, unsigned threads)
+// A stream of text, written into a pipe or a FIFO on a thread of its own for as long as the
+// reader reads it; path() names its reading end.
+class StreamFeed {
+public:
+    enum class Kind { PIPE, FIFO };
+
+    StreamFeed(const std::string& text, Kind kind, const ScratchDir& dir)
+    {
+        // A reader that stops early leaves the writer a failed write, not a signal.
+        std::signal(SIGPIPE, SIG_IGN);
+        if (kind == Kind::PIPE) {
+            int ends[2];
+            EXPECT_EQ(::pipe2(ends, O_CLOEXEC), 0);
+            m_readEnd = ends[0];
+            m_path = "/dev/fd/" + std::to_string(ends[0]);
+            m_writer = std::thread([this, text, fd = ends[1]] { writeAll(fd, text); });
+        } else {
+            m_path = dir.path("fifo");
+            EXPECT_EQ(::mkfifo(m_path.c_str(), 0600), 0);
+            m_writer = std::thread([this, text] { writeAll(::open(m_path.c_str(), O_WRONLY | O_CLOEXEC), text); });
+        }
+    }
+    ~StreamFeed()
+    {
+        if (m_readEnd >= 0)
+            ::close(m_readEnd);
+        // A FIFO no reader opened: opened and closed here, the writer's open returns and its writes fail.
+        if (m_readEnd < 0 && !m_opened)
+            ::close(::open(m_path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+        m_writer.join();
+    }
+    StreamFeed(const StreamFeed&) = delete;
+    StreamFeed& operator=(const StreamFeed&) = delete;
+
+    const std::string& path() const { return m_path; }
+
+private:
+    void writeAll(int fd, const std::string& text)
+    {
+        m_opened = true;
+        // Uneven writes, as a producer gives them.
+        for (std::size_t at = 0, part = 1; fd >= 0 && at < text.size(); part = part * 3 % 70001 + 1) {
+            const ssize_t wrote = ::write(fd, text.data() + at, std::min(part, text.size() - at));
+            if (wrote <= 0)
+                break;
+            at += static_cast<std::size_t>(wrote);
+        }
+        if (fd >= 0)
+            ::close(fd);
+    }
+
+    std::string m_path;
+    int m_readEnd = -1;
+    std::atomic<bool> m_opened{false};
+    std::thread m_writer;
+};
+
+// Block sizes that cut lines across blocks, the look-back of each block reaching the stream's
+// start or not.
+struct StreamSetting {
+    StreamFeed::Kind kind;
+    std::size_t blockBytes;
+    unsigned threads;
+};
+constexpr StreamSetting kStreamSettings[] = {
+    {StreamFeed::Kind::PIPE, 65536 + 7, 2},
+    {StreamFeed::Kind::PIPE, 65536 + 7, 16},
+    {StreamFeed::Kind::PIPE, 300007, 5},
+    {StreamFeed::Kind::FIFO, 100003, 3},
+};
+
+std::string describe(const StreamSetting& setting)
+{
+    return std::string(setting.kind == StreamFeed::Kind::PIPE ? "pipe" : "FIFO") + ", blocks of "
+           + std::to_string(setting.blockBytes) + ", " + std::to_string(setting.threads) + " threads";
+}
+
+// Runs read with the stream's threads, blocks and pieces set as setting asks.
+template <typename Read>
+auto withStreamSetting(const StreamSetting& setting, Read read)
+{
+    Threads::use(setting.threads);
+    Threads::usePieceBytes(1);
+    Threads::useStreamBlockBytes(setting.blockBytes);
+    struct Restore {
+        ~Restore()
+        {
+            Threads::use(0);
+            Threads::usePieceBytes(Threads::kPieceBytes);
+            Threads::useStreamBlockBytes(Threads::kStreamBlockBytes);
+        }
+    } restore;
+    return read();
+}
+
+// threads 1: the whole file's reader; more: the pieces, where they take the file. With a
+// stream's setting, path is a stream read as the setting asks.
+Outcome readOn(const PieceCase& c, const std::string& path, unsigned threads, const StreamSetting* stream = nullptr)
 {
     CopyOnWriteBytes image = imageFor(c);
     ContentImageSink sink(image, c.depth, c.width);
@@ -358,7 +473,10 @@ Outcome readOn(const PieceCase& c, const std::string& path, unsigned threads)
     Outcome outcome;
     try {
         std::optional<ContentFileIO::ReadReport> report;
-        if (threads > 1) {
+        if (stream) {
+            report = withStreamSetting(
+                *stream, [&] { return ContentFileIO::readFile({path, c.format, c.base}, sink, nullptr, &sink); });
+        } else if (threads > 1) {
             Threads::use(threads);
             Threads::usePieceBytes(1);
             const ContentInputFile file(path);
@@ -411,6 +529,23 @@ TEST_P(FileInPieces, ReadsAsTheWholeFilesReader)
     }
 }
 
+// The same memory and the same status; where the names read differ, the text but its name.
+void expectSameRead(const CascadeConverter& many, const C::FileStatusInfo& manyStatus, const CascadeConverter& one,
+                    const C::FileStatusInfo& oneStatus, bool namesDiffer)
+{
+    EXPECT_EQ(manyStatus.status, oneStatus.status);
+    EXPECT_EQ(manyStatus.line, oneStatus.line);
+    const auto unnamed = [&](const std::string& text) { return namesDiffer ? text.substr(text.find(':') + 1) : text; };
+    EXPECT_EQ(unnamed(manyStatus.text), unnamed(oneStatus.text));
+    EXPECT_EQ(manyStatus.ignoredFromLine, oneStatus.ignoredFromLine);
+    EXPECT_EQ(manyStatus.likelyFormat, oneStatus.likelyFormat);
+    EXPECT_EQ(manyStatus.startAddress, oneStatus.startAddress);
+    EXPECT_EQ(manyStatus.spanKnown, oneStatus.spanKnown);
+    EXPECT_EQ(manyStatus.spanLowest, oneStatus.spanLowest);
+    EXPECT_EQ(manyStatus.spanHighest, oneStatus.spanHighest);
+    EXPECT_TRUE(OrvaneCascade::holdSameContent(many, one)) << "the memories differ";
+}
+
 // Through the converter: what it holds and what it reports, on one thread and on many.
 TEST_P(FileInPieces, ConverterHoldsAndReportsTheSameOnEveryThreadCount)
 {
@@ -430,20 +565,69 @@ TEST_P(FileInPieces, ConverterHoldsAndReportsTheSameOnEveryThreadCount)
     for (const unsigned threads : kThreadCounts) {
         SCOPED_TRACE(std::to_string(threads) + " threads");
         const auto [many, manyStatus] = readAll(threads);
-        EXPECT_EQ(manyStatus.status, oneStatus.status);
-        EXPECT_EQ(manyStatus.line, oneStatus.line);
-        EXPECT_EQ(manyStatus.text, oneStatus.text);
-        EXPECT_EQ(manyStatus.ignoredFromLine, oneStatus.ignoredFromLine);
-        EXPECT_EQ(manyStatus.likelyFormat, oneStatus.likelyFormat);
-        EXPECT_EQ(manyStatus.startAddress, oneStatus.startAddress);
-        EXPECT_EQ(manyStatus.spanKnown, oneStatus.spanKnown);
-        EXPECT_EQ(manyStatus.spanLowest, oneStatus.spanLowest);
-        EXPECT_EQ(manyStatus.spanHighest, oneStatus.spanHighest);
-        EXPECT_TRUE(OrvaneCascade::holdSameContent(many, one)) << "the memories differ";
+        expectSameRead(many, manyStatus, one, oneStatus, false);
     }
     if (oneStatus.status != C::FILE_SUCCESS) {
         EXPECT_TRUE(OrvaneCascade::holdSameContent(one, makeConverter(c.depth, c.width, c.depth, c.width)))
             << "a refused file changed the memory";
+    }
+}
+
+Outcome readStreamOn(const PieceCase& c, const std::string& text, const StreamSetting& setting)
+{
+    ScratchDir dir;
+    const StreamFeed feed(text, setting.kind, dir);
+    return readOn(c, feed.path(), 0, &setting);
+}
+
+TEST_P(FileInPieces, StreamReadsAsTheWholeStreamsReader)
+{
+    const PieceCase& c = GetParam();
+    ScratchDir dir;
+    const Outcome whole = readOn(c, dir.write("in", c.text), 1);
+    for (const StreamSetting& setting : kStreamSettings) {
+        SCOPED_TRACE(describe(setting));
+        expectSame(readStreamOn(c, c.text, setting), whole);
+    }
+}
+
+TEST_P(FileInPieces, ConverterHoldsAndReportsTheSameFromAStream)
+{
+    const PieceCase& c = GetParam();
+    ScratchDir dir;
+    const std::string path = dir.write("in", c.text);
+    const auto readAll = [&](const std::string& from) {
+        CascadeConverter converter = makeConverter(c.depth, c.width, c.depth, c.width);
+        converter.readAll({from, c.format, c.base}, C::WRITE_PORT);
+        return std::pair(converter, C::getLastFileStatus());
+    };
+    Threads::use(1);
+    const auto [one, oneStatus] = readAll(path);
+    Threads::use(0);
+    for (const StreamSetting& setting : {kStreamSettings[1], kStreamSettings[3]}) {
+        SCOPED_TRACE(describe(setting));
+        const StreamFeed feed(c.text, setting.kind, dir);
+        const auto [many, manyStatus] = withStreamSetting(setting, [&] { return readAll(feed.path()); });
+        expectSameRead(many, manyStatus, one, oneStatus, true);
+    }
+}
+
+// Blocks cut anywhere: in a record, between the CR and the LF of a line end, at a CR alone, in
+// a run of blank lines, before and after the count and end records.
+TEST(StreamInBlocks, CutAnywhereReadsAsTheWholeStreamsReader)
+{
+    const std::string text = "\r\n" + srec('0', 0, {'h'}) + withEnding(srec('1', 0x10, {1, 2, 3}), "\r\n")
+                             + withEnding(srec('1', 0x13, {4}), "\r") + "\n\n \r\n"
+                             + withEnding(srec('1', 0x20, {5, 6}), "\r\n") + srec('5', 3)
+                             + withEnding(srec('1', 0x30, {7}), "\r") + srec('9', 0) + "\r\nafter\n";
+    const PieceCase c{"cut", text};
+    ScratchDir dir;
+    const Outcome whole = readOn(c, dir.write("in", text), 1);
+    ASSERT_FALSE(whole.fault);
+    ASSERT_EQ(whole.ignoredFromLine, 12u);
+    for (std::size_t blockBytes = 1; blockBytes <= text.size() + 1; ++blockBytes) {
+        SCOPED_TRACE("blocks of " + std::to_string(blockBytes));
+        expectSame(readStreamOn(c, text, {StreamFeed::Kind::PIPE, blockBytes, 3}), whole);
     }
 }
 
@@ -464,6 +648,11 @@ TEST(ContentFilePieces, ExtendedAddressFarBeforeAPieceHandsTheFileBack)
     ASSERT_FALSE(whole.fault);
     EXPECT_TRUE(readOn(c, path, 2).inPieces) << "the look back reaches the file's start";
     EXPECT_FALSE(readOn(c, path, 16).inPieces);
+    // A stream's later blocks take it from the pieces before.
+    for (const StreamSetting& setting : kStreamSettings) {
+        SCOPED_TRACE(describe(setting));
+        expectSame(readStreamOn(c, c.text, setting), whole);
+    }
 }
 
 // The first pass over a .mem piece counts the words the reader takes, notes the last address, and

@@ -241,6 +241,29 @@ INSTANTIATE_TEST_SUITE_P(
                               }}),
     [](const testing::TestParamInfo<CancelWay>& way) { return way.param.name; });
 
+// The question before Cancel takes the focus out of the configuration edit: answered No, it
+// leaves the editor open with its changes and the edit's pending values unapplied.
+TEST_F(MemEditDlgTest, TheDiscardQuestionTakingTheFocusAppliesNoPendingConfiguration)
+{
+    recorder.showBox = true;
+    CascadeConverter converter = smallRam();
+    CMemEditDlg::ConfigStruct config;
+    CMemEditDlg dialog(&converter, &config, nullptr);
+    runModal(dialog, [&] {
+        typeIntoCell(gridOf(dialog, kWrite), 3, "A5", dialog.GetDlgItem(IDC_EDIT_GOTO_ADDRESS));
+        auto* depth = item<CEdit>(dialog, IDC_EDIT_WRITE_DEPTH);
+        click(depth);
+        depth->SetWindowText("32");
+        item<CEdit>(dialog, IDC_EDIT_WRITE_WIDTH)->SetWindowText("4");
+        QTest::keyClick(depth, Qt::Key_Escape);
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_EQ(gridOf(dialog, kWrite)->GetRowCount(), kWriteDepth);
+    });
+    EXPECT_EQ(recorder.identifiers(), std::vector<std::string>{"DISCARD_CHANGES"});
+    EXPECT_EQ(converter.getMemory(kWrite).getDataDepth(), kWriteDepth);
+    EXPECT_EQ(wordAt(converter, kWrite, 3), "A5");
+}
+
 TEST_F(MemEditDlgTest, OkKeepsEveryChange)
 {
     CascadeConverter converter = smallRam();

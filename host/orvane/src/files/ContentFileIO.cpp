@@ -343,8 +343,10 @@ ContentFileIO::ReadReport ContentFileIO::readFile(const Converter::InputFileDesc
         // A file cut or rewritten while its pieces were read may still parse: its change is the fault.
         std::optional<ReadReport> pieces;
         try {
-            pieces = ContentFilePieces::read(file, result.format, baseFor(result.format, input.baseAddress), *imageSink,
-                                             observer);
+            const std::uint64_t base = baseFor(result.format, input.baseAddress);
+            // A stream is read once: there the pieces read all of it, or hand it back untouched.
+            pieces = file.size() != 0 ? ContentFilePieces::read(file, result.format, base, *imageSink, observer)
+                                      : ContentFilePieces::readStream(file, result.format, base, *imageSink, observer);
         } catch (const ContentFileError&) {
             file.requireUnchanged();
             throw;

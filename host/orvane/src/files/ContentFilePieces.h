@@ -29,6 +29,15 @@ public:
     static std::optional<ContentFileIO::ReadReport> read(const ContentInputFile& file, CascadeConverter::FileFormat format,
                                                          std::uint64_t base, ContentImageSink& sink,
                                                          FileProgressObserver* observer);
+    // Reads a stream (a pipe, a FIFO) of format into sink, which holds nothing yet, in blocks
+    // read ahead, each cut into pieces read on the threads while the next block comes. Where
+    // a piece cannot be read as one (the cases read() reads whole), the stream is read on from
+    // that piece on one thread, with the state the pieces before leave, and so is a small
+    // stream. nullopt, nothing read, where the format is not read in pieces or there is one
+    // thread. Throws ContentFileError for the stream's first fault, as its single reader would.
+    static std::optional<ContentFileIO::ReadReport> readStream(ContentInputFile& file,
+                                                               CascadeConverter::FileFormat format, std::uint64_t base,
+                                                               ContentImageSink& sink, FileProgressObserver* observer);
 };
 
 } // namespace OrvaneCascade

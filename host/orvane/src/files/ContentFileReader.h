@@ -95,6 +95,10 @@ public:
     {
         return std::nullopt;
     }
+    // Before reading on, on one thread, from where previous stopped at its piece's end (previous
+    // already continued): takes on the state previous ended in, as though one reader had read
+    // both, so that no text before is looked at and no check waits for later.
+    virtual void carryOn(const ContentFileReader& /*previous*/) {}
 
     // Names of the record kinds the format counts, and how many of each were read.
     virtual std::span<const std::string_view> recordKindNames() const = 0;

@@ -19,6 +19,7 @@ std::atomic<unsigned> g_chosen{0};
 std::atomic<std::uint64_t> g_sliceBytes{kSlicing.imageBytes};
 std::atomic<std::size_t> g_fewestSlices{kSlicing.fewestSlices};
 std::atomic<std::uint64_t> g_pieceBytes{kPieceBytes};
+std::atomic<std::size_t> g_streamBlockBytes{kStreamBlockBytes};
 
 unsigned fromEnvironment() noexcept
 {
@@ -242,6 +243,16 @@ std::uint64_t pieceBytes() noexcept
 void usePieceBytes(std::uint64_t bytes) noexcept
 {
     g_pieceBytes.store(std::max<std::uint64_t>(bytes, 1), std::memory_order_relaxed);
+}
+
+std::size_t streamBlockBytes() noexcept
+{
+    return g_streamBlockBytes.load(std::memory_order_relaxed);
+}
+
+void useStreamBlockBytes(std::size_t bytes) noexcept
+{
+    g_streamBlockBytes.store(std::max<std::size_t>(bytes, 1), std::memory_order_relaxed);
 }
 
 void runOrdered(std::size_t items, unsigned threads, std::size_t window,

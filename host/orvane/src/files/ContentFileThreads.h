@@ -36,6 +36,13 @@ std::uint64_t pieceBytes() noexcept;
 // For tests: cut inputs finer, so that small files take the threads too; kPieceBytes goes back.
 void usePieceBytes(std::uint64_t bytes) noexcept;
 
+// How much of a stream (a pipe, a FIFO) is read ahead at a time, to be cut into pieces while
+// the next block is read: two blocks are held at most.
+inline constexpr std::size_t kStreamBlockBytes = std::size_t{8} << 20;
+std::size_t streamBlockBytes() noexcept;
+// For tests: smaller blocks, so that small streams take several; kStreamBlockBytes goes back.
+void useStreamBlockBytes(std::size_t bytes) noexcept;
+
 // Runs produce(worker, slot, item) for every item in [0, items) on up to threads threads (the
 // calling thread is worker 0; the others are numbered from 1), and consume(slot, item) on the
 // calling thread for each item in order, once it was produced. At most window items are

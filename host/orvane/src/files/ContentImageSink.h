@@ -44,8 +44,9 @@ public:
 
     // Takes in what piece, a sink of the same shape over an image of its own, took from a part
     // of the same file: its pages move over where this sink holds nothing, and are merged byte
-    // by byte where it does. False where the two gave a byte address different values; this
-    // sink is then changed in part, and the file is read whole instead, for the fault's line.
+    // by byte where it does. False where the two gave a byte address different values: the
+    // file is read on one thread instead, for the fault's line; this sink then holds a part of
+    // what piece gave, at addresses it held nothing, which reading the piece again gives alike.
     bool absorb(ContentImageSink& piece);
     // Thrown by putBytes where the pages it would take first exceed the budget given.
     struct OutOfPages {};

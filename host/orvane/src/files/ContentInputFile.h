@@ -5,6 +5,8 @@
 // buffer. A regular file that changes while it is read is told, so that a half-written file
 // is not taken for the whole.
 
+#include "ContentPieceSource.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <streambuf>
@@ -14,7 +16,7 @@
 
 namespace OrvaneCascade {
 
-class ContentInputFile final : public std::streambuf {
+class ContentInputFile final : public std::streambuf, public ContentPieceSource {
 public:
     // Throws ContentFileError (FILE_CANNOT_OPEN), also for a folder.
     explicit ContentInputFile(const std::string& fileName);
@@ -37,7 +39,7 @@ public:
     // Up to count bytes from offset, wherever the reading stands, as many as come (fewer only
     // at the end); for pieces of a regular file read on several threads at once. Read errors
     // throw ContentFileError.
-    std::size_t readAt(std::uint64_t offset, char* out, std::size_t count) const;
+    std::size_t readAt(std::uint64_t offset, char* out, std::size_t count) const override;
 
 protected:
     int_type underflow() override;

@@ -1,6 +1,6 @@
 #include "ContentInputPiece.h"
 
-#include "ContentInputFile.h"
+#include "ContentPieceSource.h"
 
 #include <algorithm>
 #include <cstring>
@@ -10,8 +10,9 @@ namespace OrvaneCascade {
 ContentInputPiece::int_type ContentInputPiece::underflow()
 {
     if (gptr() == egptr()) {
-        const std::size_t got = m_file.readAt(m_next, m_held, sizeof m_held);
+        const std::size_t got = m_source.readAt(m_next, m_held, sizeof m_held);
         m_next += got;
+        m_reachedEnd = m_reachedEnd || got < sizeof m_held;
         setg(m_held, m_held, m_held + got);
         if (got == 0)
             return traits_type::eof();
@@ -27,8 +28,9 @@ std::streamsize ContentInputPiece::xsgetn(char* out, std::streamsize count)
         std::memcpy(out, gptr(), held);
         gbump(static_cast<int>(held));
     }
-    const std::size_t got = m_file.readAt(m_next, out + held, wanted - held);
+    const std::size_t got = m_source.readAt(m_next, out + held, wanted - held);
     m_next += got;
+    m_reachedEnd = m_reachedEnd || got < wanted - held;
     return static_cast<std::streamsize>(held + got);
 }
 

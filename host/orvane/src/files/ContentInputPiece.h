@@ -1,8 +1,8 @@
 #pragma once
-// A regular content file read from a line start in its middle, for the reader of one of the
-// pieces a large file is cut into: each piece's stream reads at its own offsets, so that
-// several threads read one file at once. It reads on to the file's end; the reader stops at
-// its piece's end itself.
+// A content file read from a line start in its middle, for the reader of one of the pieces a
+// large file is cut into: each piece's stream reads at its own offsets, so that several
+// threads read one file, or one block of a stream, at once. It reads on to the end of what its
+// source holds; the reader stops at its piece's end itself.
 
 #include <cstddef>
 #include <cstdint>
@@ -10,12 +10,15 @@
 
 namespace OrvaneCascade {
 
-class ContentInputFile;
+class ContentPieceSource;
 
 class ContentInputPiece final : public std::streambuf {
 public:
-    // The file outlives the stream.
-    ContentInputPiece(const ContentInputFile& file, std::uint64_t begin) : m_file(file), m_next(begin) {}
+    // The source outlives the stream.
+    ContentInputPiece(const ContentPieceSource& source, std::uint64_t begin) : m_source(source), m_next(begin) {}
+
+    // True once a read came short: everything the source holds after the piece's start was read.
+    bool reachedEnd() const noexcept { return m_reachedEnd; }
 
 protected:
     int_type underflow() override;
@@ -23,9 +26,10 @@ protected:
     std::streamsize xsgetn(char* out, std::streamsize count) override;
 
 private:
-    const ContentInputFile& m_file;
+    const ContentPieceSource& m_source;
     // The file's offset of the next byte not yet read from it.
     std::uint64_t m_next;
+    bool m_reachedEnd = false;
     char m_held[256];
 };
 

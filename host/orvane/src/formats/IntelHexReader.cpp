@@ -110,6 +110,13 @@ bool IntelHexReader::resumeAfter(std::string_view before, bool atFileStart)
     }
 }
 
+void IntelHexReader::carryOn(const ContentFileReader& previous)
+{
+    const auto& before = dynamic_cast<const IntelHexReader&>(previous);
+    m_base = before.m_base;
+    m_segmented = before.m_segmented;
+}
+
 void IntelHexReader::putData(std::uint32_t offset, const std::uint8_t* bytes, std::size_t count)
 {
     if (!wrapsSegment(offset, count)) {

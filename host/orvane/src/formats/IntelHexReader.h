@@ -18,6 +18,7 @@ public:
     // address whenever it changes gives one within it.
     std::size_t lookBackBytes() const noexcept override { return std::size_t{1} << 20; }
     bool resumeAfter(std::string_view before, bool atFileStart) override;
+    void carryOn(const ContentFileReader& previous) override;
 
 protected:
     // wordRecords: the data records' addresses count words, and their data go through putData.

@@ -124,6 +124,11 @@ std::optional<ContentFileError> MotorolaSReader::continueFrom(const ContentFileR
     return std::nullopt;
 }
 
+void MotorolaSReader::carryOn(const ContentFileReader& previous)
+{
+    m_dataRecords = dynamic_cast<const MotorolaSReader&>(previous).m_dataRecords;
+}
+
 std::string MotorolaSReader::countMismatch(char typeChar, std::uint64_t counted, std::uint64_t records)
 {
     return "the S" + std::string(1, typeChar) + " count " + std::to_string(counted) + " differs from the "

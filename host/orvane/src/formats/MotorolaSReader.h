@@ -16,6 +16,7 @@ public:
     bool readsInPieces() const noexcept override { return true; }
     bool resumeAfter(std::string_view before, bool atFileStart) override;
     std::optional<ContentFileError> continueFrom(const ContentFileReader& previous) override;
+    void carryOn(const ContentFileReader& previous) override;
 
 protected:
     bool parseLine(std::string_view line) override;

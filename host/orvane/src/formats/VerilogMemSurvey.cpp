@@ -86,6 +86,18 @@ private:
             m_mode = Mode::BETWEEN;
     }
 
+    // Whether c ends the token under way, or may: a '/' waits for the character after it.
+    bool stopsToken(char c) noexcept
+    {
+        if (c == '/')
+            m_slash = true;
+        else if (endsToken(c))
+            endToken();
+        else
+            return false;
+        return true;
+    }
+
     std::size_t between(const char* text, std::size_t size, std::size_t i)
     {
         for (; i < size; ++i) {
@@ -112,15 +124,8 @@ private:
                 i += 8;
             if (i == size)
                 return i;
-            const char c = text[i];
-            if (c == '/') {
-                m_slash = true;
+            if (stopsToken(text[i]))
                 return i + 1;
-            }
-            if (endsToken(c)) {
-                endToken();
-                return i + 1;
-            }
         }
     }
 
@@ -128,14 +133,8 @@ private:
     {
         for (; i < size; ++i) {
             const char c = text[i];
-            if (c == '/') {
-                m_slash = true;
+            if (stopsToken(c))
                 return i + 1;
-            }
-            if (endsToken(c)) {
-                endToken();
-                return i + 1;
-            }
             const int value = NumGeneral::digitValue(c);
             // A value past every memory stays there. Any other character fails the reader here.
             if (value >= 0 && value < 16)

@@ -48,6 +48,10 @@ void ReservePrefault::request(std::size_t begin, std::size_t end)
             return;
         }
         m_wanted = end;
+        // A thread at work sees the new end after its step; one asleep is woken for a whole
+        // step only, not for every page the writes take (each wake-up costs more than a page).
+        if (!m_idle || m_wanted - m_done < kStepBytes)
+            return;
     }
     m_changed.notify_all();
 }
@@ -56,7 +60,9 @@ void ReservePrefault::run()
 {
     std::unique_lock lock(m_mutex);
     for (;;) {
+        m_idle = true;
         m_changed.wait(lock, [this] { return m_stop || m_done < m_wanted; });
+        m_idle = false;
         if (m_stop)
             return;
         const std::size_t begin = m_begin;

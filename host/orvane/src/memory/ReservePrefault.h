@@ -36,6 +36,8 @@ private:
     std::size_t m_done = 0;
     std::size_t m_wanted = 0;
     bool m_stop = false;
+    // Waiting for a request.
+    bool m_idle = false;
     std::thread m_thread;
 };
 
