@@ -341,6 +341,13 @@ int runEditCommand(const HostOptions& options, int argc, char** argv)
     qtMessageHandler = qInstallMessageHandler(refuseWithoutDisplay);
     QApplication app(argc, argv);
     qInstallMessageHandler(qtMessageHandler);
+    // Naming the program gives its settings a place (~/.config/zoziri/zoziri-host.conf), where
+    // the editor keeps its window's size. A screenshot shows the window as it first opens and
+    // keeps nothing.
+    if (options.screenshot.empty()) {
+        QCoreApplication::setOrganizationName(QStringLiteral("zoziri"));
+        QCoreApplication::setApplicationName(QStringLiteral("zoziri-host"));
+    }
     return editContent(options, std::cerr);
 }
 

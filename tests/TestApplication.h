@@ -1,11 +1,15 @@
 #pragma once
 // The one QApplication of a GUI test process, made on first use. A message box that no test
 // step expects fails the test at once, with its text, and is closed: a box nobody answers
-// never holds a test until its timeout.
+// never holds a test until its timeout. The application's settings (the windows' kept sizes)
+// live in a configuration folder of the process's own, never the user's, and it and the
+// programs it runs start with none.
 
 #include <QApplication>
 #include <QEvent>
+#include <QFile>
 #include <QMessageBox>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -43,6 +47,13 @@ protected:
     }
 };
 
+// The process's configuration folder ($XDG_CONFIG_HOME), removed at exit.
+inline const QTemporaryDir& testConfigurationFolder()
+{
+    static const QTemporaryDir folder;
+    return folder;
+}
+
 inline QApplication& testApplication()
 {
     static int argc = 1;
@@ -50,7 +61,9 @@ inline QApplication& testApplication()
     static char* argv[] = {name, nullptr};
     // Never destroyed: tearing Qt down among the static destructors crashes at exit.
     static auto* app = [] {
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(testConfigurationFolder().path()));
         auto* application = new QApplication(argc, argv);
+        application->setOrganizationName(QStringLiteral("zoziri-tests"));
         application->installEventFilter(new UnexpectedMessageBoxWatch(application));
         return application;
     }();

@@ -9,6 +9,7 @@
 #include "CMenu.h"
 #include "CStatic.h"
 #include "CTabCtrl.h"
+#include "KeptWindowSize.h"
 #include "ResourceChain.h"
 
 #include <QApplication>
@@ -16,23 +17,16 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
+#include <QWindow>
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <map>
 
 namespace {
 
-// The size each resizable template's dialog had when it last ended.
-struct KeptSize {
-    QSize size;
-    bool maximised = false;
-};
-std::map<const mfc::DialogTemplate*, KeptSize>& keptSizes()
-{
-    static std::map<const mfc::DialogTemplate*, KeptSize> sizes;
-    return sizes;
-}
+// The dialog's property that holds the KeptWindowSize it opened at, when it opened at one.
+constexpr char kOpenedAt[] = "keptWindowSizeOpenedAt";
 
 // One axis of a control's place in a larger dialog: the anchored edges keep their distance.
 void followAxis(int& start, int& length, int growth, bool nearEdge, bool farEdge)
@@ -265,18 +259,34 @@ void CDialog::followAnchors()
 
 void CDialog::restoreKeptSize()
 {
-    const auto kept = keptSizes().find(m_template);
-    if (kept == keptSizes().end())
+    setProperty(kOpenedAt, QVariant());
+    const std::optional<KeptWindowSize> kept = m_template->resizable ? KeptWindowSize::read(*m_template) : std::nullopt;
+    if (!kept)
         return;
-    resize(kept->second.size);
-    setWindowState(kept->second.maximised ? (windowState() | Qt::WindowMaximized)
-                                          : (windowState() & ~Qt::WindowMaximized));
+    // The whole window, frame and all, fits the screen's room for windows: the smallest size is
+    // known once the layout has run, the frame once the window exists. The window itself takes
+    // the size too, as the one a maximised window is restored to.
+    m_layout->activate();
+    create();
+    const QSize room = screen()->availableGeometry().size().shrunkBy(windowHandle()->frameMargins());
+    const KeptWindowSize opening = kept->fittedTo(room, minimumSize());
+    resize(opening.size);
+    windowHandle()->resize(opening.size);
+    setWindowState(opening.maximised ? (windowState() | Qt::WindowMaximized) : (windowState() & ~Qt::WindowMaximized));
+    setProperty(kOpenedAt, QVariant::fromValue(opening));
 }
 
 void CDialog::keepSize() const
 {
-    if (m_template && m_template->resizable && isVisible())
-        keptSizes()[m_template] = KeptSize{isMaximized() ? normalGeometry().size() : size(), isMaximized()};
+    if (!m_template || !m_template->resizable || !isVisible())
+        return;
+    // Only a size the user gave is kept: one that opened as it was changes nothing, so that a
+    // size kept on a larger screen is still there for it.
+    const QVariant opened = property(kOpenedAt);
+    const KeptWindowSize openedAt = opened.isValid() ? opened.value<KeptWindowSize>() : KeptWindowSize{minimumSize(), false};
+    const KeptWindowSize now{isMaximized() ? normalGeometry().size() : size(), isMaximized()};
+    if (now != openedAt)
+        now.write(*m_template);
 }
 
 void CDialog::keyPressEvent(QKeyEvent* event)

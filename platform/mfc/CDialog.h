@@ -10,8 +10,9 @@
 // keypad Enter is Return; Escape and the close box send IDCANCEL; F1 calls OnCommandHelp.
 //
 // A resizable template's dialog can grow and be maximised, never below the template's size:
-// its controls follow their anchors and OnSize runs. It opens at the size the last dialog of
-// the same template had when it ended, for the life of the process.
+// its controls follow their anchors and OnSize runs. It opens at the size, and the maximised
+// state, that the user last gave a dialog of the same template, fitted to the screen; the
+// application's settings keep them from one run to the next (KeptWindowSize.h).
 
 #include "CWnd.h"
 

@@ -59,6 +59,14 @@ HINSTANCE moduleHandleOf(const void* address)
     return info.dli_fbase;
 }
 
+std::string moduleFileOf(const void* address)
+{
+    Dl_info info{};
+    if (!address || dladdr(address, &info) == 0 || !info.dli_fname)
+        return {};
+    return info.dli_fname;
+}
+
 void registerResources(HINSTANCE module, const ResourceSet& resources)
 {
     registry()[module] = resources;

@@ -12,6 +12,8 @@ namespace mfc {
 // The handle of the module (program or shared library) that holds address: its load
 // address. Null when address lies in no loaded module.
 HINSTANCE moduleHandleOf(const void* address);
+// The path of the file of the module that holds address; empty when it lies in none.
+std::string moduleFileOf(const void* address);
 
 // The set is kept by reference to its parts: they must outlive the registration.
 void registerResources(HINSTANCE module, const ResourceSet& resources);

@@ -238,4 +238,37 @@ TEST_F(MemEditDlgKeyboardTest, TheEditMenuFromKeysOrMouseActsOnTheWordAndEscapeG
     EXPECT_TRUE(recorder.queries.empty());
 }
 
+// A view shown while the focus was elsewhere takes the focus by a click; Ctrl+Tab from it gives
+// the focus to the other view's grid, and the keys of the menus still reach the menu bar.
+TEST_F(MemEditDlgKeyboardTest, CtrlTabFromAGridClickedAfterASwitchGivesTheFocusToTheOtherGrid)
+{
+    CascadeConverter converter = smallRam();
+    CMemEditDlg::ConfigStruct config;
+    CMemEditDlg dialog(&converter, &config, nullptr);
+    runModal(dialog, [&] {
+        clickCell(gridOf(dialog, kWrite), 2);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_G, Qt::ControlModifier);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+        ASSERT_TRUE(gridOf(dialog, kRead)->isVisible());
+        clickCell(gridOf(dialog, kRead), 3);
+        ASSERT_TRUE(gridOf(dialog, kRead)->isAncestorOf(QApplication::focusWidget())
+                    || QApplication::focusWidget() == gridOf(dialog, kRead));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+        EXPECT_EQ(QApplication::focusWidget(), gridOf(dialog, kWrite));
+        EXPECT_EQ(editStatus(dialog), "Address 2");
+        pressAlt(Qt::Key_E);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr) << "Alt+E opened no menu";
+        EXPECT_EQ(menu->title(), "&Edit");
+        for (QAction* action : menu->actions()) {
+            const int id = action->data().toInt();
+            if (id == ID_EDIT_COPY || id == ID_EDIT_FILL || id == ID_EDIT_CLEAR) {
+                EXPECT_TRUE(action->isEnabled()) << action->text().toStdString();
+            }
+        }
+        QTest::keyClick(menu, Qt::Key_Escape);
+        EXPECT_EQ(QApplication::focusWidget(), gridOf(dialog, kWrite));
+    });
+}
+
 } // namespace

@@ -1,5 +1,6 @@
 // The editor's window as it grows and shrinks: the grid takes the room, every other control
-// keeps its distances to the edges it belongs to, and the next editor opens at the last size.
+// keeps its distances to the edges it belongs to, and the next editor, in this run or the next,
+// opens at the size the user gave the last one.
 
 #include "MemEditDlgTestSupport.h"
 
@@ -8,7 +9,12 @@
 #include "CDC.h"
 #include "CGXDevice.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QMenuBar>
+#include <QScreen>
+#include <QSettings>
 
 #include <algorithm>
 #include <map>
@@ -107,14 +113,8 @@ protected:
         return converter;
     }
 
-    // Every editor of this process opens at the last one's size: leave it at the smallest.
-    void TearDown() override
-    {
-        CascadeConverter converter = wideRam();
-        CMemEditDlg::ConfigStruct config;
-        CMemEditDlg dialog(&converter, &config, nullptr);
-        runModal(dialog, [&] { dialog.resize(dialog.minimumSize()); });
-    }
+    // Every editor opens at the last one's size: the next test starts with nothing kept.
+    void TearDown() override { QFile::remove(QSettings().fileName()); }
 
     QueryRecorder recorder;
 };
@@ -226,27 +226,149 @@ TEST_F(MemEditDlgWindowTest, TheGridTakesTheRoomAndTheOtherControlsKeepTheirEdge
     });
 }
 
-TEST_F(MemEditDlgWindowTest, TheNextEditorOpensAtTheLastOnesSize)
+// The file of the application's settings, and its text now ("" when there is none).
+QString settingsFile()
+{
+    return QSettings().fileName();
+}
+
+QByteArray settingsText()
+{
+    QFile file(settingsFile());
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The settings' group of the editor's dialog: its module's file name (here the test's program,
+// which holds the module) and its id.
+QByteArray editorGroup()
+{
+    const std::string module = mfc::moduleFileOf(mfc::findDialogTemplate(IDD_ZOZIRI_MEMEDIT_DIALOG));
+    return QFileInfo(QString::fromStdString(module)).baseName().toUtf8();
+}
+
+void writeSettingsText(const QByteArray& text)
+{
+    QDir().mkpath(QFileInfo(settingsFile()).path());
+    QFile file(settingsFile());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(text);
+}
+
+// The editor's kept size as another run reads it from the disk: a copy of the file is a file
+// no settings object of this process has read.
+QVariant keptOnDisk(const QString& name)
+{
+    const QString copy = QFileInfo(settingsFile()).path() + QStringLiteral("/copy.conf");
+    QFile::remove(copy);
+    EXPECT_TRUE(QFile::copy(settingsFile(), copy));
+    return QSettings(copy, QSettings::IniFormat).value(editorGroup() + "/dialog102/" + name);
+}
+
+TEST_F(MemEditDlgWindowTest, TheSizeTheUserGaveIsKeptOnDiskAndTheNextEditorOpensAtIt)
 {
     CascadeConverter converter = wideRam();
     CMemEditDlg::ConfigStruct config;
-    QSize grown;
-    {
-        CMemEditDlg first(&converter, &config, nullptr);
-        runModal(first, [&] {
-            grown = first.size() + QSize(120, 80);
-            first.resize(grown);
-            QApplication::processEvents();
-            click(first.GetDlgItem(IDC_BUTTON_CANCEL));
+    for (const bool maximised : {false, true}) {
+        SCOPED_TRACE(maximised ? "maximised" : "normal");
+        QFile::remove(settingsFile());
+        QSize grown;
+        {
+            CMemEditDlg first(&converter, &config, nullptr);
+            runModal(first, [&] {
+                grown = first.size() + QSize(120, 20);
+                first.resize(grown);
+                if (maximised)
+                    first.showMaximized();
+                QApplication::processEvents();
+                click(first.GetDlgItem(IDC_BUTTON_CANCEL));
+            });
+        }
+        EXPECT_EQ(keptOnDisk(QStringLiteral("size")).toSize(), grown) << "kept though the user cancelled";
+        EXPECT_EQ(keptOnDisk(QStringLiteral("maximised")).toBool(), maximised);
+
+        CMemEditDlg second(&converter, &config, nullptr);
+        runModal(second, [&] {
+            EXPECT_EQ(second.isMaximized(), maximised);
+            if (maximised) {
+                EXPECT_EQ(second.frameGeometry(), second.screen()->availableGeometry());
+                second.showNormal();
+            }
+            QTRY_COMPARE(second.size(), grown);
+            CGridHexEditor* grid = gridOf(second, kWrite);
+            EXPECT_EQ(grid->GetColWidth(1), second.GetDlgItem(IDC_GROUP_DATA)->width() - 2)
+                << "the data column follows its heading at the kept size";
         });
     }
-    CMemEditDlg second(&converter, &config, nullptr);
-    runModal(second, [&] {
-        EXPECT_EQ(second.size(), grown);
-        CGridHexEditor* grid = gridOf(second, kWrite);
-        EXPECT_EQ(grid->GetColWidth(1), second.GetDlgItem(IDC_GROUP_DATA)->width() - 2)
-            << "the data column follows its heading at the kept size";
-    });
+}
+
+// What an earlier run left in the settings: the editor opens at it, fitted to this screen, and
+// ignores what is broken; left as it opened, it writes nothing.
+TEST_F(MemEditDlgWindowTest, AKeptSizeOpensFittedToTheScreenAndABrokenOneIsIgnored)
+{
+    CascadeConverter converter = wideRam();
+    CMemEditDlg::ConfigStruct config;
+    const auto kept = [](const char* size, const char* maximised) {
+        return "[" + editorGroup() + "]\ndialog102\\size=" + size + "\ndialog102\\maximised=" + maximised + "\n";
+    };
+    struct Case {
+        const char* name;
+        QByteArray stored;
+        QSize shown;  // at least the smallest size; -1 for the screen's room
+        bool maximised;
+    };
+    const Case cases[] = {
+        {"none", "", {0, 0}, false},
+        {"kept", kept("@Size(650 780)", "false"), {650, 780}, false},
+        {"larger_than_the_screen", kept("@Size(20000 30000)", "false"), {-1, -1}, false},
+        {"maximised", kept("@Size(650 780)", "true"), {-1, -1}, true},
+        {"not_a_size", kept("wide", "false"), {0, 0}, false},
+        {"a_size_of_nothing", kept("@Size(0 780)", "false"), {0, 0}, false},
+        {"negative", kept("@Size(-650 -780)", "false"), {0, 0}, false},
+        {"maximised_neither_true_nor_false", kept("@Size(650 780)", "perhaps"), {0, 0}, false},
+        {"another_modules_dialog", "[libother]\ndialog102\\size=@Size(650 780)\n", {0, 0}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeSettingsText(c.stored);
+        CMemEditDlg dialog(&converter, &config, nullptr);
+        runModal(dialog, [&] {
+            const QRect room = dialog.screen()->availableGeometry();
+            // The room for the window less its frame.
+            const QSize inner = room.size() - (dialog.frameGeometry().size() - dialog.size());
+            const QSize expected(c.shown.width() < 0 ? inner.width() : c.shown.width(),
+                                 c.shown.height() < 0 ? inner.height() : c.shown.height());
+            EXPECT_EQ(dialog.size(), expected.expandedTo(dialog.minimumSize()));
+            EXPECT_EQ(dialog.isMaximized(), c.maximised);
+            EXPECT_TRUE(room.contains(dialog.frameGeometry())) << "the whole window is on the screen";
+            click(dialog.GetDlgItem(IDC_BUTTON_CANCEL));
+        });
+        EXPECT_EQ(settingsText().toStdString(), c.stored.toStdString()) << "nothing written";
+    }
+}
+
+// A window kept maximised goes back to its kept size fitted to the screen, when the user
+// makes it normal again.
+TEST_F(MemEditDlgWindowTest, AWindowKeptMaximisedIsRestoredToItsKeptSize)
+{
+    CascadeConverter converter = wideRam();
+    CMemEditDlg::ConfigStruct config;
+    for (const int height : {780, 30000}) {
+        SCOPED_TRACE(height);
+        writeSettingsText("[" + editorGroup() + "]\ndialog102\\size=@Size(650 " + QByteArray::number(height)
+                          + ")\ndialog102\\maximised=true\n");
+        CMemEditDlg dialog(&converter, &config, nullptr);
+        runModal(dialog, [&] {
+            ASSERT_TRUE(dialog.isMaximized());
+            dialog.showNormal();
+            const QRect room = dialog.screen()->availableGeometry();
+            const int frame = dialog.frameGeometry().height() - dialog.height();
+            QTRY_COMPARE(dialog.size(), QSize(650, std::min(height, room.height() - frame)));
+            EXPECT_TRUE(room.contains(dialog.frameGeometry()));
+            click(dialog.GetDlgItem(IDC_BUTTON_CANCEL));
+        });
+        EXPECT_EQ(keptOnDisk(QStringLiteral("size")).toSize(), QSize(650, dialog.height())) << "made normal: kept so";
+        EXPECT_FALSE(keptOnDisk(QStringLiteral("maximised")).toBool());
+    }
 }
 
 } // namespace

@@ -64,8 +64,16 @@ void PortTabs::showOther()
     const bool gridHadFocus = viewOf(selected()).grid->hasFocus();
     m_tabs.SetCurSel((m_tabs.GetCurSel() + 1) % m_tabs.count());
     m_chosen(selected());
-    if (gridHadFocus)
-        viewOf(selected()).grid->setFocus(Qt::TabFocusReason);
+    if (!gridHadFocus)
+        return;
+    // The hidden grid's focus goes to the one shown, back on the word its status line names, so
+    // that the keys and the commands act on that word.
+    CGridHexEditor* grid = viewOf(selected()).grid;
+    grid->setFocus(Qt::TabFocusReason);
+    std::uint32_t first = 0;
+    std::uint32_t last = 0;
+    if (!grid->getTargetAddresses(first, last) && grid->getInspectedAddress(first))
+        grid->SetCurrentCell(ROWCOL(first) + 1, 1, kCellFlags);
 }
 
 } // namespace ZoziriEditor

@@ -35,7 +35,8 @@ public:
     void show(MemoryPort port);
     // The port of the selected tab; throws std::invalid_argument when none is.
     MemoryPort selected() const;
-    // The next tab chosen; a grid that had the focus hands it to the one shown.
+    // The next tab chosen; a grid that had the focus hands it to the one shown, which takes its
+    // last word as current again unless it has a selection.
     void showOther();
 
 private:
