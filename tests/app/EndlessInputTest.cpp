@@ -28,18 +28,19 @@ using namespace std::chrono_literals;
 // grows while it reads on however little it holds: there only the ending is judged. Its
 // threads each map stacks of its own as they start, which it cannot do without (it ends the
 // program), so that it is given room for those.
+// The input read before the resident size is first taken, past the start-up, and then between
+// the two sizes taken; less where only the ending is judged, the reading being slower there.
 #ifdef __SANITIZE_ADDRESS__
 constexpr bool kAllocatorHoldsFreedMemory = true;
 constexpr long kThreadRoomKiB = 1024 * 1024;
+constexpr long long kEarlyBytes = 1ll << 20;
+constexpr long long kLaterBytes = 4ll << 20;
 #else
 constexpr bool kAllocatorHoldsFreedMemory = false;
 constexpr long kThreadRoomKiB = 0;
-#endif
-
-// The input read before the resident size is first taken, past the start-up, and then between
-// the two sizes taken.
 constexpr long long kEarlyBytes = 64ll << 20;
 constexpr long long kLaterBytes = 512ll << 20;
+#endif
 
 pid_t spawnShell(const std::string& command, int in, int out, int err)
 {
